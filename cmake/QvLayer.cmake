@@ -1,0 +1,27 @@
+# qv_layer(<target> <dir> <deps...>): a static library from every .cpp under <dir>.
+function(qv_layer target dir)
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp ${CMAKE_SOURCE_DIR}/${dir}/*.c)
+  if(NOT srcs)
+    set(stub ${CMAKE_BINARY_DIR}/layer_stub_${target}.cpp)
+    file(WRITE ${stub} "// layer has no sources yet\n")
+    set(srcs ${stub})
+  endif()
+  add_library(${target} STATIC ${srcs})
+  target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR}/src)
+  target_link_libraries(${target} PUBLIC ${ARGN})
+endfunction()
+
+# qv_test_dir(<name> <dir> <lib>): one GoogleTest program from every .cpp under <dir>.
+function(qv_test_dir name dir lib)
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
+  if(NOT srcs)
+    return()
+  endif()
+  add_executable(${name} ${srcs})
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests ${CMAKE_SOURCE_DIR}/src)
+  target_link_libraries(${name} PRIVATE ${lib} GTest::gtest GTest::gmock GTest::gtest_main ${ARGN})
+  target_compile_definitions(${name} PRIVATE QV_TEST_DATA_DIR="${CMAKE_SOURCE_DIR}/tests/data"
+                                             QV_TEST_OUT_DIR="${CMAKE_BINARY_DIR}/test-out")
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;QV_DATA_DIR=${CMAKE_BINARY_DIR}/test-data")
+endfunction()

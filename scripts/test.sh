@@ -1,0 +1,57 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds everything and runs every test:
+#   1. the normal build: unit, pixel and replay tests (CTest), then each benchmark once, briefly;
+#   2. the same tests under AddressSanitizer + UndefinedBehaviorSanitizer;
+#   3. each libFuzzer target for a few seconds (clang).
+# Set QV_SKIP_ASAN=1 or QV_SKIP_FUZZ=1 to skip a stage locally.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$(pwd)
+jobs=$(nproc)
+
+bash scripts/install-deps.sh
+
+export SDL_VIDEODRIVER=offscreen
+export SDL_AUDIODRIVER=dummy
+export QV_DATA_DIR="$root/build/test-data"
+
+echo "== build"
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build -j "$jobs"
+echo "== tests"
+ctest --test-dir build --output-on-failure -j "$jobs" --timeout 600
+
+echo "== benchmarks (one short run each; never fails on a time)"
+for b in build/bench_*; do
+  [ -x "$b" ] || continue
+  echo "-- $(basename "$b")"
+  timeout 300 "$b" --benchmark_min_time=0.01 >"build/$(basename "$b").txt" 2>&1 || { cat "build/$(basename "$b").txt"; echo "benchmark $b failed"; exit 1; }
+  tail -n 25 "build/$(basename "$b").txt"
+done
+
+if [ "${QV_SKIP_ASAN:-0}" != "1" ]; then
+  echo "== sanitizer build"
+  cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQV_SANITIZE=ON -DQV_BUILD_BENCH=OFF >/dev/null
+  cmake --build build-asan -j "$jobs"
+  ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+    QV_DATA_DIR="$root/build-asan/test-data" \
+    ctest --test-dir build-asan --output-on-failure -j "$jobs" --timeout 900
+fi
+
+if [ "${QV_SKIP_FUZZ:-0}" != "1" ] && ls fuzz/fuzz_*.cpp >/dev/null 2>&1; then
+  echo "== fuzzers"
+  cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+    -DQV_FUZZ_ENGINE=ON -DQV_SANITIZE=ON -DQV_BUILD_TESTS=OFF -DQV_BUILD_BENCH=OFF >/dev/null
+  cmake --build build-fuzz -j "$jobs"
+  for f in build-fuzz/fuzz_*; do
+    [ -x "$f" ] || continue
+    name=$(basename "$f")
+    work="build-fuzz/corpus-$name"
+    mkdir -p "$work"
+    [ -d "fuzz/corpus/$name" ] && cp -r "fuzz/corpus/$name/." "$work/"
+    echo "-- $name"
+    "$f" -max_total_time="${QV_FUZZ_SECONDS:-15}" -rss_limit_mb=2048 -print_final_stats=1 "$work" 2>&1 | tail -n 3
+  done
+fi
+
+echo "== all tests passed"

@@ -1,0 +1,68 @@
+#include "framework/ae_load_job.h"
+
+#include <cstdio>
+#include <exception>
+
+#include "framework/ae_player.h"
+#include "framework/ae_reader.h"
+#include "framework/sys.h"
+#include "platform/routine.h"
+
+namespace Qv {
+
+namespace {
+
+Platform::Routine WaitRoutine(std::shared_ptr<AeLoadJob> job) {
+  while (!job->done.IsSet()) co_await Platform::NextFrame{};
+  job->Finish();
+}
+
+}  // namespace
+
+std::shared_ptr<AeLoadJob> AeLoadJob::Start(AePlayer* owner, std::vector<uint8_t> bytes,
+                                            std::vector<std::shared_ptr<Atlas>> atlases, bool autoplay) {
+  auto job = std::make_shared<AeLoadJob>();
+  job->owner = owner;
+  job->bytes = std::move(bytes);
+  job->atlases = std::move(atlases);
+  job->autoplay = autoplay;
+  // The worker holds the job, not the player; the job outlives whichever side finishes last.
+  if (!Platform::ThreadPool::Shared().Submit([job] { job->Work(); })) {
+    job->error = "thread pool is shut down";
+    job->done.Set();
+  }
+  Platform::StartRoutine(Sys::Instance, WaitRoutine(job));
+  return job;
+}
+
+void AeLoadJob::Work() noexcept {
+  try {
+    AeReadResult r = AeReader::Read(bytes, atlases);
+    if (r.Ok()) {
+      r.model->atlases = atlases;
+      model = std::move(r.model);
+    } else {
+      error = std::move(r.error);
+    }
+  } catch (const std::exception& e) {
+    error = e.what();
+  } catch (...) {
+    error = "unknown failure";
+  }
+  done.Set();
+}
+
+void AeLoadJob::Finish() {
+  AePlayer* player = owner;
+  if (!player) return;
+  if (player->job_.get() == this) player->job_.reset();
+  if (!model) {
+    std::fprintf(stderr, "[Ae] asynchronous load failed: %s\n", error.c_str());
+    player->Fail(error);
+    return;
+  }
+  player->Install(std::move(model));
+  if (autoplay) player->Play(QV_AE_DISP);
+}
+
+}  // namespace Qv

@@ -1,0 +1,35 @@
+#pragma once
+// gzip (RFC 1952) for the master data file. Decompression is bounded: the caller says how much
+// output it accepts, so a small hostile file cannot expand into gigabytes. Safe on any thread.
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace QvUtil {
+
+class GZip {
+ public:
+  static constexpr size_t kDefaultMaxOutput = size_t{256} << 20;  // 256 MB
+
+  // The whole stream decoded as UTF-8 text (invalid sequences become U+FFFD). nullopt for a corrupt
+  // or truncated stream or one that inflates past max_output; `error` then says why.
+  static std::optional<std::string> Decompress(std::span<const uint8_t> compressed,
+                                               size_t max_output = kDefaultMaxOutput,
+                                               std::string* error = nullptr);
+  // The raw bytes, same rules.
+  static std::optional<std::vector<uint8_t>> DecompressBytes(std::span<const uint8_t> compressed,
+                                                             size_t max_output = kDefaultMaxOutput,
+                                                             std::string* error = nullptr);
+  static std::vector<uint8_t> Compress(std::string_view text);
+  static std::vector<uint8_t> Compress(std::span<const uint8_t> data);
+};
+
+// Replaces invalid UTF-8 with U+FFFD (what a UTF-8 decoder of the platform hands back).
+std::string SanitizeUtf8(std::string_view s);
+
+}  // namespace QvUtil

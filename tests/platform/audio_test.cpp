@@ -1,0 +1,135 @@
+#include "platform/audio.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <thread>
+#include <vector>
+
+#include "support/audio_capture.h"
+
+namespace {
+
+using Platform::AudioClip;
+using Platform::AudioSource;
+using qv_test::DiskCapture;
+using qv_test::MakeWav;
+
+float Peak(const AudioClip& clip) {
+  std::vector<float> buf(static_cast<size_t>(clip.Samples() * clip.Channels()));
+  clip.GetData(buf, 0);
+  float peak = 0.0f;
+  for (float v : buf) peak = std::max(peak, std::fabs(v));
+  return peak;
+}
+
+TEST(AudioClipTest, WavFromMemoryIsResampledToTheDevice) {
+  const auto wav = MakeWav(0.5f, 440.0f, 0.5f, 22050);
+  std::string err;
+  auto clip = AudioClip::FromMemory(wav.data(), wav.size(), &err);
+  ASSERT_NE(clip, nullptr) << err;
+  EXPECT_NEAR(static_cast<double>(clip->Samples()), 22050.0, 64.0);
+  EXPECT_NEAR(clip->Length(), 0.5f, 0.01f);
+  EXPECT_NEAR(Peak(*clip), 0.5f, 0.05f);
+  std::vector<float> tail(8, 1.0f);
+  clip->GetData(tail, clip->Samples());  // past the end: zeros
+  EXPECT_TRUE(std::all_of(tail.begin(), tail.end(), [](float v) { return v == 0.0f; }));
+}
+
+TEST(AudioClipTest, OggVorbisFixture) {
+  const auto ogg = qv_test::ReadFile(std::string(QV_TEST_DATA_DIR) + "/audio/tone_440.ogg");
+  ASSERT_FALSE(ogg.empty());
+  std::string err;
+  auto clip = AudioClip::FromMemory(ogg.data(), ogg.size(), &err);
+  ASSERT_NE(clip, nullptr) << err;
+  EXPECT_NEAR(clip->Length(), 0.5f, 0.02f);
+  EXPECT_NEAR(Peak(*clip), 0.5f, 0.08f);
+}
+
+TEST(AudioClipTest, GarbageIsRefused) {
+  std::string err;
+  const std::vector<uint8_t> junk(4000, 0x5a);
+  EXPECT_EQ(AudioClip::FromMemory(junk.data(), junk.size(), &err), nullptr);
+  EXPECT_FALSE(err.empty());
+  EXPECT_EQ(AudioClip::FromMemory(junk.data(), 3, &err), nullptr);
+  EXPECT_EQ(AudioClip::FromMemory(nullptr, 100, &err), nullptr);
+  auto wav = MakeWav(0.2f);
+  wav.resize(wav.size() / 2);  // cut short: still decodes what is there, or refuses; never crashes
+  auto clip = AudioClip::FromMemory(wav.data(), wav.size(), &err);
+  if (clip) EXPECT_LE(clip->Length(), 0.11f);
+}
+
+TEST(AudioSourceTest, ChannelsAreDistinctAndReused) {
+  auto a = std::make_unique<AudioSource>();
+  auto b = std::make_unique<AudioSource>();
+  EXPECT_NE(a->Channel(), b->Channel());
+  const int freed = a->Channel();
+  a.reset();
+  AudioSource c;
+  EXPECT_EQ(c.Channel(), freed);
+}
+
+TEST(AudioSourceTest, PlayEndsByItselfUnlessLooping) {
+  const auto wav = MakeWav(0.05f);
+  auto clip = AudioClip::FromMemory(wav.data(), wav.size());
+  ASSERT_NE(clip, nullptr);
+  AudioSource once, loop;
+  once.SetClip(clip);
+  loop.SetClip(clip);
+  loop.SetLoop(true);
+  once.Play();
+  loop.Play();
+  EXPECT_TRUE(once.IsPlaying());
+  for (int i = 0; i < 400 && once.IsPlaying(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  EXPECT_FALSE(once.IsPlaying());
+  EXPECT_TRUE(loop.IsPlaying());
+  loop.Pause();
+  EXPECT_FALSE(loop.IsPlaying());
+  EXPECT_TRUE(loop.IsPaused());
+  loop.UnPause();
+  EXPECT_TRUE(loop.IsPlaying());
+  loop.Stop();
+  EXPECT_FALSE(loop.IsPlaying());
+}
+
+class AudioDiskTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    capture_ = std::make_unique<DiskCapture>(::testing::UnitTest::GetInstance()->current_test_info()->name());
+    if (!capture_->Ok()) GTEST_SKIP() << "SDL disk audio driver unavailable";
+    const auto wav = MakeWav(0.5f, 440.0f, 0.5f);
+    clip_ = AudioClip::FromMemory(wav.data(), wav.size());
+    ASSERT_NE(clip_, nullptr);
+  }
+  void TearDown() override {
+    clip_.reset();
+    capture_.reset();
+  }
+  std::unique_ptr<DiskCapture> capture_;
+  std::shared_ptr<AudioClip> clip_;
+};
+
+TEST_F(AudioDiskTest, HeardAtItsVolumeAndSilentWhenStopped) {
+  EXPECT_LT(capture_->LevelAfterNow(2), 0.001);
+  AudioSource src;
+  src.SetClip(clip_);
+  src.SetLoop(true);
+  src.Play();
+  const double full = capture_->LevelAfterNow();
+  EXPECT_NEAR(full, 0.5 / std::sqrt(2.0), 0.03);  // RMS of a 0.5 sine
+  src.SetVolume(0.25f);
+  const double quarter = capture_->LevelAfterNow();
+  EXPECT_NEAR(quarter / full, 0.25, 0.03);
+  src.Pause();
+  EXPECT_LT(capture_->LevelAfterNow(), 0.001);
+  src.UnPause();
+  EXPECT_NEAR(capture_->LevelAfterNow(), quarter, 0.02);
+  EXPECT_GT(src.Time(), 0.0f);
+  EXPECT_LT(src.Time(), 0.5f);  // wraps with the loop
+  src.Stop();
+  EXPECT_LT(capture_->LevelAfterNow(), 0.001);
+}
+
+}  // namespace
