@@ -56,7 +56,8 @@ void BM_Ours(benchmark::State& state) {
 template <bool kEncrypt>
 void BM_Mcrypt(benchmark::State& state) {
   const size_t n = static_cast<size_t>(state.range(0));
-  MCRYPT td = mcrypt_module_open(const_cast<char*>("rijndael-256"), nullptr, const_cast<char*>("cbc"), nullptr);
+  MCRYPT td =
+      mcrypt_module_open(const_cast<char*>("rijndael-256"), nullptr, const_cast<char*>("cbc"), nullptr);
   if (td == nullptr) {
     state.SkipWithError("libmcrypt has no rijndael-256");
     return;
@@ -67,7 +68,8 @@ void BM_Mcrypt(benchmark::State& state) {
   size_t bytes = 0;
   const auto start = std::chrono::steady_clock::now();
   for (auto _ : state) {
-    // Same work as ours per call: copy in, key the chain with the iv, run CBC over the buffer.
+    // libmcrypt can only restart the chain from an iv through init, which also re-keys; that cost is part of
+    // each of its calls, so compare at 64 KiB for throughput.
     work.assign(in.begin(), in.end());
     mcrypt_generic_init(td, k.data(), 32, v.data());
     if constexpr (kEncrypt) {
@@ -102,7 +104,8 @@ int main(int argc, char** argv) {
     for (const char* n : {"32", "1024", "65536"}) {
       const double ours = mb_per_s[std::string(dir) + "/ours/" + n];
       const double peer = mb_per_s[std::string(dir) + "/mcrypt/" + n];
-      if (ours > 0 && peer > 0) std::printf("%-8s %8s %12.1f %12.1f %8.2f\n", dir, n, ours, peer, ours / peer);
+      if (ours > 0 && peer > 0)
+        std::printf("%-8s %8s %12.1f %12.1f %8.2f\n", dir, n, ours, peer, ours / peer);
     }
   }
   return 0;

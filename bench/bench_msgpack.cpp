@@ -21,22 +21,22 @@ using Network::Wire::MessagePackSerializer;
 struct PeerChara {
   int32_t uid = 0, cid = 0, sid = 0, slv = 0, kp = 0, tkp = 0, sdw = 0, spd = 0, jmp = 0, fly = 0;
   bool lck = false, isnew = false;
-  MSGPACK_DEFINE_MAP(uid, cid, sid, slv, kp, tkp, sdw, spd, jmp, fly, lck, isnew);
+  MSGPACK_DEFINE_MAP(uid, cid, sid, slv, kp, tkp, sdw, spd, jmp, fly, lck, isnew)
 };
 struct PeerQvCoin {
   int32_t pay = 0, ads = 0, free = 0;
-  MSGPACK_DEFINE_MAP(pay, ads, free);
+  MSGPACK_DEFINE_MAP(pay, ads, free)
 };
 struct PeerMoney {
   int32_t qty = 0;
-  MSGPACK_DEFINE_MAP(qty);
+  MSGPACK_DEFINE_MAP(qty)
 };
 struct PeerReceive {
   std::vector<PeerChara> charas;
   std::vector<PeerQvCoin> qv_coin;
   std::vector<PeerMoney> money;
   std::vector<int32_t> title_ids;
-  MSGPACK_DEFINE_MAP(charas, qv_coin, money, title_ids);
+  MSGPACK_DEFINE_MAP(charas, qv_coin, money, title_ids)
 };
 
 constexpr int kCharas = 10;
@@ -140,8 +140,9 @@ int main(int argc, char** argv) {
   msgpack::sbuffer peer;
   msgpack::pack(peer, Peer());
   const std::vector<uint8_t> ours = MessagePackSerializer::Serialize(Ours());
-  const bool same = ours.size() == peer.size() && std::equal(ours.begin(), ours.end(), peer.data(),
-                                                             [](uint8_t a, char b) { return a == static_cast<uint8_t>(b); });
+  const bool same = ours.size() == peer.size() &&
+                    std::equal(ours.begin(), ours.end(), peer.data(),
+                               [](uint8_t a, char b) { return a == static_cast<uint8_t>(b); });
   std::printf("record of %zu bytes; both encodings identical: %s\n", ours.size(), same ? "yes" : "NO");
 
   benchmark::Initialize(&argc, argv);

@@ -47,8 +47,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return 0;
   }
   std::string body;
-  if (AESManager::EncryptRJ256(kIv, rest, AESManager::AESType::NORMAL, body) != AESManager::Error::NONE) std::abort();
-  if (AESManager::DecryptRJ256(kIv, body, AESManager::AESType::NORMAL, plain) != AESManager::Error::NONE) std::abort();
+  if (AESManager::EncryptRJ256(kIv, rest, AESManager::AESType::NORMAL, body) != AESManager::Error::NONE)
+    std::abort();
+  if (AESManager::DecryptRJ256(kIv, body, AESManager::AESType::NORMAL, plain) != AESManager::Error::NONE)
+    std::abort();
   // The padding is kept: the record, then zero bytes up to the block.
   if (plain.size() != (rest.size() + 31) / 32 * 32) std::abort();
   if (std::string_view(reinterpret_cast<const char*>(plain.data()), rest.size()) != rest) std::abort();

@@ -22,7 +22,7 @@ echo "== tests"
 ctest --test-dir build --output-on-failure -j "$jobs" --timeout 600
 
 echo "== benchmarks (one short run each; never fails on a time)"
-for b in build/bench_*; do
+for b in build/bench/bench_*; do
   [ -x "$b" ] || continue
   echo "-- $(basename "$b")"
   timeout 300 "$b" --benchmark_min_time=0.01 >"build/$(basename "$b").txt" 2>&1 || { cat "build/$(basename "$b").txt"; echo "benchmark $b failed"; exit 1; }
@@ -40,10 +40,10 @@ fi
 
 if [ "${QV_SKIP_FUZZ:-0}" != "1" ] && ls fuzz/fuzz_*.cpp >/dev/null 2>&1; then
   echo "== fuzzers"
-  cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-    -DQV_FUZZ_ENGINE=ON -DQV_SANITIZE=ON -DQV_BUILD_TESTS=OFF -DQV_BUILD_BENCH=OFF >/dev/null
+  cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+    -DQV_FUZZ_ENGINE=ON -DQV_SANITIZE=OFF -DQV_BUILD_TESTS=OFF -DQV_BUILD_BENCH=OFF >/dev/null
   cmake --build build-fuzz -j "$jobs"
-  for f in build-fuzz/fuzz_*; do
+  for f in build-fuzz/fuzz/fuzz_*; do
     [ -x "$f" ] || continue
     name=$(basename "$f")
     work="build-fuzz/corpus-$name"

@@ -67,11 +67,23 @@ void AeLayer::SetPosNormal(const AePlayer& player, const AeFrameData& record) {
                    f.AtY(0, 1));
 }
 
-bool AeLayer::Tap() const { return Active && Touch::CheckTap(pos_, 0); }
-bool AeLayer::Push() const { return Active && Touch::CheckPush(pos_, 0); }
-bool AeLayer::Edge() const { return Active && Touch::CheckEdge(pos_, 0); }
-bool AeLayer::LongTap() const { return Active && Touch::CheckLongTap(pos_, 0); }
-bool AeLayer::Flick() const { return Active && Touch::CheckFlick(pos_, 0); }
-bool AeLayer::Drag() const { return Active && Touch::CheckDrag(pos_, 0); }
+bool AeLayer::Tap() const {
+  return Active && Touch::CheckTap(pos_, 0);
+}
+bool AeLayer::Push() const {
+  return Active && Touch::CheckPush(pos_, 0);
+}
+bool AeLayer::Edge() const {
+  return Active && Touch::CheckEdge(pos_, 0);
+}
+bool AeLayer::LongTap() const {
+  return Active && Touch::CheckLongTap(pos_, 0);
+}
+bool AeLayer::Flick() const {
+  return Active && Touch::CheckFlick(pos_, 0);
+}
+bool AeLayer::Drag() const {
+  return Active && Touch::CheckDrag(pos_, 0);
+}
 
 }  // namespace Qv

@@ -13,8 +13,9 @@ void AeLayerAtlas::SetPosAtlas(const AePlayer& player, const AeFrameData& record
   const int flip = static_cast<int>(player.Flip);
   if (flip < 0 || flip > 3) return;
   const Frame2d f = Place(player, record);
-  pos_ = Position4(f.AtX(spr.X0, spr.Y0), f.AtY(spr.X0, spr.Y0), f.AtX(spr.X1, spr.Y0), f.AtY(spr.X1, spr.Y0),
-                   f.AtX(spr.X1, spr.Y1), f.AtY(spr.X1, spr.Y1), f.AtX(spr.X0, spr.Y1), f.AtY(spr.X0, spr.Y1));
+  pos_ =
+      Position4(f.AtX(spr.X0, spr.Y0), f.AtY(spr.X0, spr.Y0), f.AtX(spr.X1, spr.Y0), f.AtY(spr.X1, spr.Y0),
+                f.AtX(spr.X1, spr.Y1), f.AtY(spr.X1, spr.Y1), f.AtX(spr.X0, spr.Y1), f.AtY(spr.X0, spr.Y1));
 }
 
 void AeLayerAtlas::SetPosAtlas(const AePlayer& player, const AeFrameData& record) {

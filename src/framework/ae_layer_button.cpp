@@ -8,7 +8,9 @@
 namespace Qv {
 
 namespace {
-bool Pressed(const AeLayer& layer, const Position4& quad) { return layer.Active && Touch::CheckTapPush(quad, 0); }
+bool Pressed(const AeLayer& layer, const Position4& quad) {
+  return layer.Active && Touch::CheckTapPush(quad, 0);
+}
 }  // namespace
 
 void AeLayerButton::Disp(AePlayer& player, const AeFrameData& record) {

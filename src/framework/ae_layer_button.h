@@ -19,7 +19,8 @@ class AeLayerButton : public AeLayerAtlas {
 // Tints the one picture while pressed.
 class AeLayerButtonColor : public AeLayerAtlas {
  public:
-  AeLayerButtonColor(AeTexture tex, ColorEx off, ColorEx on) : AeLayerAtlas(std::move(tex)), off_(off), on_(on) {}
+  AeLayerButtonColor(AeTexture tex, ColorEx off, ColorEx on)
+      : AeLayerAtlas(std::move(tex)), off_(off), on_(on) {}
 
   void Disp(AePlayer& player, const AeFrameData& record) override;
 

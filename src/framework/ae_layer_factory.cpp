@@ -38,7 +38,8 @@ std::shared_ptr<AeLayer> AeMakeLayerObject(const AeModel& model, const AeLayerDe
       else if (def.anime_count == 0)
         l = std::make_shared<AeLayerAtlas3d>(sprite);
       else
-        l = std::make_shared<AeLayerAtlas3d::Anime3d>(sprite.atlas, sprite.no, def.anime_count, def.anime_wait);
+        l = std::make_shared<AeLayerAtlas3d::Anime3d>(sprite.atlas, sprite.no, def.anime_count,
+                                                      def.anime_wait);
       if (def.ztest_off) l->SetZTest(false);
       return l;
     }

@@ -17,7 +17,9 @@ float Clamp01(float r) {
 }
 }  // namespace
 
-void AeLayerGauge::SetRate(float r) { rate_ = Clamp01(r); }
+void AeLayerGauge::SetRate(float r) {
+  rate_ = Clamp01(r);
+}
 
 void AeLayerGauge::Cut(Position4& p, Position4& uv, float r, int direction, bool reverse) {
   if (direction == 0 && !reverse) {
@@ -44,16 +46,20 @@ void AeLayerGauge::Disp(Qv::AePlayer& player, const Qv::AeFrameData& record) {
   Qv::Sprite::Disp(*spr, pos_, uv, LayerColor(player, record), Qv::AeAttr(record));
 }
 
-void AeLayerGaugeCircle::SetRate(float r) { rate_ = Clamp01(r); }
+void AeLayerGaugeCircle::SetRate(float r) {
+  rate_ = Clamp01(r);
+}
 
 Position4 AeLayerGaugeCircle::BasePosCalc(float len, float rate) const {
   const double a = Clamp01(rate);
   const double q = Qv::Math::PI / 4, h = Qv::Math::PI / 2;
   if (!IsReverse)
-    return Position4(0, 0, len, 0, static_cast<float>(len * std::cos(a * q)), static_cast<float>(len * std::sin(a * q)),
-                     static_cast<float>(len * std::cos(a * h)), static_cast<float>(len * std::sin(a * h)));
+    return Position4(0, 0, len, 0, static_cast<float>(len * std::cos(a * q)),
+                     static_cast<float>(len * std::sin(a * q)), static_cast<float>(len * std::cos(a * h)),
+                     static_cast<float>(len * std::sin(a * h)));
   return Position4(0, 0, static_cast<float>(len * std::sin(a * h)), static_cast<float>(len * std::cos(a * h)),
-                   static_cast<float>(len * std::sin(a * q)), static_cast<float>(len * std::cos(a * q)), 0, len);
+                   static_cast<float>(len * std::sin(a * q)), static_cast<float>(len * std::cos(a * q)), 0,
+                   len);
 }
 
 namespace {

@@ -30,7 +30,8 @@ class AeLayerGauge : public Qv::AeLayerAtlas {
 
 class AeLayerGaugeCircle : public Qv::AeLayerAtlas {
  public:
-  AeLayerGaugeCircle(Qv::AeTexture tex, Qv::AeTexture mask) : AeLayerAtlas(std::move(tex)), mask_tex_(std::move(mask)) {}
+  AeLayerGaugeCircle(Qv::AeTexture tex, Qv::AeTexture mask)
+      : AeLayerAtlas(std::move(tex)), mask_tex_(std::move(mask)) {}
   AeLayerGaugeCircle(const Qv::AeLayer& layer, Qv::AeTexture mask)
       : AeLayerAtlas(layer.Texture()), mask_tex_(std::move(mask)) {}
 

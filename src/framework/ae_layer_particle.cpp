@@ -17,7 +17,9 @@ namespace Qv {
 // ---------------------------------------------------------------------------------------------------
 // Generator and textures
 
-void AeParticleRandom::Seed(uint64_t seed) { state_ = seed ? seed : 0x9E3779B97F4A7C15ull; }
+void AeParticleRandom::Seed(uint64_t seed) {
+  state_ = seed ? seed : 0x9E3779B97F4A7C15ull;
+}
 
 uint32_t AeParticleRandom::Next() {
   uint64_t x = state_;
@@ -47,17 +49,20 @@ TexturePtr MakeParticleTexture(int no) {
         }
         case 1:  // shaded sphere
           a = r < 1 ? 1.0f : 0.0f;
-          shade = std::clamp(1.2f - std::sqrt((dx + 0.4f) * (dx + 0.4f) + (dy - 0.4f) * (dy - 0.4f)), 0.2f, 1.0f);
+          shade =
+              std::clamp(1.2f - std::sqrt((dx + 0.4f) * (dx + 0.4f) + (dy - 0.4f) * (dy - 0.4f)), 0.2f, 1.0f);
           break;
         case 2:  // faded sphere
           a = std::clamp(1 - r, 0.0f, 1.0f);
           break;
         case 3:  // shaded and faded
           a = std::clamp(1 - r, 0.0f, 1.0f);
-          shade = std::clamp(1.2f - std::sqrt((dx + 0.4f) * (dx + 0.4f) + (dy - 0.4f) * (dy - 0.4f)), 0.2f, 1.0f);
+          shade =
+              std::clamp(1.2f - std::sqrt((dx + 0.4f) * (dx + 0.4f) + (dy - 0.4f) * (dy - 0.4f)), 0.2f, 1.0f);
           break;
         default:  // bubble: a ring with a highlight
-          a = std::clamp(1 - std::fabs(r - 0.85f) * 8, 0.0f, 1.0f) * (r < 1 ? 1.0f : 0.0f) + (r < 0.8f ? 0.15f : 0.0f);
+          a = std::clamp(1 - std::fabs(r - 0.85f) * 8, 0.0f, 1.0f) * (r < 1 ? 1.0f : 0.0f) +
+              (r < 0.8f ? 0.15f : 0.0f);
           break;
       }
       uint8_t* p = &px[(y * N + x) * 4];
@@ -87,7 +92,9 @@ int BufferSize(int n) {
   return static_cast<int>(std::bit_floor(static_cast<uint32_t>(n)));
 }
 
-float Channel(ColorEx c, int shift) { return ((c.v >> shift) & 0xFFu) / 255.0f; }
+float Channel(ColorEx c, int shift) {
+  return ((c.v >> shift) & 0xFFu) / 255.0f;
+}
 
 }  // namespace
 
@@ -109,6 +116,8 @@ TexturePtr AeParticleData::Get(int no) {
 DrawParticleBase::DrawParticleBase(int buf_size) : buf_size_(BufferSize(buf_size)), and_(buf_size_ - 1) {}
 
 void DrawParticleBase::Set(float x, float y, Attribute attr) {
+  // Files read before the renderer was up got no texture yet.
+  if (!tex_ && particle_tex_ >= 0) tex_ = AeParticleData::Get(particle_tex_);
   aex_ = x;
   aey_ = y;
   attr_ = attr;
@@ -145,7 +154,9 @@ AeLayerParticle::DrawParticle::DrawParticle(int buf_size, TexturePtr tex, int fa
   tex_ = std::move(tex);
 }
 
-void AeLayerParticle::DrawParticle::Reset() { DrawParticleBase::Reset(); }
+void AeLayerParticle::DrawParticle::Reset() {
+  DrawParticleBase::Reset();
+}
 
 void AeLayerParticle::DrawParticle::Emit(const AeFrameData& r, float ex, float ey, float base_alpha) {
   Particle& p = list_[end_];
@@ -222,7 +233,9 @@ void AeLayerParticle::DrawParticle::Draw() {
 }
 
 AeLayerParticle::AeLayerParticle(int buf_size, int tex_no, int fade)
-    : draw_(std::make_shared<DrawParticle>(buf_size, AeParticleData::Get(tex_no), fade)) {}
+    : draw_(std::make_shared<DrawParticle>(buf_size, AeParticleData::Get(tex_no), fade)) {
+  draw_->particle_tex_ = tex_no;
+}
 
 void AeLayerParticle::Disp(AePlayer& player, const AeFrameData& record) {
   for (int i = 0; i < Sys::UnscaledDeltaFrame; ++i) draw_->Update(player, record);
@@ -235,12 +248,17 @@ void AeLayerParticle::Disp(AePlayer& player, const AeFrameData& record) {
 
 AeLayerParticle3d::DrawParticle::DrawParticle(int buf_size, TexturePtr tex, Platform::Vector3 gravity,
                                               float fade_rate)
-    : DrawParticleBase(buf_size), list_(buf_size_), gravity_(gravity), fade_rate_(fade_rate),
+    : DrawParticleBase(buf_size),
+      list_(buf_size_),
+      gravity_(gravity),
+      fade_rate_(fade_rate),
       fade_rate_r_(fade_rate > 0 ? 1 / fade_rate : 0) {
   tex_ = std::move(tex);
 }
 
-void AeLayerParticle3d::DrawParticle::Reset() { DrawParticleBase::Reset(); }
+void AeLayerParticle3d::DrawParticle::Reset() {
+  DrawParticleBase::Reset();
+}
 
 void AeLayerParticle3d::DrawParticle::Emit(const AeFrameData& r, float ex, float ey, float ez) {
   Particle& p = list_[end_];
@@ -320,7 +338,8 @@ void AeLayerParticle3d::DrawParticle::Draw() {
 }
 
 AeLayerParticle3d::DrawParticleAtlas::DrawParticleAtlas(int buf_size, std::shared_ptr<const Atlas> atlas,
-                                                        int tex_no, Platform::Vector3 gravity, float fade_rate)
+                                                        int tex_no, Platform::Vector3 gravity,
+                                                        float fade_rate)
     : DrawParticle(buf_size, {}, gravity, fade_rate), atlas_(std::move(atlas)), tex_no_(tex_no) {
   if (atlas_ && tex_no_ >= 0 && tex_no_ < atlas_->Length()) {
     tex_ = atlas_->Item(tex_no_).Tex;
@@ -351,11 +370,13 @@ void AeLayerParticle3d::DrawParticleAtlas::Draw() {
   });
 }
 
-AeLayerParticle3d::DrawParticleAtlasAnime::DrawParticleAtlasAnime(int buf_size, std::shared_ptr<const Atlas> atlas,
+AeLayerParticle3d::DrawParticleAtlasAnime::DrawParticleAtlasAnime(int buf_size,
+                                                                  std::shared_ptr<const Atlas> atlas,
                                                                   int tex_no, int anime_size, int anime_frame,
                                                                   Platform::Vector3 gravity, float fade_rate)
     : DrawParticleAtlas(buf_size, std::move(atlas), tex_no, gravity, fade_rate),
-      anime_size_(anime_size < 1 ? 1 : anime_size), anime_frame_(anime_frame) {}
+      anime_size_(anime_size < 1 ? 1 : anime_size),
+      anime_frame_(anime_frame) {}
 
 void AeLayerParticle3d::DrawParticleAtlasAnime::Step(const AePlayer& player, const AeFrameData& record) {
   DrawParticle::Step(player, record);
@@ -368,15 +389,18 @@ void AeLayerParticle3d::DrawParticleAtlasAnime::Step(const AePlayer& player, con
 }
 
 AeLayerParticle3d::AeLayerParticle3d(int buf_size, int tex_no, Platform::Vector3 gravity, float fade_rate)
-    : draw_(std::make_shared<DrawParticle>(buf_size, AeParticleData::Get(tex_no), gravity, fade_rate)) {}
+    : draw_(std::make_shared<DrawParticle>(buf_size, AeParticleData::Get(tex_no), gravity, fade_rate)) {
+  draw_->particle_tex_ = tex_no;
+}
 
-AeLayerParticle3d::AeLayerParticle3d(int buf_size, std::shared_ptr<const Atlas> atlas, int tex_no, int anime_size,
-                                     int anime_frame, Platform::Vector3 gravity, float fade_rate) {
+AeLayerParticle3d::AeLayerParticle3d(int buf_size, std::shared_ptr<const Atlas> atlas, int tex_no,
+                                     int anime_size, int anime_frame, Platform::Vector3 gravity,
+                                     float fade_rate) {
   if (anime_size < 2)
     draw_ = std::make_shared<DrawParticleAtlas>(buf_size, std::move(atlas), tex_no, gravity, fade_rate);
   else
-    draw_ = std::make_shared<DrawParticleAtlasAnime>(buf_size, std::move(atlas), tex_no, anime_size, anime_frame,
-                                                     gravity, fade_rate);
+    draw_ = std::make_shared<DrawParticleAtlasAnime>(buf_size, std::move(atlas), tex_no, anime_size,
+                                                     anime_frame, gravity, fade_rate);
 }
 
 void AeLayerParticle3d::Disp(AePlayer& player, const AeFrameData& record) {

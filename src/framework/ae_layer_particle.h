@@ -21,7 +21,7 @@ class AeParticleRandom {
  public:
   static void Seed(uint64_t seed);
   static uint32_t Next();
-  static int Angle() { return static_cast<int>(Next() >> 16); }         // 0..65535
+  static int Angle() { return static_cast<int>(Next() >> 16); }                           // 0..65535
   static float Unit() { return static_cast<float>(Next() >> 8) * (1.0f / 16777216.0f); }  // 0..1
   static float Range(float lo, float hi) { return lo + (hi - lo) * Unit(); }
 
@@ -40,6 +40,8 @@ class AeParticleData {
 
 class DrawParticleBase : public DrawObject {
  public:
+  friend class AeLayerParticle;
+  friend class AeLayerParticle3d;
   using FadeFunc = float (*)(float t);
 
   explicit DrawParticleBase(int buf_size);
@@ -53,6 +55,7 @@ class DrawParticleBase : public DrawObject {
   bool Full() const { return ((end_ + 1) & and_) == start_; }
 
   TexturePtr tex_;
+  int particle_tex_ = -1;  // entry of the particle table, looked up again while the table is empty
   int buf_size_;
   int and_;
   int start_ = 0;
@@ -71,7 +74,8 @@ class AeLayerParticle : public AeLayer {
       float x = 0, y = 0, size = 0;
       Platform::ColorF color{};
       float size_mul = 0, size_add = 0, ax = 0, ay = 0, gravity = 0, life = 0, liferate = 0;
-      float color_r_add = 0, color_r_mul = 0, color_g_add = 0, color_g_mul = 0, color_b_add = 0, color_b_mul = 0;
+      float color_r_add = 0, color_r_mul = 0, color_g_add = 0, color_g_mul = 0, color_b_add = 0,
+            color_b_mul = 0;
     };
 
     DrawParticle(int buf_size, TexturePtr tex, int fade);
@@ -110,7 +114,8 @@ class AeLayerParticle3d : public AeLayer {
       Platform::ColorF color{};
       float alpha = 0, fade_out = 0;
       float size_mul = 0, size_add = 0, ax = 0, ay = 0, az = 0, life = 0, liferate = 0;
-      float color_r_add = 0, color_r_mul = 0, color_g_add = 0, color_g_mul = 0, color_b_add = 0, color_b_mul = 0;
+      float color_r_add = 0, color_r_mul = 0, color_g_add = 0, color_g_mul = 0, color_b_add = 0,
+            color_b_mul = 0;
       int anime_no = 0, anime_frame = 0;
     };
 
@@ -164,8 +169,8 @@ class AeLayerParticle3d : public AeLayer {
   };
 
   AeLayerParticle3d(int buf_size, int tex_no, Platform::Vector3 gravity, float fade_rate);
-  AeLayerParticle3d(int buf_size, std::shared_ptr<const Atlas> atlas, int tex_no, int anime_size, int anime_frame,
-                    Platform::Vector3 gravity, float fade_rate);
+  AeLayerParticle3d(int buf_size, std::shared_ptr<const Atlas> atlas, int tex_no, int anime_size,
+                    int anime_frame, Platform::Vector3 gravity, float fade_rate);
   void Disp(AePlayer& player, const AeFrameData& record) override;
   void Reset() override { draw_->Reset(); }
   const DrawParticle& Emitter() const { return *draw_; }

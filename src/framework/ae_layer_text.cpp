@@ -13,7 +13,9 @@ namespace Qv {
 // Number layer
 
 AeLayerNumber::AeLayerNumber(std::shared_ptr<const Atlas> atlas, int id0, bool right, int digit)
-    : atlas_(std::move(atlas)), id0_(id0), digit_(digit > AE_NUMBER_DIGIT_MAX ? AE_NUMBER_DIGIT_MAX : digit),
+    : atlas_(std::move(atlas)),
+      id0_(id0),
+      digit_(digit > AE_NUMBER_DIGIT_MAX ? AE_NUMBER_DIGIT_MAX : digit),
       right_(right) {
   SetNumber(0);
 }
@@ -75,7 +77,8 @@ void AeLayerNumber::SetDecimal(double x) {
 
 std::string AeLayerNumber::Glyphs() const {
   std::string s;
-  for (int i = count_ - 1; i >= 0; --i) s += img_[i] == GLYPH_POINT ? '.' : img_[i] == GLYPH_MINUS ? '-' : char('0' + img_[i]);
+  for (int i = count_ - 1; i >= 0; --i)
+    s += img_[i] == GLYPH_POINT ? '.' : img_[i] == GLYPH_MINUS ? '-' : char('0' + img_[i]);
   return s;
 }
 
@@ -138,12 +141,17 @@ void AeLayerText::DispAt(AePlayer& player, const AeFrameData& r, float dx, float
   if (!Env) return;
   Env->PivotX = r.YX;
   Env->PivotY = r.YY;
-  Text::Disp(Str, x + dx, y + dy, TextColor(player, r), *Env, r.XZ, r.XW, static_cast<int>(r.Color2.v & 0xFFFFu));
+  Text::Disp(Str, x + dx, y + dy, TextColor(player, r), *Env, r.XZ, r.XW,
+             static_cast<int>(r.Color2.v & 0xFFFFu));
 }
 
-void AeLayerText::Disp(AePlayer& player, const AeFrameData& record) { DispAt(player, record, 0, 0); }
+void AeLayerText::Disp(AePlayer& player, const AeFrameData& record) {
+  DispAt(player, record, 0, 0);
+}
 
-void AeLayerTextPos::Disp(AePlayer& player, const AeFrameData& record) { DispAt(player, record, POS_X, POS_Y); }
+void AeLayerTextPos::Disp(AePlayer& player, const AeFrameData& record) {
+  DispAt(player, record, POS_X, POS_Y);
+}
 
 void AeLayerText3d::Disp(AePlayer& player, const AeFrameData& r) {
   const ColorEx col = TextColor(player, r);

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <exception>
+#include <stdexcept>
 
 #include "framework/ae_player.h"
 #include "framework/ae_reader.h"
@@ -12,20 +13,25 @@ namespace Qv {
 
 namespace {
 
+// The first look is at the next frame, so a load never completes inside the call that started it.
 Platform::Routine WaitRoutine(std::shared_ptr<AeLoadJob> job) {
-  while (!job->done.IsSet()) co_await Platform::NextFrame{};
+  do {
+    co_await Platform::NextFrame{};
+  } while (!job->done.IsSet());
   job->Finish();
 }
 
 }  // namespace
 
 std::shared_ptr<AeLoadJob> AeLoadJob::Start(AePlayer* owner, std::vector<uint8_t> bytes,
-                                            std::vector<std::shared_ptr<Atlas>> atlases, bool autoplay) {
+                                            std::vector<std::shared_ptr<Atlas>> atlases, bool autoplay,
+                                            std::string package_name) {
   auto job = std::make_shared<AeLoadJob>();
   job->owner = owner;
   job->bytes = std::move(bytes);
   job->atlases = std::move(atlases);
   job->autoplay = autoplay;
+  job->package_name = std::move(package_name);
   // The worker holds the job, not the player; the job outlives whichever side finishes last.
   if (!Platform::ThreadPool::Shared().Submit([job] { job->Work(); })) {
     job->error = "thread pool is shut down";
@@ -37,6 +43,8 @@ std::shared_ptr<AeLoadJob> AeLoadJob::Start(AePlayer* owner, std::vector<uint8_t
 
 void AeLoadJob::Work() noexcept {
   try {
+    if (!package_name.empty() && !AeReadPackageResource(package_name, bytes))
+      throw std::runtime_error("no package resource " + package_name);
     AeReadResult r = AeReader::Read(bytes, atlases);
     if (r.Ok()) {
       r.model->atlases = atlases;

@@ -21,6 +21,7 @@ struct AeLoadJob {
   std::vector<uint8_t> bytes;
   std::vector<std::shared_ptr<Atlas>> atlases;
   bool autoplay = false;
+  std::string package_name;  // when set, the worker reads the bytes from this package resource
 
   // Set by the worker after model/error are written (release); polled by the routine (acquire).
   Platform::CompletionFlag done;
@@ -28,7 +29,8 @@ struct AeLoadJob {
   std::string error;
 
   static std::shared_ptr<AeLoadJob> Start(AePlayer* owner, std::vector<uint8_t> bytes,
-                                          std::vector<std::shared_ptr<Atlas>> atlases, bool autoplay);
+                                          std::vector<std::shared_ptr<Atlas>> atlases, bool autoplay,
+                                          std::string package_name = {});
   // The worker body (exposed so tests can run it inline). Never throws.
   void Work() noexcept;
   // Main thread, once the worker is done: hand the result to the owner.

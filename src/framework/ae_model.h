@@ -75,12 +75,12 @@ int AeTextAlignment(uint8_t file_byte);
 
 inline constexpr uint8_t AE_PARTICLE_TEXTURE_SPRITE = 0xFF;  // kind 4 texture mode: use the layer sprite
 inline constexpr int AE_PARTICLE_TEXTURE_MAX = 5;
-inline constexpr int AE_PARTICLE_FADE_MAX = 5;               // fade curves 0..5
+inline constexpr int AE_PARTICLE_FADE_MAX = 5;  // fade curves 0..5
 inline constexpr int32_t AE_PARTICLE_BUFFER_MIN = 2;
 inline constexpr int32_t AE_PARTICLE_BUFFER_MAX = 1 << 16;
 inline constexpr int AE_NUMBER_GLYPH_MAX = 32;
 inline constexpr int AE_NUMBER_DIGIT_MAX = 31;  // plus the minus sign fills the 32 glyph entries
-inline constexpr int AE_ATTRIBUTE_MAX = 5;       // NORMAL, PLUS, SCREEN, SEPIA, MONOCHROME
+inline constexpr int AE_ATTRIBUTE_MAX = 5;      // NORMAL, PLUS, SCREEN, SEPIA, MONOCHROME
 
 struct AeLayerDef {
   std::string name;
@@ -95,11 +95,11 @@ struct AeLayerDef {
   AeLayerKind kind = AeLayerKind::SPRITE;
 
   // Kind fields (only those of the layer's kind are meaningful).
-  bool ztest_off = false;  // 1, 6
-  int32_t buf_size = 0;    // 3, 4
-  int32_t unused = 0;      // 3, 4: kept so the writer reproduces the file
-  uint8_t tex_no = 0;      // 3: particle texture; 4: texture mode (0xFF = sprite)
-  uint8_t fade = 0;        // 3: fade curve
+  bool ztest_off = false;                             // 1, 6
+  int32_t buf_size = 0;                               // 3, 4
+  int32_t unused = 0;                                 // 3, 4: kept so the writer reproduces the file
+  uint8_t tex_no = 0;                                 // 3: particle texture; 4: texture mode (0xFF = sprite)
+  uint8_t fade = 0;                                   // 3: fade curve
   float gravity_x = 0, gravity_y = 0, gravity_z = 0;  // 4
   float fade_rate = 0;                                // 4
   uint8_t align = 0;                                  // 5, 6: file byte (see AeTextAlignment)

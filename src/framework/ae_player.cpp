@@ -6,6 +6,7 @@
 #include "framework/ae_load_job.h"
 #include "framework/ae_reader.h"
 #include "framework/sys.h"
+#include "platform/files.h"
 
 namespace Qv {
 
@@ -54,7 +55,9 @@ AePlayer::~AePlayer() {
   if (job_) job_->owner = nullptr;
 }
 
-std::shared_ptr<AePlayer> AePlayer::Create() { return std::make_shared<AePlayer>(); }
+std::shared_ptr<AePlayer> AePlayer::Create() {
+  return std::make_shared<AePlayer>();
+}
 
 std::shared_ptr<AePlayer> AePlayer::Create(std::span<const uint8_t> bytes, Atlases atlases, bool autoplay) {
   auto p = Create();
@@ -74,6 +77,37 @@ std::shared_ptr<AePlayer> AePlayer::Create(AeModelPtr model, bool autoplay) {
   return p;
 }
 
+bool AeReadPackageResource(std::string_view name, std::vector<uint8_t>& out) {
+  const std::string n(name);
+  if (n.empty() || n.front() == '/' || n.find("..") != std::string::npos) return false;
+  const std::string root = Platform::Files::StreamingAssetsPath();
+  for (const std::string& path : {root + "/" + n, root + "/" + n + ".bytes"}) {
+    if (!Platform::Files::IsFile(path)) continue;
+    if (auto bytes = Platform::Files::ReadAll(path)) {
+      out = std::move(*bytes);
+      return true;
+    }
+  }
+  return false;
+}
+
+std::shared_ptr<AePlayer> AePlayer::Create(std::string_view aedata, Atlases atlases, bool autoplay) {
+  std::vector<uint8_t> bytes;
+  if (!AeReadPackageResource(aedata, bytes)) {
+    auto p = Create();
+    p->Fail("no package resource " + std::string(aedata));
+    return p;
+  }
+  return Create(bytes, std::move(atlases), autoplay);
+}
+
+std::shared_ptr<AePlayer> AePlayer::CreateAsync(std::string_view aedata, Atlases atlases, bool autoplay) {
+  auto p = Create();
+  p->ready_.store(false, std::memory_order_release);
+  p->job_ = AeLoadJob::Start(p.get(), {}, std::move(atlases), autoplay, std::string(aedata));
+  return p;
+}
+
 std::shared_ptr<AePlayer> AePlayer::CreateAsync(Bytes bytes, Atlases atlases, bool autoplay) {
   auto p = Create();
   p->StartAsync(std::move(bytes), std::move(atlases), autoplay);
@@ -82,6 +116,17 @@ std::shared_ptr<AePlayer> AePlayer::CreateAsync(Bytes bytes, Atlases atlases, bo
 
 std::shared_ptr<AePlayer> AePlayer::CreateAsync(Bytes bytes, std::shared_ptr<Atlas> atlas, bool autoplay) {
   return CreateAsync(std::move(bytes), Atlases{std::move(atlas)}, autoplay);
+}
+
+bool AePlayer::Load(BinaryReader& reader, Atlases atlases) {
+  AeReadResult r = AeReader::Read(reader, AeAtlasLookup(atlases));
+  if (!r.Ok()) {
+    Fail(std::move(r.error));
+    return false;
+  }
+  r.model->atlases = std::move(atlases);
+  Install(std::move(r.model));
+  return true;
 }
 
 bool AePlayer::SetData(std::span<const uint8_t> bytes, Atlases atlases) {
@@ -106,7 +151,9 @@ void AePlayer::SetModel(AeModelPtr model) {
   Install(std::move(model));
 }
 
-void AePlayer::SetDataAsync(Bytes bytes, Atlases atlases) { StartAsync(std::move(bytes), std::move(atlases), false); }
+void AePlayer::SetDataAsync(Bytes bytes, Atlases atlases) {
+  StartAsync(std::move(bytes), std::move(atlases), false);
+}
 
 void AePlayer::SetDataAsync(Bytes bytes, std::shared_ptr<Atlas> atlas) {
   SetDataAsync(std::move(bytes), Atlases{std::move(atlas)});
@@ -162,7 +209,8 @@ void AePlayer::ResetLayers() {
 
 void AePlayer::PlayRange(int start, int end, int next) {
   RequireReady("Play");
-  if (next != -1 && (next < 0 || next >= MarkerCount())) throw std::out_of_range("AePlayer::Play: next marker");
+  if (next != -1 && (next < 0 || next >= MarkerCount()))
+    throw std::out_of_range("AePlayer::Play: next marker");
   Stop();
   if (Reset) ResetLayers();
   Active = true;
@@ -265,11 +313,17 @@ const AePlayer::LayerData& AePlayer::GetLayerData(int no) const {
   return layer_[no];
 }
 
-AeLayer* AePlayer::Item(int no) const { return GetLayerData(no).Layer.get(); }
+AeLayer* AePlayer::Item(int no) const {
+  return GetLayerData(no).Layer.get();
+}
 
-AeLayer* AePlayer::Item(const std::string& name) const { return Item(GetLayerNo(name)); }
+AeLayer* AePlayer::Item(const std::string& name) const {
+  return Item(GetLayerNo(name));
+}
 
-const std::shared_ptr<AeLayer>& AePlayer::ItemPtr(int no) const { return GetLayerData(no).Layer; }
+const std::shared_ptr<AeLayer>& AePlayer::ItemPtr(int no) const {
+  return GetLayerData(no).Layer;
+}
 
 void AePlayer::SetItem(int no, std::shared_ptr<AeLayer> layer) {
   GetLayerData(no);
@@ -292,7 +346,9 @@ std::string AePlayer::GetLayerName(int no) const {
   return model_->LayerNo(name) == no ? name : std::string();
 }
 
-bool AePlayer::CheckLayerName(const std::string& name) const { return model_ && model_->LayerNo(name) >= 0; }
+bool AePlayer::CheckLayerName(const std::string& name) const {
+  return model_ && model_->LayerNo(name) >= 0;
+}
 
 int AePlayer::GetMarkerNo(const std::string& name) const {
   const int no = model_ ? model_->MarkerNo(name) : -1;
@@ -305,14 +361,18 @@ std::string AePlayer::GetMarkerName(int no) const {
   return model_->marker_names[no];
 }
 
-bool AePlayer::CheckMarkerName(const std::string& name) const { return model_ && model_->MarkerNo(name) >= 0; }
+bool AePlayer::CheckMarkerName(const std::string& name) const {
+  return model_ && model_->MarkerNo(name) >= 0;
+}
 
 AePlayer::Marker AePlayer::GetMarkerData(int no) const {
   if (no < 0 || no >= MarkerCount()) throw std::out_of_range("AePlayer: marker index " + std::to_string(no));
   return model_->markers[no];
 }
 
-AePlayer::Marker AePlayer::GetMarkerData(const std::string& name) const { return GetMarkerData(GetMarkerNo(name)); }
+AePlayer::Marker AePlayer::GetMarkerData(const std::string& name) const {
+  return GetMarkerData(GetMarkerNo(name));
+}
 
 }  // namespace Qv
 
@@ -320,7 +380,9 @@ AePlayer::Marker AePlayer::GetMarkerData(const std::string& name) const { return
 
 namespace Qv {
 
-void AePlayer::Init() { AeParticleData::Init(); }
+void AePlayer::Init() {
+  AeParticleData::Init();
+}
 
 void AePlayer::SetParticleTexture(int no, TexturePtr texture) {
   if (no >= 0 && no < AE_PARTICLE_TEXTURE_MAX) AeParticleData::Tex[no] = std::move(texture);

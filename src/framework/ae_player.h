@@ -11,6 +11,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "framework/ae_layer.h"
@@ -22,6 +23,7 @@
 namespace Qv {
 
 class Atlas;
+class BinaryReader;
 struct AeLoadJob;
 
 class AePlayer {
@@ -77,9 +79,14 @@ class AePlayer {
                                           bool autoplay);
   // A player on an already read model (no parse): how many players share one file.
   static std::shared_ptr<AePlayer> Create(AeModelPtr model, bool autoplay);
+  // From the package resource of that name (relative path under the package folder).
+  static std::shared_ptr<AePlayer> Create(std::string_view aedata, Atlases atlases, bool autoplay);
+  static std::shared_ptr<AePlayer> CreateAsync(std::string_view aedata, Atlases atlases, bool autoplay);
   static std::shared_ptr<AePlayer> CreateAsync(Bytes bytes, Atlases atlases, bool autoplay);
   static std::shared_ptr<AePlayer> CreateAsync(Bytes bytes, std::shared_ptr<Atlas> atlas, bool autoplay);
 
+  // Reads the file from the reader's position into this player (at once).
+  bool Load(BinaryReader& reader, Atlases atlases);
   bool SetData(std::span<const uint8_t> bytes, Atlases atlases);
   bool SetData(std::span<const uint8_t> bytes, std::shared_ptr<Atlas> atlas);
   void SetModel(AeModelPtr model);
@@ -155,6 +162,9 @@ class AePlayer {
   int next_play_ = -1;
   std::shared_ptr<AeLoadJob> job_;  // the load in flight, if any
 };
+
+// Reads a package resource: names are relative paths of our own, never absolute or with "..".
+bool AeReadPackageResource(std::string_view name, std::vector<uint8_t>& out);
 
 // Makes the layer object the file's kind asks for (the reader's table); atlases are the model's.
 std::shared_ptr<AeLayer> AeMakeLayerObject(const AeModel& model, const AeLayerDef& def);

@@ -62,7 +62,9 @@ namespace {
 constexpr size_t kMinMarkerBytes = 1 + 4 + 4;
 constexpr size_t kMinLayerBytes = 1 + 4 + 4 + 1 + 4 + 4 + 1 + 2 + 2 + 4 + 1;
 
-bool IsPowerOfTwo(int32_t v) { return v > 0 && std::has_single_bit(static_cast<uint32_t>(v)); }
+bool IsPowerOfTwo(int32_t v) {
+  return v > 0 && std::has_single_bit(static_cast<uint32_t>(v));
+}
 
 class Parser {
  public:
@@ -219,17 +221,20 @@ class Parser {
         if (!l.sprite_name.empty() && !l.sprite.Valid()) return Fail("mask sprite missing");
         return true;
       case AeLayerKind::PARTICLE:
-        if (!IsPowerOfTwo(l.buf_size) || l.buf_size < AE_PARTICLE_BUFFER_MIN || l.buf_size > AE_PARTICLE_BUFFER_MAX)
+        if (!IsPowerOfTwo(l.buf_size) || l.buf_size < AE_PARTICLE_BUFFER_MIN ||
+            l.buf_size > AE_PARTICLE_BUFFER_MAX)
           return Fail("particle buffer size out of range");
         if (l.tex_no >= AE_PARTICLE_TEXTURE_MAX) return Fail("particle texture out of range");
         if (l.fade > AE_PARTICLE_FADE_MAX) return Fail("particle fade curve out of range");
         return true;
       case AeLayerKind::PARTICLE3D:
-        if (!IsPowerOfTwo(l.buf_size) || l.buf_size < AE_PARTICLE_BUFFER_MIN || l.buf_size > AE_PARTICLE_BUFFER_MAX)
+        if (!IsPowerOfTwo(l.buf_size) || l.buf_size < AE_PARTICLE_BUFFER_MIN ||
+            l.buf_size > AE_PARTICLE_BUFFER_MAX)
           return Fail("particle buffer size out of range");
         if (l.tex_no == AE_PARTICLE_TEXTURE_SPRITE) {
           if (!l.sprite.Valid()) return Fail("particle sprite missing");
-          if (l.anime_count >= 2 && !RunFits(l.sprite, l.anime_count)) return Fail("animation runs past the atlas");
+          if (l.anime_count >= 2 && !RunFits(l.sprite, l.anime_count))
+            return Fail("animation runs past the atlas");
         } else if (l.tex_no >= AE_PARTICLE_TEXTURE_MAX) {
           return Fail("particle texture out of range");
         }

@@ -59,7 +59,8 @@ class AeReader {
   static AeReadResult Read(BinaryReader& reader, const AeSpriteLookup& sprites);
   static AeReadResult Read(std::span<const uint8_t> bytes, const AeSpriteLookup& sprites);
   // Reads against the atlases and keeps them in the model.
-  static AeReadResult Read(std::span<const uint8_t> bytes, const std::vector<std::shared_ptr<Atlas>>& atlases);
+  static AeReadResult Read(std::span<const uint8_t> bytes,
+                           const std::vector<std::shared_ptr<Atlas>>& atlases);
 };
 
 }  // namespace Qv

@@ -4,7 +4,9 @@
 
 namespace Qv {
 
-int AeAtlasLookup::AtlasCount() const { return static_cast<int>(atlases_.size()); }
+int AeAtlasLookup::AtlasCount() const {
+  return static_cast<int>(atlases_.size());
+}
 
 int AeAtlasLookup::Find(int atlas, const std::string& name) const {
   const auto& a = atlases_[atlas];
@@ -16,7 +18,8 @@ int AeAtlasLookup::Length(int atlas) const {
   return a ? a->Length() : 0;
 }
 
-AeReadResult AeReader::Read(std::span<const uint8_t> bytes, const std::vector<std::shared_ptr<Atlas>>& atlases) {
+AeReadResult AeReader::Read(std::span<const uint8_t> bytes,
+                            const std::vector<std::shared_ptr<Atlas>>& atlases) {
   AeReadResult r = Read(bytes, AeAtlasLookup(atlases));
   if (r.Ok()) r.model->atlases = atlases;
   return r;

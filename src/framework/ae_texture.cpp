@@ -4,8 +4,12 @@
 
 namespace Qv {
 
-AeTexture::operator bool() const { return atlas && no >= 0 && no < atlas->Length(); }
+AeTexture::operator bool() const {
+  return atlas && no >= 0 && no < atlas->Length();
+}
 
-const Atlas::Texture* AeTexture::Get() const { return *this ? &atlas->Item(no) : nullptr; }
+const Atlas::Texture* AeTexture::Get() const {
+  return *this ? &atlas->Item(no) : nullptr;
+}
 
 }  // namespace Qv

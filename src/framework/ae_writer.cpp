@@ -107,7 +107,8 @@ AeLayerDef AeMakeLayer(std::string name, AeLayerKind kind, int32_t in_frame, int
   return l;
 }
 
-AeFrameData AeMake2d(int32_t frame, uint32_t color, float wx, float wy, float xx, float xy, float yx, float yy) {
+AeFrameData AeMake2d(int32_t frame, uint32_t color, float wx, float wy, float xx, float xy, float yx,
+                     float yy) {
   AeFrameData f;
   f.Frame = frame;
   f.Color = ColorEx(color);

@@ -25,6 +25,7 @@ class AeWriter {
 AeLayerDef AeMakeLayer(std::string name, AeLayerKind kind, int32_t in_frame, int32_t out_frame,
                        std::string sprite = {});
 // A 2D record: origin (wx, wy), x axis (xx, xy), y axis (yx, yy).
-AeFrameData AeMake2d(int32_t frame, uint32_t color, float wx, float wy, float xx, float xy, float yx, float yy);
+AeFrameData AeMake2d(int32_t frame, uint32_t color, float wx, float wy, float xx, float xy, float yx,
+                     float yy);
 
 }  // namespace Qv

@@ -5,6 +5,10 @@
 
 namespace Qv {
 
+DrawObject::~DrawObject() {
+  if (queued_layer_ != nullptr) queued_layer_->Remove(this);
+}
+
 void DrawObject::Disp() {
   LayerObject* layer = Graphic::TargetLayer;
   if (layer == nullptr) return;
@@ -12,6 +16,7 @@ void DrawObject::Disp() {
   // drop everything queued in between.
   if (queued_frame_ == Graphic::FrameNo()) return;
   queued_frame_ = Graphic::FrameNo();
+  queued_layer_ = layer;
   layer->Disp(this);
 }
 

@@ -17,11 +17,17 @@ class Material;
 
 namespace Qv {
 
+class LayerObject;
+
 using TexturePtr = std::shared_ptr<Platform::Texture>;
 
 class DrawObject {
  public:
-  virtual ~DrawObject() = default;
+  // A request destroyed while still queued takes itself out of its layer's list.
+  virtual ~DrawObject();
+  DrawObject() = default;
+  DrawObject(const DrawObject&) = delete;
+  DrawObject& operator=(const DrawObject&) = delete;
 
   DrawObject* Next = nullptr;  // following request in the layer's list (written by the layer)
   TexturePtr Tex;              // texture of the request; dropped when the list is emptied
@@ -56,6 +62,7 @@ class DrawObject {
  private:
   friend class LayerObject;
   uint64_t queued_frame_ = UINT64_MAX;  // Graphic frame number of the last queue
+  LayerObject* queued_layer_ = nullptr;  // list it sits in; cleared when that list is emptied
 };
 
 }  // namespace Qv

@@ -164,10 +164,10 @@ bool File::Reader::IsOpen() const {
   return t_->stream.IsOpen();
 }
 
-uint32_t File::Reader::Length() const {
+uint64_t File::Reader::Length() const {
   std::lock_guard lock(t_->mutex);
   const int64_t n = t_->stream.Length();
-  return n < 0 ? 0u : static_cast<uint32_t>(n);
+  return n < 0 ? 0u : static_cast<uint64_t>(n);
 }
 
 int64_t File::Reader::Read(std::span<uint8_t> data, size_t size) {

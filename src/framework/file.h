@@ -64,7 +64,7 @@ class File {
     Reader& operator=(const Reader&) = delete;
 
     bool IsOpen() const;
-    uint32_t Length() const;
+    uint64_t Length() const;  // 0 when closed
     // Bytes read, or -1 when closed or the range lies outside `data`.
     int64_t Read(std::span<uint8_t> data, size_t size);
     int64_t Read(std::span<uint8_t> data, size_t offset, size_t size);

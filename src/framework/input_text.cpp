@@ -45,7 +45,9 @@ bool NextCodePoint(std::string_view s, size_t& i, char32_t& cp) {
   return true;
 }
 
-bool InRange(char16_t c, char16_t lo, char16_t hi) { return c >= lo && c <= hi; }
+bool InRange(char16_t c, char16_t lo, char16_t hi) {
+  return c >= lo && c <= hi;
+}
 
 }  // namespace
 
@@ -68,8 +70,8 @@ void InputText::OnDestroy() {
   if (Instance == this) Instance = nullptr;
 }
 
-void InputText::Open(const std::string& default_text, int maxLength, Platform::KeyboardType type, int texttype,
-                     bool autocorrection, bool multiline, bool secure, bool alert,
+void InputText::Open(const std::string& default_text, int maxLength, Platform::KeyboardType type,
+                     int texttype, bool autocorrection, bool multiline, bool secure, bool alert,
                      const std::string& textPlaceholder) {
   Text = default_text;
   IsError = IsCancel = false;
@@ -186,10 +188,10 @@ bool InputText::TextTypeCheck(std::string_view str) const {
     char32_t cp = 0;
     if (!NextCodePoint(str, i, cp) || cp >= 0x10000) return false;
     const auto c = static_cast<char16_t>(cp);
-    const bool ok = ((m_TextType & HIRAGANA) != 0 && IsHiragana(c)) ||
-                    ((m_TextType & KATAKANA) != 0 && IsKatakana(c)) ||
-                    ((m_TextType & ALPHABET) != 0 && IsLetter(c)) || ((m_TextType & DIGIT) != 0 && IsDigit(c)) ||
-                    ((m_TextType & KANJI) != 0 && IsKanji(c)) || ((m_TextType & SYMBOL) != 0 && IsSymbol(c));
+    const bool ok =
+        ((m_TextType & HIRAGANA) != 0 && IsHiragana(c)) || ((m_TextType & KATAKANA) != 0 && IsKatakana(c)) ||
+        ((m_TextType & ALPHABET) != 0 && IsLetter(c)) || ((m_TextType & DIGIT) != 0 && IsDigit(c)) ||
+        ((m_TextType & KANJI) != 0 && IsKanji(c)) || ((m_TextType & SYMBOL) != 0 && IsSymbol(c));
     if (!ok) return false;
   }
   return true;
@@ -208,14 +210,19 @@ std::string InputText::ReplaceSymbol(std::string_view str) {
   return out;
 }
 
-bool InputText::IsHiragana(char16_t c) { return InRange(c, 0x3041, 0x30A0) || c == 0x30FC; }
+bool InputText::IsHiragana(char16_t c) {
+  return InRange(c, 0x3041, 0x30A0) || c == 0x30FC;
+}
 bool InputText::IsKatakana(char16_t c) {
   return InRange(c, 0x30A0, 0x30FF) || InRange(c, 0x31F0, 0x31FF) || InRange(c, 0x3099, 0x309C);
 }
 bool InputText::IsLetter(char16_t c) {
-  return InRange(c, u'A', u'Z') || InRange(c, u'a', u'z') || InRange(c, 0xFF21, 0xFF3A) || InRange(c, 0xFF41, 0xFF5A);
+  return InRange(c, u'A', u'Z') || InRange(c, u'a', u'z') || InRange(c, 0xFF21, 0xFF3A) ||
+         InRange(c, 0xFF41, 0xFF5A);
 }
-bool InputText::IsDigit(char16_t c) { return InRange(c, u'0', u'9') || InRange(c, 0xFF10, 0xFF19); }
+bool InputText::IsDigit(char16_t c) {
+  return InRange(c, u'0', u'9') || InRange(c, 0xFF10, 0xFF19);
+}
 bool InputText::IsKanji(char16_t c) {
   return InRange(c, 0x4E00, 0x9FCF) || InRange(c, 0xF900, 0xFAFF) || InRange(c, 0x3400, 0x4DBF);
 }
@@ -242,13 +249,14 @@ void InputText::Gui() {
                      st.window_w, st.window_h);
   gui_.Window(win, TITLE, st);
   float y = win.Y + st.title_h + kSpace;
-  gui_.TextField(kFieldId, Qv::Rect(win.X + (win.W - st.field_w) / 2.0f, y, st.field_w, st.field_h), Text, secure_,
-                 st);
+  gui_.TextField(kFieldId, Qv::Rect(win.X + (win.W - st.field_w) / 2.0f, y, st.field_w, st.field_h), Text,
+                 secure_, st);
   y += st.field_h + kSpace;
   const float row = st.button_w * 2.0f + kSpace;
   const float x0 = win.X + (win.W - row) / 2.0f;
   const bool back = gui_.Button(kBackId, Qv::Rect(x0, y, st.button_w, st.button_h), BUTTON_BACK, st);
-  const bool ok = gui_.Button(kOkId, Qv::Rect(x0 + st.button_w + kSpace, y, st.button_w, st.button_h), BUTTON_OK, st);
+  const bool ok =
+      gui_.Button(kOkId, Qv::Rect(x0 + st.button_w + kSpace, y, st.button_w, st.button_h), BUTTON_OK, st);
   gui_.End();
   if (back) {
     IsOpen = false;

@@ -49,6 +49,7 @@ void LayerObject::Clear() {
     DrawObject* next = d->Next;
     d->Clear();
     d->Next = nullptr;
+    d->queued_layer_ = nullptr;
     d = next;
   }
   start_ = nullptr;
@@ -64,6 +65,22 @@ void LayerObject::Disp(DrawObject* request) {
   }
   now_ = request;
   request->Next = nullptr;
+}
+
+void LayerObject::Remove(DrawObject* request) {
+  DrawObject* prev = nullptr;
+  for (DrawObject* d = start_; d != nullptr; prev = d, d = d->Next) {
+    if (d != request) continue;
+    if (prev == nullptr) {
+      start_ = d->Next;
+    } else {
+      prev->Next = d->Next;
+    }
+    if (now_ == d) now_ = prev;
+    break;
+  }
+  request->Next = nullptr;
+  request->queued_layer_ = nullptr;
 }
 
 void LayerObject::Emit() {

@@ -27,6 +27,8 @@ class LayerObject {
   // Empties the list; every request drops its texture.
   void Clear();
   void Disp(DrawObject* request);
+  // Takes a request out of the list (a request destroyed before the list was emptied).
+  void Remove(DrawObject* request);
   // Draws the list in queue order (the camera's draw callback).
   void Emit();
 

@@ -13,7 +13,9 @@ constexpr int kFixedPriority = 255;  // music and voices
 // ---- player
 
 Sound::Player::Player() : audio_(std::make_unique<Platform::AudioSource>()) {}
-Sound::Player::~Player() { audio_->Stop(); }
+Sound::Player::~Player() {
+  audio_->Stop();
+}
 
 void Sound::Player::Play(const AudioClip& clip, float volume, float sys_vol, bool loop, int pri) {
   Volume = volume;
@@ -97,8 +99,12 @@ void Sound::Player::SetPause(bool pause) {
   }
 }
 
-Platform::Vector3 Sound::Player::Position() const { return Sound::position_; }
-void Sound::Player::SetPosition(const Platform::Vector3& p) { Sound::position_ = p; }
+Platform::Vector3 Sound::Player::Position() const {
+  return Sound::position_;
+}
+void Sound::Player::SetPosition(const Platform::Vector3& p) {
+  Sound::position_ = p;
+}
 
 void Sound::Player::GetPlayingData(std::span<float> data) const {
   const AudioClip& clip = audio_->Clip();
@@ -145,7 +151,9 @@ void Bgm::Init() {
   player_ = std::make_unique<Sound::Player>();
 }
 
-void Bgm::OnDestroy() { player_.reset(); }
+void Bgm::OnDestroy() {
+  player_.reset();
+}
 
 void Bgm::Update() {
   if (player_ && player_->Active) player_->Update(Volume);

@@ -72,7 +72,7 @@ void StringMaker::FormatArgs(std::string_view s, std::span<const Arg> args) {
       str_.push_back(c);
       continue;
     }
-    const Arg none;
+    const Arg none{};
     const Arg& arg = next_arg < args.size() ? args[next_arg] : none;
     ++next_arg;
     bool zero = false;

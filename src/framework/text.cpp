@@ -191,27 +191,32 @@ void Text::SetFont(std::shared_ptr<Platform::Font> font) {
 
 void Text::UpdateAfter() {
   if (!rebuilt_call_) return;
-  joined_.clear();
-  for (DrawText* d = draw_top_; d != nullptr && d != draw_use_; d = d->Link) {
-    for (DrawText::CharInfo* c = d->start_; c != nullptr && c != d->end_; c = c->Link) joined_.push_back(c->Ch);
-  }
-  // A rebuild during the re-request empties the atlas again; go round until one pass sees none.
+  // Re-request per font and size: a second size must not keep reading the first size's (stale)
+  // coordinates. Each group asks for the characters of its own texts only, so the groups together fit
+  // wherever the frame's text fitted before. A rebuild during this pass empties the atlas again (it
+  // grows each time up to its limit): go round until one pass sees none.
   for (int round = 0; round < 3; ++round) {
     bool rebuilt = false;
-    Platform::Font* prev_font = nullptr;
-    int prev_size = -1;
     for (DrawText* d = draw_top_; d != nullptr && d != draw_use_; d = d->Link) {
       if (d->font_ == nullptr) continue;
-      // Per font and size: a second size must not read the first size's (stale) coordinates.
-      if (d->font_ != prev_font || d->font_size_ != prev_size) {
-        const int before = d->font_->RebuildCount();
-        d->font_->RequestCharacters(std::u32string_view(joined_), d->font_size_);
-        rebuilt |= d->font_->RebuildCount() != before;
-        prev_font = d->font_;
-        prev_size = d->font_size_;
+      bool seen = false;
+      for (DrawText* e = draw_top_; e != d; e = e->Link) {
+        if (e->font_ == d->font_ && e->font_size_ == d->font_size_) {
+          seen = true;
+          break;
+        }
       }
+      if (seen) continue;
+      joined_.clear();
+      for (DrawText* e = d; e != nullptr && e != draw_use_; e = e->Link) {
+        if (e->font_ != d->font_ || e->font_size_ != d->font_size_) continue;
+        for (DrawText::CharInfo* c = e->start_; c != nullptr && c != e->end_; c = c->Link) joined_.push_back(c->Ch);
+      }
+      const int before = d->font_->RebuildCount();
+      d->font_->RequestCharacters(std::u32string_view(joined_), d->font_size_);
+      rebuilt |= d->font_->RebuildCount() != before;
     }
-    if (!rebuilt || round == 2) break;
+    if (!rebuilt) break;
   }
   Platform::CharacterInfo info;
   for (DrawText* d = draw_top_; d != nullptr && d != draw_use_; d = d->Link) {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "framework/define.h"
+#include "framework/gui_util.h"
 #include "platform/host.h"
 #include "platform/input.h"
 #include "platform/text_input.h"
@@ -10,7 +10,9 @@
 namespace Qv {
 namespace {
 
-bool IsContinuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+bool IsContinuation(char c) {
+  return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+}
 
 int CodePoints(std::string_view s) {
   int n = 0;
@@ -29,25 +31,30 @@ size_t ByteOffset(std::string_view s, int index) {
   return s.size();
 }
 
-TextEntryGui::Command Cmd(TextEntryGui::Command::Kind kind, const Rect& r, ColorEx col, std::string_view text = {},
-                          int font_size = 0) {
-  TextEntryGui::Command c;
+}  // namespace
+
+TextEntryGui::Command& TextEntryGui::Push(Command::Kind kind, const Rect& r, ColorEx col,
+                                          std::string_view text, int font_size) {
+  if (used_ == commands_.size()) commands_.emplace_back();
+  Command& c = commands_[used_++];
   c.kind = kind;
   c.rect = r;
   c.col = col;
-  c.text = text;
+  c.text.assign(text);
+  c.caret = -1;
+  c.composition_begin = c.composition_end = 0;
   c.font_size = font_size;
+  c.centred = true;
   return c;
 }
 
-}  // namespace
-
 void TextEntryGui::Begin() {
-  commands_.clear();
-  const float w = static_cast<float>(Platform::Host::ScreenWidth());
+  used_ = 0;
+  GUIUtil::GUIAdjust();
   const float h = static_cast<float>(Platform::Host::ScreenHeight());
-  scale_x_ = w / Define::DISP_W;
-  scale_y_ = h / Define::DISP_H;
+  scale_x_ = GUIUtil::ScaleX();
+  scale_y_ = GUIUtil::ScaleY();
+  if (scale_x_ <= 0.0f || scale_y_ <= 0.0f) scale_x_ = scale_y_ = 1.0f;
 
   pointer_seen_ = pointer_pressed_ = pointer_released_ = false;
   for (const Platform::TouchPoint& t : Platform::Input::Touches()) {
@@ -67,14 +74,15 @@ void TextEntryGui::End() {
 }
 
 bool TextEntryGui::PointerIn(const Rect& r) const {
-  return pointer_seen_ && r.X <= pointer_x_ && pointer_x_ < r.X + r.W && r.Y <= pointer_y_ && pointer_y_ < r.Y + r.H;
+  return pointer_seen_ && r.X <= pointer_x_ && pointer_x_ < r.X + r.W && r.Y <= pointer_y_ &&
+         pointer_y_ < r.Y + r.H;
 }
 
 void TextEntryGui::Window(const Rect& r, std::string_view title, const Style& style) {
-  commands_.push_back(Cmd(Command::Kind::FILL, r, style.window_col));
+  Push(Command::Kind::FILL, r, style.window_col);
   const Rect bar(r.X, r.Y, r.W, style.title_h);
-  commands_.push_back(Cmd(Command::Kind::FILL, bar, style.title_col));
-  commands_.push_back(Cmd(Command::Kind::LABEL, bar, style.text_col, title, style.font_size));
+  Push(Command::Kind::FILL, bar, style.title_col);
+  Push(Command::Kind::LABEL, bar, style.text_col, title, style.font_size);
 }
 
 void TextEntryGui::SetFocus(int id) {
@@ -95,7 +103,7 @@ void TextEntryGui::SetFocus(int id) {
 void TextEntryGui::Reset() {
   SetFocus(0);
   active_ = 0;
-  commands_.clear();
+  used_ = 0;
 }
 
 void TextEntryGui::ApplyEdits(std::string& text) {
@@ -155,13 +163,14 @@ void TextEntryGui::TextField(int id, const Rect& r, std::string& text, bool secu
   if (focused) {
     ApplyEdits(text);
     // The IME puts its candidates under the field (window points are physical pixels here).
-    Platform::TextInput::SetCandidateRect(static_cast<int>(r.X * scale_x_), static_cast<int>((r.Y + r.H) * scale_y_),
+    Platform::TextInput::SetCandidateRect(static_cast<int>(r.X * scale_x_),
+                                          static_cast<int>((r.Y + r.H) * scale_y_),
                                           static_cast<int>(r.W * scale_x_), 0);
   }
   caret_ = std::clamp(caret_, 0, CodePoints(text));
 
-  commands_.push_back(Cmd(Command::Kind::FILL, r, focused ? style.field_focus_col : style.field_col));
-  Command field = Cmd(Command::Kind::FIELD, r, style.field_text_col, {}, style.font_size);
+  Push(Command::Kind::FILL, r, focused ? style.field_focus_col : style.field_col);
+  Command& field = Push(Command::Kind::FIELD, r, style.field_text_col, {}, style.font_size);
   field.centred = false;
   if (secure) {
     field.text.assign(static_cast<size_t>(CodePoints(text)), '*');
@@ -180,7 +189,6 @@ void TextEntryGui::TextField(int id, const Rect& r, std::string& text, bool secu
       field.caret = caret_ + std::min(Platform::TextInput::CompositionCursor(), CodePoints(shown));
     }
   }
-  commands_.push_back(std::move(field));
 }
 
 bool TextEntryGui::Button(int id, const Rect& r, std::string_view label, const Style& style) {
@@ -188,8 +196,8 @@ bool TextEntryGui::Button(int id, const Rect& r, std::string_view label, const S
   if (pointer_pressed_ && PointerIn(r)) active_ = id;
   if (pointer_released_ && active_ == id && PointerIn(r)) clicked = true;
   const bool pressed = active_ == id && PointerIn(r) && !pointer_released_;
-  commands_.push_back(Cmd(Command::Kind::FILL, r, pressed ? style.button_press_col : style.button_col));
-  commands_.push_back(Cmd(Command::Kind::LABEL, r, style.text_col, label, style.font_size));
+  Push(Command::Kind::FILL, r, pressed ? style.button_press_col : style.button_col);
+  Push(Command::Kind::LABEL, r, style.text_col, label, style.font_size);
   return clicked;
 }
 

@@ -7,6 +7,7 @@
 // A pass runs Begin, the widgets, End. The pass only records what to draw (Commands); Emit queues it
 // on the target layer, so the logic runs and is tested without a renderer.
 
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,9 +35,7 @@ class TextEntryGui {
     ColorEx button_col = 0x4A6FA5FF;
     ColorEx button_press_col = 0x2E4D7BFF;
     ColorEx text_col = 0xFFFFFFFF;
-    ColorEx field_text_col = 0x101010FF;
-    ColorEx caret_col = 0x101010FF;
-    ColorEx composition_col = 0x3050C0FF;
+    ColorEx field_text_col = 0x101010FF;  // also the caret and the composition underline
   };
 
   // What a pass drew. Design units, origin top left.
@@ -75,7 +74,7 @@ class TextEntryGui {
   // Drops focus, stops text input and forgets the pointer (window closed).
   void Reset();
 
-  const std::vector<Command>& Commands() const { return commands_; }
+  std::span<const Command> Commands() const { return {commands_.data(), used_}; }
   // Design units per physical pixel along x and y for this pass.
   float ScaleX() const { return scale_x_; }
   float ScaleY() const { return scale_y_; }
@@ -84,13 +83,18 @@ class TextEntryGui {
   bool PointerIn(const Rect& r) const;
   void ApplyEdits(std::string& text);
 
+  // Reuses the slots (and their strings) of earlier passes, so a warm pass allocates nothing.
+  Command& Push(Command::Kind kind, const Rect& r, ColorEx col, std::string_view text = {},
+                int font_size = 0);
+
   std::vector<Command> commands_;
+  size_t used_ = 0;
   float scale_x_ = 1.0f, scale_y_ = 1.0f;  // physical pixels per design unit
   bool pointer_seen_ = false;
-  bool pointer_pressed_ = false;   // went down this pass
-  bool pointer_released_ = false;  // went up this pass
+  bool pointer_pressed_ = false;               // went down this pass
+  bool pointer_released_ = false;              // went up this pass
   float pointer_x_ = 0.0f, pointer_y_ = 0.0f;  // design units
-  int active_ = 0;  // widget the pointer went down on
+  int active_ = 0;                             // widget the pointer went down on
   int focus_ = 0;
   int caret_ = 0;
 };

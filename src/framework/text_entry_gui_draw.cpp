@@ -16,7 +16,8 @@ namespace {
 Text::Environment& TextStyleFor(int size, bool centred) {
   static std::unique_ptr<Text::Environment> centre, left;
   auto& env = centred ? centre : left;
-  if (!env) env = std::make_unique<Text::Environment>(size, TextAlignment::LEFT, centred ? 0.0f : -1.0f, 0.0f, false);
+  if (!env)
+    env = std::make_unique<Text::Environment>(size, TextAlignment::LEFT, centred ? 0.0f : -1.0f, 0.0f, false);
   if (env->FontSize != size) {
     env->Init(size, TextAlignment::LEFT, centred ? 0.0f : -1.0f, 0.0f);
     env->EscapeSequence = false;
@@ -38,7 +39,8 @@ char32_t Decode(const std::string& s, size_t& i) {
   const auto b0 = static_cast<unsigned char>(s[i]);
   int len = b0 < 0x80 ? 1 : (b0 & 0xE0) == 0xC0 ? 2 : (b0 & 0xF0) == 0xE0 ? 3 : 4;
   char32_t cp = len == 1 ? b0 : len == 2 ? (b0 & 0x1F) : len == 3 ? (b0 & 0x0F) : (b0 & 0x07);
-  for (int k = 1; k < len && i + k < s.size(); ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
+  for (int k = 1; k < len && i + k < s.size(); ++k)
+    cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
   i += static_cast<size_t>(len);
   return cp;
 }
@@ -48,7 +50,7 @@ char32_t Decode(const std::string& s, size_t& i) {
 void TextEntryGui::Emit() const {
   if (!Graphic::Initialized()) return;  // no renderer (tools, tests): the pass still ran
   const float sx = scale_x_, sy = scale_y_;
-  for (const Command& c : commands_) {
+  for (const Command& c : Commands()) {
     const Rect v = ToVirtual(c.rect, sx, sy);
     const float unit = c.rect.H > 0.0f ? v.H / c.rect.H : 1.0f;  // virtual units per design unit
     const int size = static_cast<int>(static_cast<float>(c.font_size) * unit);
@@ -70,11 +72,14 @@ void TextEntryGui::Emit() const {
         const Text::DrawText* d = c.text.empty() ? nullptr : Text::LastQueued();
         const Text::DrawText::CharInfo* g = d != nullptr ? d->start_ : nullptr;
         const Text::DrawText::CharInfo* end = d != nullptr ? d->end_ : nullptr;
-        float x = left, comp_x0 = left, comp_x1 = left;
+        float x = left, caret_x = left, comp_x0 = left, comp_x1 = left;
         size_t i = 0;
-        for (int cp = 0; i < c.text.size(); ++cp) {
+        int cp = 0;
+        for (;; ++cp) {
+          if (cp == c.caret) caret_x = x;
           if (cp == c.composition_begin) comp_x0 = x;
-          if (cp == c.caret) break;
+          if (cp == c.composition_end) comp_x1 = x;
+          if (i >= c.text.size()) break;
           const char32_t ch = Decode(c.text, i);
           if (g != nullptr && g != end && g->Ch == ch) {
             x = g->BottomRight.x;
@@ -82,13 +87,12 @@ void TextEntryGui::Emit() const {
           } else {
             x += static_cast<float>(size) / 3.0f;
           }
-          if (cp + 1 == c.composition_end) comp_x1 = x;
         }
         if (c.composition_end > c.composition_begin) {
-          if (comp_x1 < comp_x0) comp_x1 = x;
           Fig::Line::Disp(comp_x0, mid - size * 0.55f, comp_x1, mid - size * 0.55f, c.col);
         }
-        Fig::Square::Disp(Rect(x + 1.0f, mid - size * 0.5f, 3.0f * unit, static_cast<float>(size)), c.col);
+        Fig::Square::Disp(Rect(caret_x + 1.0f, mid - size * 0.5f, 3.0f * unit, static_cast<float>(size)),
+                          c.col);
         break;
       }
     }

@@ -3,28 +3,12 @@
 #include <cmath>
 #include <span>
 
+#include "framework/graphic.h"
 #include "platform/clock.h"
-#include "platform/host.h"
 #include "platform/input.h"
 
 namespace Qv {
 namespace {
-
-// Physical pixels (origin bottom left) to virtual coordinates: the 1920x1080 design area fits whole
-// and centred, the longer side of the screen grows.
-void ToVirtual(float& x, float& y) {
-  const float w = static_cast<float>(Platform::Host::ScreenWidth());
-  const float h = static_cast<float>(Platform::Host::ScreenHeight());
-  if (w <= 0.0f || h <= 0.0f) return;
-  float sw = Define::DISP_W, sh = Define::DISP_H;
-  if (w / h > 1.7777778f) {
-    sw = w * Define::DISP_W / (h * 1.7777778f);
-  } else {
-    sh = h * Define::DISP_H / (w * 0.5625f);
-  }
-  x = (sw / w) * x - sw / 2.0f;
-  y = (sh / h) * y - sh / 2.0f;
-}
 
 struct Box {
   float x, y, w, h;
@@ -35,7 +19,9 @@ struct Box {
 
 struct RectArea {
   const Rect& r;
-  bool Contains(float px, float py) const { return r.X <= px && px <= r.X + r.W && r.Y <= py && py < r.Y + r.H; }
+  bool Contains(float px, float py) const {
+    return r.X <= px && px <= r.X + r.W && r.Y <= py && py < r.Y + r.H;
+  }
 };
 
 struct QuadArea {
@@ -53,7 +39,9 @@ struct Circle {
 
 const Touch::Data kIdle{};
 
-bool Valid(int no) { return no >= 0 && no < Define::MAX_TOUCH; }
+bool Valid(int no) {
+  return no >= 0 && no < Define::MAX_TOUCH;
+}
 
 template <class Area>
 bool Current(const Area& a, const Touch::Data& d) {
@@ -69,7 +57,9 @@ bool Start(const Area& a, const Touch::Data& d) {
 std::array<Touch::Data, Define::MAX_TOUCH> Touch::data_{};
 int Touch::count_ = 0;
 
-const Touch::Data& Touch::Get(int no) { return Valid(no) ? data_[no] : kIdle; }
+const Touch::Data& Touch::Get(int no) {
+  return Valid(no) ? data_[no] : kIdle;
+}
 
 void Touch::Reset() {
   data_ = {};
@@ -101,7 +91,7 @@ void Touch::UpdateFinger(Data& d, bool down, float sx, float sy) {
     }
   }
   float px = sx, py = sy;
-  ToVirtual(px, py);
+  Graphic::ChangePositionOrginalToVirtual(px, py);
   d.Move = !d.Edge && d.Push && (px != d.X || py != d.Y);
   d.Dx = px - d.X;
   d.Dy = py - d.Y;
@@ -172,17 +162,39 @@ void Touch::Pinch::Update() {
   y_ = cy;
 }
 
-bool Touch::Push(int no) { return Enable && Get(no).Push; }
-bool Touch::Edge(int no) { return Enable && Get(no).Edge; }
-bool Touch::Move(int no) { return Enable && Get(no).Move; }
-bool Touch::End(int no) { return Enable && Get(no).End; }
-bool Touch::LongTap(int no) { return Enable && Get(no).LongTapTime <= 0.0f && Get(no).Over > 0.0f; }
-float Touch::X(int no) { return Get(no).X; }
-float Touch::Y(int no) { return Get(no).Y; }
-float Touch::DeltaX(int no) { return Get(no).Dx; }
-float Touch::DeltaY(int no) { return Get(no).Dy; }
-float Touch::StartX(int no) { return Get(no).StartX; }
-float Touch::StartY(int no) { return Get(no).StartY; }
+bool Touch::Push(int no) {
+  return Enable && Get(no).Push;
+}
+bool Touch::Edge(int no) {
+  return Enable && Get(no).Edge;
+}
+bool Touch::Move(int no) {
+  return Enable && Get(no).Move;
+}
+bool Touch::End(int no) {
+  return Enable && Get(no).End;
+}
+bool Touch::LongTap(int no) {
+  return Enable && Get(no).LongTapTime <= 0.0f && Get(no).Over > 0.0f;
+}
+float Touch::X(int no) {
+  return Get(no).X;
+}
+float Touch::Y(int no) {
+  return Get(no).Y;
+}
+float Touch::DeltaX(int no) {
+  return Get(no).Dx;
+}
+float Touch::DeltaY(int no) {
+  return Get(no).Dy;
+}
+float Touch::StartX(int no) {
+  return Get(no).StartX;
+}
+float Touch::StartY(int no) {
+  return Get(no).StartY;
+}
 
 template <class Area>
 bool Touch::CheckPushT(const Area& a, int no) {
@@ -219,11 +231,19 @@ bool Touch::CheckDragT(const Area& a, int no) {
   return Enable && d.Push && d.Over <= 0.0f && Start(a, d);
 }
 
-#define QV_TOUCH_SHAPES(Name)                                                                          \
-  bool Touch::Name(float x, float y, float w, float h, int no) { return Name##T(Box{x, y, w, h}, no); } \
-  bool Touch::Name(const Rect& r, int no) { return Name##T(RectArea{r}, no); }                        \
-  bool Touch::Name(const Position4& q, int no) { return Name##T(QuadArea{q}, no); }                   \
-  bool Touch::Name(float x, float y, float r, int no) { return Name##T(Circle{x, y, r}, no); }
+#define QV_TOUCH_SHAPES(Name)                                    \
+  bool Touch::Name(float x, float y, float w, float h, int no) { \
+    return Name##T(Box{x, y, w, h}, no);                         \
+  }                                                              \
+  bool Touch::Name(const Rect& r, int no) {                      \
+    return Name##T(RectArea{r}, no);                             \
+  }                                                              \
+  bool Touch::Name(const Position4& q, int no) {                 \
+    return Name##T(QuadArea{q}, no);                             \
+  }                                                              \
+  bool Touch::Name(float x, float y, float r, int no) {          \
+    return Name##T(Circle{x, y, r}, no);                         \
+  }
 
 QV_TOUCH_SHAPES(CheckPush)
 QV_TOUCH_SHAPES(CheckEdge)

@@ -18,9 +18,9 @@ class AESManager {
 
   enum class Error {
     NONE = 0,
-    NOT_BASE64,       // the text is not standard Base64
-    BAD_LENGTH,       // the cipher text is not a whole number of 32-byte blocks
-    BAD_IV,           // the iv is not 32 bytes (an empty iv: the OS random source failed)
+    NOT_BASE64,  // the text is not standard Base64
+    BAD_LENGTH,  // the cipher text is not a whole number of 32-byte blocks
+    BAD_IV,      // the iv is not 32 bytes (an empty iv: the OS random source failed)
   };
 
   // The iv alphabet: 0-9, a-z, A-Z, in that order.
@@ -38,7 +38,8 @@ class AESManager {
   static Error EncryptRJ256(std::string_view iv, std::string_view text, AESType type, std::string& out);
   // NONE: out = the bytes of text. Otherwise Base64-decoded and deciphered; out is exactly as long as the
   // cipher text, zero padding included. On failure out is empty.
-  static Error DecryptRJ256(std::string_view iv, std::string_view text, AESType type, std::vector<uint8_t>& out);
+  static Error DecryptRJ256(std::string_view iv, std::string_view text, AESType type,
+                            std::vector<uint8_t>& out);
 
   // The request body from the endpoint's MessagePack bytes: Base64, then EncryptRJ256.
   static Error EncryptBody(std::string_view iv, std::span<const uint8_t> message_pack, AESType type,

@@ -35,8 +35,12 @@ bool CipherKey::IsValid(std::string_view key) {
   return true;
 }
 
-const std::string& CipherKey::Value() { return Load().value; }
+const std::string& CipherKey::Value() {
+  return Load().value;
+}
 
-CipherKey::Source CipherKey::From() { return Load().source; }
+CipherKey::Source CipherKey::From() {
+  return Load().source;
+}
 
 }  // namespace Network

@@ -3,7 +3,9 @@
 #include <cstdio>
 #include <ctime>
 
-std::string WebUtility::GetDateString() { return GetDateString(std::chrono::system_clock::now()); }
+std::string WebUtility::GetDateString() {
+  return GetDateString(std::chrono::system_clock::now());
+}
 
 std::string WebUtility::GetDateString(std::chrono::system_clock::time_point when) {
   using namespace std::chrono;
@@ -18,7 +20,8 @@ std::string WebUtility::GetDateString(std::chrono::system_clock::time_point when
   std::tm local{};
   localtime_r(&t, &local);
   char buf[32];
-  std::snprintf(buf, sizeof buf, "%04d%02d%02d%02d%02d%02d%03d", (local.tm_year + 1900) % 10000, local.tm_mon + 1,
-                local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec, static_cast<int>(millis));
+  std::snprintf(buf, sizeof buf, "%04d%02d%02d%02d%02d%02d%03d", (local.tm_year + 1900) % 10000,
+                local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec,
+                static_cast<int>(millis));
   return buf;
 }

@@ -22,9 +22,10 @@ struct AudioState {
   std::vector<AudioSource*> channels;  // index is the mixer channel; nullptr when free
 };
 
+// Never destroyed: players held in statics may still stop their sources during exit.
 AudioState& A() {
-  static AudioState s;
-  return s;
+  static AudioState* s = new AudioState;
+  return *s;
 }
 
 void EnsureChannels() {
@@ -100,7 +101,9 @@ void Audio::Close() {
   s.allocated = 0;
 }
 
-bool Audio::IsOpen() { return A().open; }
+bool Audio::IsOpen() {
+  return A().open;
+}
 
 std::string Audio::DriverName() {
   if (!A().open) return {};
@@ -147,7 +150,8 @@ void AudioClip::GetData(std::span<float> out, int64_t offset) const {
   const auto* pcm = reinterpret_cast<const int16_t*>(c->abuf);
   const int64_t total = Samples() * Audio::kChannels;
   int64_t src = offset * Audio::kChannels;
-  for (size_t i = 0; i < out.size() && src < total; ++i, ++src) out[i] = static_cast<float>(pcm[src]) / 32768.0f;
+  for (size_t i = 0; i < out.size() && src < total; ++i, ++src)
+    out[i] = static_cast<float>(pcm[src]) / 32768.0f;
 }
 
 // ---- sources
@@ -235,7 +239,8 @@ bool AudioSource::IsPaused() const {
 
 void AudioSource::SetVolume(float v) {
   volume_ = std::clamp(v, 0.0f, 1.0f);
-  if (A().open && channel_ < A().allocated) Mix_Volume(channel_, static_cast<int>(volume_ * MIX_MAX_VOLUME + 0.5f));
+  if (A().open && channel_ < A().allocated)
+    Mix_Volume(channel_, static_cast<int>(volume_ * MIX_MAX_VOLUME + 0.5f));
 }
 
 int64_t AudioSource::TimeSamples() const {
@@ -250,7 +255,9 @@ int64_t AudioSource::TimeSamples() const {
   return std::min(start + pos, frames);
 }
 
-float AudioSource::Time() const { return static_cast<float>(TimeSamples()) / static_cast<float>(Audio::kFrequency); }
+float AudioSource::Time() const {
+  return static_cast<float>(TimeSamples()) / static_cast<float>(Audio::kFrequency);
+}
 
 void AudioSource::SetTime(float seconds) {
   if (!clip_) return;

@@ -238,17 +238,10 @@ std::optional<std::chrono::system_clock::time_point> Files::WriteTime(const std:
 }
 
 bool Files::SetWriteTime(const std::string& path, std::chrono::system_clock::time_point time) {
-  const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(time.time_since_epoch()).count();
-  struct timespec times[2];
-  times[0].tv_sec = 0;
-  times[0].tv_nsec = UTIME_OMIT;  // leave the access time
-  times[1].tv_sec = static_cast<time_t>(ns / 1000000000);
-  times[1].tv_nsec = static_cast<long>(ns % 1000000000);
-  if (times[1].tv_nsec < 0) {
-    times[1].tv_nsec += 1000000000;
-    times[1].tv_sec -= 1;
-  }
-  return ::utimensat(AT_FDCWD, path.c_str(), times, 0) == 0;
+  std::error_code ec;
+  const auto ft = std::chrono::file_clock::from_sys(time);
+  fs::last_write_time(path, std::chrono::time_point_cast<fs::file_time_type::duration>(ft), ec);
+  return !ec;
 }
 
 FileStream& FileStream::operator=(FileStream&& o) noexcept {

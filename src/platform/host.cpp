@@ -9,9 +9,11 @@
 #include "platform/clock.h"
 #include "platform/object.h"
 #include "platform/png.h"
+#include "platform/preferences.h"
 #include "platform/routine.h"
 #include "platform/scenes.h"
 #include "platform/sdl_events.h"
+#include "platform/thread_pool.h"
 
 namespace Platform {
 namespace {
@@ -62,6 +64,8 @@ void PumpEvents() {
         Notify(LifecycleEvent::QUIT);
         break;
       case SDL_APP_WILLENTERBACKGROUND:
+        // The phone may end a backgrounded game without another word.
+        if (Preferences::Dirty()) Preferences::Save();
         Notify(LifecycleEvent::PAUSE);
         break;
       case SDL_APP_DIDENTERFOREGROUND:
@@ -158,6 +162,9 @@ void Host::Shutdown() {
   HostState& h = H();
   // Objects first: their teardown (the system object's among them) may still use the context.
   ObjectWorld::DestroyAll();
+  // Then the workers (a job may still be writing), then what the game stored.
+  ThreadPool::ShutdownShared();
+  if (Preferences::Dirty()) Preferences::Save();
   if (!h.initialized) return;
   h.render = nullptr;
   if (h.context != nullptr) SDL_GL_DeleteContext(h.context);

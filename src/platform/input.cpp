@@ -35,8 +35,8 @@ struct Finger {
   SourceKey key;
   float x = 0.0f, y = 0.0f;
   float prev_x = 0.0f, prev_y = 0.0f;
-  bool began = false;      // pressed this frame
-  bool ended = false;      // released or cancelled this frame
+  bool began = false;  // pressed this frame
+  bool ended = false;  // released or cancelled this frame
   bool canceled = false;
   bool release_next = false;  // ENDED was delivered: the id is free from the next frame on
 };
@@ -101,10 +101,11 @@ void OnEvent(const SDL_Event& ev) {
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
     case SDL_FINGERUP: {
-      const SourceKey key{static_cast<int64_t>(ev.tfinger.touchId), static_cast<int64_t>(ev.tfinger.fingerId)};
+      const SourceKey key{static_cast<int64_t>(ev.tfinger.touchId),
+                          static_cast<int64_t>(ev.tfinger.fingerId)};
       const float x = ev.tfinger.x * sw;
       const float y = (1.0f - ev.tfinger.y) * sh;
-      const RawKind kind = ev.type == SDL_FINGERDOWN   ? RawKind::DOWN
+      const RawKind kind = ev.type == SDL_FINGERDOWN ? RawKind::DOWN
                            : ev.type == SDL_FINGERUP ? RawKind::UP
                                                      : RawKind::MOVE;
       Push(key, kind, x, y);
@@ -260,6 +261,9 @@ void Build() {
   s.back_pressed_pending = false;
 }
 
+// Registered before the host's first poll, so no event of the first frame is missed.
+const bool kRegisteredAtStart = (Input::Init(), true);
+
 }  // namespace
 
 void Input::Init() {
@@ -300,9 +304,17 @@ bool Input::BackKeyDown() {
   return S().back_down;
 }
 
-void Input::InjectDown(int64_t source, float x, float y) { Push(SourceKey{kInjectedDevice, source}, RawKind::DOWN, x, y); }
-void Input::InjectMove(int64_t source, float x, float y) { Push(SourceKey{kInjectedDevice, source}, RawKind::MOVE, x, y); }
-void Input::InjectUp(int64_t source, float x, float y) { Push(SourceKey{kInjectedDevice, source}, RawKind::UP, x, y); }
-void Input::InjectCancel(int64_t source) { Push(SourceKey{kInjectedDevice, source}, RawKind::CANCEL, 0.0f, 0.0f); }
+void Input::InjectDown(int64_t source, float x, float y) {
+  Push(SourceKey{kInjectedDevice, source}, RawKind::DOWN, x, y);
+}
+void Input::InjectMove(int64_t source, float x, float y) {
+  Push(SourceKey{kInjectedDevice, source}, RawKind::MOVE, x, y);
+}
+void Input::InjectUp(int64_t source, float x, float y) {
+  Push(SourceKey{kInjectedDevice, source}, RawKind::UP, x, y);
+}
+void Input::InjectCancel(int64_t source) {
+  Push(SourceKey{kInjectedDevice, source}, RawKind::CANCEL, 0.0f, 0.0f);
+}
 
 }  // namespace Platform

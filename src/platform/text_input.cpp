@@ -36,15 +36,14 @@ struct TextInputState {
   std::string composition;
   int composition_cursor = 0;
   bool scripted = false;
-  std::shared_ptr<ScreenKeyboard> last;     // the scripted keyboard last opened (tests)
-  std::weak_ptr<ScreenKeyboard> system;     // the open SDL keyboard, fed by the events
+  std::shared_ptr<ScreenKeyboard> last;  // the scripted keyboard last opened (tests)
+  std::weak_ptr<ScreenKeyboard> system;  // the open SDL keyboard, fed by the events
 };
 
 TextInputState& S() {
   static TextInputState s;
   return s;
 }
-
 
 void Enqueue(TextEdit::Kind kind, std::string text = {}) {
   TextInputState& s = S();
@@ -94,15 +93,30 @@ void OnEvent(const SDL_Event& ev) {
       if (!s.composition.empty()) break;  // the IME owns the keys while it composes
       TextEdit::Kind kind;
       switch (ev.key.keysym.sym) {
-        case SDLK_BACKSPACE: kind = TextEdit::Kind::BACKSPACE; break;
-        case SDLK_DELETE: kind = TextEdit::Kind::DELETE_FORWARD; break;
-        case SDLK_LEFT: kind = TextEdit::Kind::LEFT; break;
-        case SDLK_RIGHT: kind = TextEdit::Kind::RIGHT; break;
-        case SDLK_HOME: kind = TextEdit::Kind::HOME; break;
-        case SDLK_END: kind = TextEdit::Kind::END; break;
+        case SDLK_BACKSPACE:
+          kind = TextEdit::Kind::BACKSPACE;
+          break;
+        case SDLK_DELETE:
+          kind = TextEdit::Kind::DELETE_FORWARD;
+          break;
+        case SDLK_LEFT:
+          kind = TextEdit::Kind::LEFT;
+          break;
+        case SDLK_RIGHT:
+          kind = TextEdit::Kind::RIGHT;
+          break;
+        case SDLK_HOME:
+          kind = TextEdit::Kind::HOME;
+          break;
+        case SDLK_END:
+          kind = TextEdit::Kind::END;
+          break;
         case SDLK_RETURN:
-        case SDLK_KP_ENTER: kind = TextEdit::Kind::RETURN; break;
-        default: return;
+        case SDLK_KP_ENTER:
+          kind = TextEdit::Kind::RETURN;
+          break;
+        default:
+          return;
       }
       Enqueue(kind);
       break;
@@ -152,7 +166,9 @@ void TextInput::Stop() {
   if (SDL_WasInit(SDL_INIT_VIDEO) != 0) SDL_StopTextInput();
 }
 
-bool TextInput::Active() { return S().active; }
+bool TextInput::Active() {
+  return S().active;
+}
 
 void TextInput::SetCandidateRect(int x, int y, int w, int h) {
   SDL_Rect r{x, y, w, h};
@@ -166,8 +182,12 @@ bool TextInput::Poll(TextEdit& out) {
   return true;
 }
 
-const std::string& TextInput::Composition() { return S().composition; }
-int TextInput::CompositionCursor() { return S().composition_cursor; }
+const std::string& TextInput::Composition() {
+  return S().composition;
+}
+int TextInput::CompositionCursor() {
+  return S().composition_cursor;
+}
 
 void TextInput::InjectCommit(std::string_view utf8) {
   Init();
@@ -198,14 +218,29 @@ void TextInput::InjectKey(TextEdit::Kind kind) {
   SDL_Event ev{};
   ev.type = SDL_KEYDOWN;
   switch (kind) {
-    case TextEdit::Kind::BACKSPACE: ev.key.keysym.sym = SDLK_BACKSPACE; break;
-    case TextEdit::Kind::DELETE_FORWARD: ev.key.keysym.sym = SDLK_DELETE; break;
-    case TextEdit::Kind::LEFT: ev.key.keysym.sym = SDLK_LEFT; break;
-    case TextEdit::Kind::RIGHT: ev.key.keysym.sym = SDLK_RIGHT; break;
-    case TextEdit::Kind::HOME: ev.key.keysym.sym = SDLK_HOME; break;
-    case TextEdit::Kind::END: ev.key.keysym.sym = SDLK_END; break;
-    case TextEdit::Kind::RETURN: ev.key.keysym.sym = SDLK_RETURN; break;
-    case TextEdit::Kind::COMMIT: return;
+    case TextEdit::Kind::BACKSPACE:
+      ev.key.keysym.sym = SDLK_BACKSPACE;
+      break;
+    case TextEdit::Kind::DELETE_FORWARD:
+      ev.key.keysym.sym = SDLK_DELETE;
+      break;
+    case TextEdit::Kind::LEFT:
+      ev.key.keysym.sym = SDLK_LEFT;
+      break;
+    case TextEdit::Kind::RIGHT:
+      ev.key.keysym.sym = SDLK_RIGHT;
+      break;
+    case TextEdit::Kind::HOME:
+      ev.key.keysym.sym = SDLK_HOME;
+      break;
+    case TextEdit::Kind::END:
+      ev.key.keysym.sym = SDLK_END;
+      break;
+    case TextEdit::Kind::RETURN:
+      ev.key.keysym.sym = SDLK_RETURN;
+      break;
+    case TextEdit::Kind::COMMIT:
+      return;
   }
   DispatchSdlEvent(ev);
 }
@@ -220,7 +255,9 @@ void ScreenKeyboard::Backspace() {
   }
 }
 
-bool ScreenKeyboard::IsSupported() { return S().scripted || SDL_HasScreenKeyboardSupport() == SDL_TRUE; }
+bool ScreenKeyboard::IsSupported() {
+  return S().scripted || SDL_HasScreenKeyboardSupport() == SDL_TRUE;
+}
 
 std::shared_ptr<ScreenKeyboard> ScreenKeyboard::Open(const KeyboardRequest& request) {
   TextInputState& s = S();
@@ -242,6 +279,8 @@ void ScreenKeyboard::InstallScripted(bool on) {
   if (!on) S().last.reset();
 }
 
-std::shared_ptr<ScreenKeyboard> ScreenKeyboard::Last() { return S().last; }
+std::shared_ptr<ScreenKeyboard> ScreenKeyboard::Last() {
+  return S().last;
+}
 
 }  // namespace Platform

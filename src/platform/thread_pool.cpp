@@ -1,6 +1,9 @@
 #include "platform/thread_pool.h"
 
 #include <algorithm>
+#include <memory>
+#include <mutex>
+#include <vector>
 
 namespace Platform {
 
@@ -68,13 +71,31 @@ void ThreadPool::WorkerLoop() {
   }
 }
 
+namespace {
+std::mutex shared_mutex;
+std::unique_ptr<ThreadPool> shared_pool;
+// Pools shut down at a quit stay allocated: a caller may still hold a reference to one.
+std::vector<std::unique_ptr<ThreadPool>> retired_pools;
+}  // namespace
+
 ThreadPool& ThreadPool::Shared() {
-  static ThreadPool pool;
-  return pool;
+  std::lock_guard lock(shared_mutex);
+  // A host that quits and starts again (tests) gets a fresh pool.
+  if (!shared_pool || !shared_pool->Running()) {
+    if (shared_pool) retired_pools.push_back(std::move(shared_pool));
+    shared_pool = std::make_unique<ThreadPool>();
+  }
+  return *shared_pool;
 }
 
 void ThreadPool::ShutdownShared() {
-  Shared().Shutdown();
+  std::unique_ptr<ThreadPool>* pool = nullptr;
+  {
+    std::lock_guard lock(shared_mutex);
+    if (!shared_pool) return;
+    pool = &shared_pool;
+  }
+  (*pool)->Shutdown();
 }
 
 }  // namespace Platform

@@ -213,8 +213,8 @@ TEST(AeGauge, BarCutAtRates) {
     bool rev;
     float x0, x1, y0, y3, u0, u1;
   } cases[] = {
-      {0, 0, false, 100, 100, 0, 50, 0, 0},      {0.3f, 0, false, 100, 160, 0, 50, 0, 0.3f},
-      {1, 0, false, 100, 300, 0, 50, 0, 1},      {0.5f, 0, true, 200, 300, 0, 50, 0.5f, 1},
+      {0, 0, false, 100, 100, 0, 50, 0, 0},        {0.3f, 0, false, 100, 160, 0, 50, 0, 0.3f},
+      {1, 0, false, 100, 300, 0, 50, 0, 1},        {0.5f, 0, true, 200, 300, 0, 50, 0.5f, 1},
       {0.25f, 1, true, 100, 300, 37.5f, 50, 0, 1}, {0.3f, 1, false, 100, 300, 0, 15, 0, 1},
       {0.3f, 2, false, 100, 300, 0, 50, 0, 1},
   };
@@ -401,6 +401,8 @@ class AeLayerSprites : public ::testing::Test {
     ok_ = QvTest::StartHeadlessHost(1920, 1080);
     if (ok_ && !Graphic::Initialized()) Graphic::Init();
   }
+  // Camera layers go before static destruction tears the renderer down under them.
+  static void TearDownTestSuite() { Graphic::OnDestroy(); }
   void SetUp() override {
     if (!ok_ || !Platform::Gfx::Ready()) GTEST_SKIP() << "no GL ES context";
     // 4 sprites of 16 x 16 frames; sprite 0's packed part is the middle half both ways.
@@ -488,6 +490,38 @@ TEST_F(AeLayerSprites, MeshPlaneAndPasses) {
   EXPECT_EQ(l.GetMesh().vertices[0].z, 10);
   EXPECT_EQ(l.GetMesh().vertices[1].z, 14);
   EXPECT_EQ(l.GetMesh().vertices[1].x, -300);
+}
+
+TEST_F(AeLayerSprites, TextLayersPlaceAndRestoreThePass) {
+  auto player = EmptyPlayer();
+  player->X = 10;
+  auto env = std::make_shared<Text::Environment>(32, TextAlignment::CENTER, 0.0f, 0.0f, true);
+  AeFrameData r;
+  r.Color = ColorEx(0xFFFFFFFFu);
+  r.XX = 100, r.XY = 20, r.XZ = 1, r.XW = 1, r.YX = -1, r.YY = 1;
+  AeLayerText plain("AB", env, ColorEx::White);
+  plain.Disp(*player, r);
+  EXPECT_FLOAT_EQ(plain.X(), 110);
+  EXPECT_FLOAT_EQ(env->PivotX, -1);  // the record's pivot goes into the style
+  ASSERT_NE(Text::LastQueued(), nullptr);
+  const float x0 = Text::LastQueued()->start_->BottomLeft.x;
+  AeLayerTextPos moved("AB", env, ColorEx::White);
+  moved.POS_X = 100;
+  moved.Disp(*player, r);
+  EXPECT_FLOAT_EQ(moved.X(), 110);  // the quad keeps the unshifted position
+  EXPECT_NEAR(Text::LastQueued()->start_->BottomLeft.x, x0 + 100, 1e-3f);
+  AeLayerText3d t3("AB", env, ColorEx::White);
+  t3.SetZTest(false);
+  AeFrameData r3;
+  r3.Color = ColorEx(0xFFFFFFFFu);
+  r3.XX = 1, r3.YY = 1, r3.WX = 5, r3.WY = 6, r3.WZ = 7;
+  Graphic::AddPass = 1;  // inside an open mask
+  t3.Disp(*player, r3);
+  EXPECT_EQ(Text::LastQueued()->pass_, 0);
+  EXPECT_EQ(Graphic::AddPass, 1);
+  Graphic::AddPass = 0;
+  EXPECT_FLOAT_EQ(t3.Matrix().m[0][3], 15);
+  EXPECT_FLOAT_EQ(t3.Matrix().m[2][3], 7);
 }
 
 class AeButtonTouch : public AeLayerSprites {

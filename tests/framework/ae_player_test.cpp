@@ -166,8 +166,8 @@ TEST(AePlayerTiming, RecordSearchForwardBackAndPastTheEnd) {
     int frame;
     int record;  // frame of the record in use; 0 for the end record (all zero)
     int index;
-  } steps[] = {{0, 0, 0},   {9, 0, 0},   {10, 10, 1}, {29, 20, 2}, {45, 45, 4}, {60, 45, 4},
-               {12, 10, 1}, {0, 0, 0},   {44, 30, 3}, {5, 0, 0},   {61, 61, 5}, {1000, 61, 5}};
+  } steps[] = {{0, 0, 0},   {9, 0, 0}, {10, 10, 1}, {29, 20, 2}, {45, 45, 4}, {60, 45, 4},
+               {12, 10, 1}, {0, 0, 0}, {44, 30, 3}, {5, 0, 0},   {61, 61, 5}, {1000, 61, 5}};
   // Out frame past the timeline, so frames beyond it still search (and stop at the end record).
   Fixture fx(100000);
   fx.player->Play();
@@ -227,6 +227,29 @@ TEST(AePlayerTiming, NamesAndCallerErrors) {
   empty->Disp();  // inactive: nothing happens
 }
 
+TEST(AePlayerNested, ChildSitsAtTheQuadCentreAndAdvancesWithItsParent) {
+  AeModel m;
+  m.last_frame = 30;
+  auto l = AeMakeLayer("child", AeLayerKind::AE, 0, 30);
+  l.frames.push_back(AeMake2d(0, 0xFFFFFF80u, 100, 50, 200, 0, 0, 80));
+  m.layers.push_back(l);
+  auto parent = AePlayer::Create(AeReader::Read(AeWriter::Write(m), AeNoSprites{}).model, false);
+  Fixture child;
+  parent->Item(0)->SetPlayer(child.player);
+  EXPECT_EQ(parent->Item(0)->Player(), child.player);
+  Sys::DeltaFrame = 1;
+  parent->Alpha = 0.5f;
+  parent->X = 10;
+  child.player->Play(0, -1);
+  parent->Play();
+  parent->Disp();
+  parent->Disp();
+  EXPECT_FLOAT_EQ(child.player->X, 210);
+  EXPECT_FLOAT_EQ(child.player->Y, 90);
+  EXPECT_NEAR(child.player->Alpha, 128 / 255.0f * 0.5f, 1e-6f);
+  EXPECT_EQ(child.probe->drawn, (std::vector<int>{10, 11}));
+}
+
 TEST(AePlayerModel, PlayersShareOneModelWithTheirOwnState) {
   AeModelPtr model = TimelineModel();
   auto a = AePlayer::Create(model, false);
@@ -272,6 +295,16 @@ TEST(AePlayerLoad, AsyncLoadPublishesReadyOrFailure) {
   EXPECT_FALSE(bad->Ready());
   EXPECT_FALSE(bad->LoadError().empty());
   good->Stop();
+}
+
+TEST(AePlayerLoad, MissingPackageResourceFailsBothWays) {
+  auto sync = AePlayer::Create(std::string_view("Ae/NoSuchFile"), AePlayer::Atlases{}, true);
+  EXPECT_TRUE(sync->LoadFailed());
+  auto async = AePlayer::CreateAsync(std::string_view("../escape"), AePlayer::Atlases{}, true);
+  EXPECT_FALSE(async->Ready());
+  ASSERT_TRUE(PumpUntil([&] { return async->LoadFailed(); }));
+  EXPECT_FALSE(async->Ready());
+  EXPECT_NE(async->LoadError().find("no package resource"), std::string::npos);
 }
 
 TEST(AePlayerLoad, PlayerDroppedBeforeItsLoadEnds) {

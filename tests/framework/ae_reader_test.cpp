@@ -65,7 +65,8 @@ AeFrameData AsRead(AeFrameData f, AeRecordForm form, uint8_t attr) {
       break;
     case AeRecordForm::TEXT:
       f.YZ = f.YW = f.WX = f.WY = f.WZ = f.WW = 0;
-      f.Color2 = ColorEx(static_cast<uint32_t>(static_cast<int32_t>(static_cast<int16_t>(f.Color2.v & 0xFFFF))));
+      f.Color2 =
+          ColorEx(static_cast<uint32_t>(static_cast<int32_t>(static_cast<int16_t>(f.Color2.v & 0xFFFF))));
       break;
   }
   return f;
@@ -180,8 +181,11 @@ TEST(AeReader, RecordSizesMatchTheFormat) {
   const struct {
     AeRecordForm form;
     size_t bytes;
-  } cases[] = {{AeRecordForm::FORM_2D, 30}, {AeRecordForm::FORM_3D, 54}, {AeRecordForm::PARTICLE, 54},
-               {AeRecordForm::PARTICLE3D, 58}, {AeRecordForm::TEXT, 32}};
+  } cases[] = {{AeRecordForm::FORM_2D, 30},
+               {AeRecordForm::FORM_3D, 54},
+               {AeRecordForm::PARTICLE, 54},
+               {AeRecordForm::PARTICLE3D, 58},
+               {AeRecordForm::TEXT, 32}};
   for (const auto& c : cases) {
     BinaryBuilder b;
     AeWriter::WriteRecord(b, Record(1, 1.0f), c.form);
@@ -352,7 +356,8 @@ TEST(AeReader, OutOfRangeValuesMakeTheFileInvalid) {
          l.anime_count = -1;
          layer(m, l);
        }},
-      {"mask sprite missing", [&](AeModel& m) { layer(m, AeMakeLayer("x", AeLayerKind::MASK, 0, 30, "nope")); }},
+      {"mask sprite missing",
+       [&](AeModel& m) { layer(m, AeMakeLayer("x", AeLayerKind::MASK, 0, 30, "nope")); }},
       {"button sprite missing",
        [&](AeModel& m) { layer(m, AeMakeLayer("x", AeLayerKind::BUTTON, 0, 30, "nope")); }},
       {"kind 11", [&](AeModel& m) { layer(m, AeMakeLayer("x", static_cast<AeLayerKind>(11), 0, 30)); }},

@@ -40,7 +40,7 @@ std::shared_ptr<Atlas> MakeAtlas() {
       uint8_t* p = &argb[(y * kTexW + x) * 4];
       p[0] = 255, p[1] = c >> 16, p[2] = (c >> 8) & 0xFF, p[3] = c & 0xFF;
     }
-  const char* names[kCells] = {"white", "d0", "d1", "d2", "d3", "d4", "d5", "d6",
+  const char* names[kCells] = {"white", "d0", "d1", "d2",   "d3",     "d4",   "d5",    "d6",
                                "d7",    "d8", "d9", "dDot", "dMinus", "mask", "green", "unused"};
   std::vector<AtlasSpriteRecord> sprites;
   for (int i = 0; i < kCells; ++i)
@@ -92,6 +92,8 @@ class AeScene : public ::testing::Test {
     ok_ = QvTest::StartHeadlessHost(1920, 1080);
     if (ok_ && !Graphic::Initialized()) Graphic::Init();
   }
+  // Camera layers go before static destruction tears the renderer down under them.
+  static void TearDownTestSuite() { Graphic::OnDestroy(); }
   void SetUp() override {
     if (!ok_ || !Platform::Gfx::Ready()) GTEST_SKIP() << "no GL ES context";
   }

@@ -9,6 +9,10 @@
 #include "platform/input.h"
 #include "platform/object.h"
 #include "platform/text_input.h"
+#include "framework/sys.h"
+#include "support/headless.h"
+
+#include <SDL2/SDL.h>
 
 namespace {
 
@@ -25,12 +29,12 @@ TEST(InputTextFilterTest, SurrogateCheck) {
       {"", true},
       {"abc", true},
       {"あいう漢字", true},
-      {"\xEF\xBF\xBF", true},            // U+FFFF, last of the plane
-      {"a\xF0\x9F\x98\x80", false},      // emoji: a surrogate pair in UTF-16
-      {"\xF0\x90\x80\x80", false},       // U+10000
-      {"\xED\xA0\x80", false},           // a lone surrogate written as UTF-8
-      {"\xC3", false},                   // cut short
-      {"\xC0\xAF", false},               // overlong
+      {"\xEF\xBF\xBF", true},        // U+FFFF, last of the plane
+      {"a\xF0\x9F\x98\x80", false},  // emoji: a surrogate pair in UTF-16
+      {"\xF0\x90\x80\x80", false},   // U+10000
+      {"\xED\xA0\x80", false},       // a lone surrogate written as UTF-8
+      {"\xC3", false},               // cut short
+      {"\xC0\xAF", false},           // overlong
   };
   for (const Case& c : cases) EXPECT_EQ(InputText::SurrogateCheck(c.text), c.ok) << c.text;
 }
@@ -47,16 +51,16 @@ TEST(InputTextFilterTest, CharacterClasses) {
     bool hira, kata, letter, digit, kanji, symbol;
   };
   const Case cases[] = {
-      {u'あ', true, false, false, false, false, false}, {u'ー', true, true, false, false, false, false},
-      {0x30A0, true, true, false, false, false, false}, {0x3099, true, true, false, false, false, false},
-      {u'ア', false, true, false, false, false, false}, {0x31F0, false, true, false, false, false, false},
-      {u'a', false, false, true, false, false, false},  {u'Ｚ', false, false, true, false, false, false},
-      {u'7', false, false, false, true, false, false},  {u'９', false, false, false, true, false, false},
-      {u'漢', false, false, false, false, true, false}, {0x3400, false, false, false, false, true, false},
+      {u'あ', true, false, false, false, false, false},  {u'ー', true, true, false, false, false, false},
+      {0x30A0, true, true, false, false, false, false},  {0x3099, true, true, false, false, false, false},
+      {u'ア', false, true, false, false, false, false},  {0x31F0, false, true, false, false, false, false},
+      {u'a', false, false, true, false, false, false},   {u'Ｚ', false, false, true, false, false, false},
+      {u'7', false, false, false, true, false, false},   {u'９', false, false, false, true, false, false},
+      {u'漢', false, false, false, false, true, false},  {0x3400, false, false, false, false, true, false},
       {0xF900, false, false, false, false, true, false}, {u'+', false, false, false, false, false, true},
-      {u'$', false, false, false, false, false, true},  {u'^', false, false, false, false, false, true},
-      {u'★', false, false, false, false, false, true},  {u'!', false, false, false, false, false, false},
-      {u' ', false, false, false, false, false, false}, {u'é', false, false, false, false, false, false},
+      {u'$', false, false, false, false, false, true},   {u'^', false, false, false, false, false, true},
+      {u'★', false, false, false, false, false, true},   {u'!', false, false, false, false, false, false},
+      {u' ', false, false, false, false, false, false},  {u'é', false, false, false, false, false, false},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(InputText::IsHiragana(c.c), c.hira) << std::hex << int(c.c);
@@ -139,7 +143,7 @@ TEST_F(InputTextTest, CreationState) {
   EXPECT_EQ(InputText::Instance, entry_);
   EXPECT_FALSE(entry_->IsSupported);  // the desktop has no on-screen keyboard
   EXPECT_FALSE(entry_->IsOpen);
-  EXPECT_FALSE(entry_->IsDone());      // nothing was ever opened
+  EXPECT_FALSE(entry_->IsDone());  // nothing was ever opened
   EXPECT_FALSE(entry_->IsDone());
 }
 
@@ -373,6 +377,43 @@ TEST_F(InputTextKeyboardTest, CutToMaxLength) {
   Kb()->Submit();
   EXPECT_TRUE(entry_->IsDone());
   EXPECT_EQ(entry_->Text, "abcd");
+}
+
+// Whole frames of the running game: the window's own late task draws it and reads the mouse.
+TEST(InputTextHostTest, WindowRunsAsATaskThroughHostFrames) {
+  ASSERT_TRUE(QvTest::StartHeadlessHost()) << Platform::Host::Error();
+  QvTest::ResetWorld();
+  Platform::Input::Shutdown();
+  Platform::Input::Init();
+  Qv::Sys::Create();
+  Platform::GameObject* object = Platform::GameObject::Create("entry");
+  InputText* entry = object->AddComponent<InputText>("", 8);
+  entry->Open("ab#", 8);
+  QvTest::RunFrames(1);
+  ASSERT_FALSE(entry->GuiState().Commands().empty());
+  TextInput::InjectCommit("c");
+  QvTest::RunFrames(1);
+  EXPECT_EQ(entry->Text, "ab#c");
+  Qv::Rect ok;
+  for (const auto& c : entry->GuiState().Commands()) {
+    if (c.kind == Kind::LABEL && c.text == InputText::BUTTON_OK) ok = c.rect;
+  }
+  SDL_Event ev{};
+  ev.type = SDL_MOUSEBUTTONDOWN;
+  ev.button.button = SDL_BUTTON_LEFT;
+  ev.button.x = static_cast<int>(ok.X + ok.W / 2);
+  ev.button.y = static_cast<int>(ok.Y + ok.H / 2);
+  ASSERT_EQ(SDL_PushEvent(&ev), 1);
+  ev.type = SDL_MOUSEBUTTONUP;
+  ASSERT_EQ(SDL_PushEvent(&ev), 1);
+  QvTest::RunFrames(2);  // press, then release on the button
+  EXPECT_FALSE(entry->IsOpen);
+  EXPECT_TRUE(entry->IsDone());
+  EXPECT_EQ(entry->Text, "ab＃c");
+  EXPECT_FALSE(entry->IsDone());
+  QvTest::RunFrames(1);
+  EXPECT_TRUE(entry->GuiState().Commands().empty());
+  QvTest::ResetWorld();
 }
 
 }  // namespace

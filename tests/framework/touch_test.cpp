@@ -7,15 +7,24 @@
 #include "platform/clock.h"
 #include "platform/host.h"
 #include "platform/input.h"
+#include "framework/sys.h"
+#include "platform/object.h"
+#include "support/headless.h"
+
+#include <SDL2/SDL.h>
 
 namespace {
 
-using Qv::Touch;
 using Platform::Input;
+using Qv::Touch;
 
 // Virtual (origin centre, y up) to the physical pixels of a 1920x1080 screen.
-constexpr float PX(float vx) { return vx + 960.0f; }
-constexpr float PY(float vy) { return vy + 540.0f; }
+constexpr float PX(float vx) {
+  return vx + 960.0f;
+}
+constexpr float PY(float vy) {
+  return vy + 540.0f;
+}
 
 class TouchTest : public ::testing::Test {
  protected:
@@ -309,9 +318,9 @@ struct HitCase {
 TEST_F(TouchTest, HitShapesAndTheirBounds) {
   // Box centred (0,0) 100x100, the rectangle covering the same area, circle radius 50.
   const HitCase cases[] = {
-      {0, 0, true, true, true},      {50, 0, true, true, true},       {-50, 0, true, true, true},
-      {0, 50, false, false, true},   {0, -50, true, true, true},      {50, 49, true, true, false},
-      {51, 0, false, false, false},  {35, 35, true, true, true},      {36, 36, true, true, false},
+      {0, 0, true, true, true},     {50, 0, true, true, true},  {-50, 0, true, true, true},
+      {0, 50, false, false, true},  {0, -50, true, true, true}, {50, 49, true, true, false},
+      {51, 0, false, false, false}, {35, 35, true, true, true}, {36, 36, true, true, false},
   };
   for (const HitCase& c : cases) {
     Input::Shutdown();
@@ -332,6 +341,87 @@ TEST_F(TouchTest, BadFingerIdIsIdle) {
   EXPECT_FALSE(Touch::Push(-1));
   EXPECT_FALSE(Touch::Push(2));
   EXPECT_FALSE(Touch::CheckTap(0, 0, 10, 10, 5));
+}
+
+// Whole frames of the running game: SDL's own event queue, the host's poll and the system object's
+// per-frame update, with the mouse as finger 0.
+class TouchHostTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(QvTest::StartHeadlessHost()) << Platform::Host::Error();
+    QvTest::ResetWorld();
+    Input::Shutdown();
+    Input::Init();
+    Touch::Reset();
+    Qv::Sys::Create();
+    QvTest::RunFrames(1);
+  }
+  void TearDown() override {
+    QvTest::ResetWorld();
+    Input::Shutdown();
+    Input::Init();
+    Touch::Reset();
+  }
+  static void Mouse(uint32_t type, int x, int y) {
+    SDL_Event ev{};
+    ev.type = type;
+    if (type == SDL_MOUSEMOTION) {
+      ev.motion.x = x;
+      ev.motion.y = y;
+      ev.motion.state = SDL_BUTTON_LMASK;
+    } else {
+      ev.button.button = SDL_BUTTON_LEFT;
+      ev.button.x = x;
+      ev.button.y = y;
+    }
+    ASSERT_EQ(SDL_PushEvent(&ev), 1) << SDL_GetError();
+  }
+};
+
+TEST_F(TouchHostTest, MouseTapThroughHostFrames) {
+  Mouse(SDL_MOUSEBUTTONDOWN, 960 + 100, 540 - 50);  // window points, top left origin
+  QvTest::RunFrames(1);
+  EXPECT_TRUE(Touch::Edge(0));
+  EXPECT_FLOAT_EQ(Touch::X(0), 100.0f);
+  EXPECT_FLOAT_EQ(Touch::Y(0), 50.0f);
+  Mouse(SDL_MOUSEMOTION, 960 + 110, 540 - 50);
+  QvTest::RunFrames(1);
+  EXPECT_TRUE(Touch::Move(0));
+  Mouse(SDL_MOUSEBUTTONUP, 960 + 110, 540 - 50);
+  QvTest::RunFrames(1);
+  EXPECT_TRUE(Touch::CheckTap(100, 50, 40, 40, 0));
+  QvTest::RunFrames(1);
+  EXPECT_FALSE(Touch::Push(0));
+}
+
+TEST_F(TouchHostTest, ClickWithinOneFrameIsNotLost) {
+  Mouse(SDL_MOUSEBUTTONDOWN, 960, 540);
+  Mouse(SDL_MOUSEBUTTONUP, 960, 540);
+  QvTest::RunFrames(1);
+  EXPECT_TRUE(Touch::Edge(0));
+  QvTest::RunFrames(1);
+  EXPECT_TRUE(Touch::CheckTap(0, 0, 10, 10, 0));
+}
+
+TEST_F(TouchHostTest, LongTapOnRealTimeFrames) {
+  Mouse(SDL_MOUSEBUTTONDOWN, 960, 540);
+  QvTest::RunFrames(1, 0.25);
+  QvTest::RunFrames(3, 0.25);
+  EXPECT_FALSE(Touch::LongTap(0));
+  QvTest::RunFrames(1, 0.25);
+  EXPECT_TRUE(Touch::CheckLongTap(0, 0, 10, 10, 0));
+}
+
+TEST_F(TouchHostTest, EscapeIsTheBackKey) {
+  SDL_Event ev{};
+  ev.type = SDL_KEYDOWN;
+  ev.key.keysym.sym = SDLK_ESCAPE;
+  ASSERT_EQ(SDL_PushEvent(&ev), 1);
+  QvTest::RunFrames(1);
+  EXPECT_TRUE(Input::BackKeyDown());
+  QvTest::RunFrames(1);
+  EXPECT_FALSE(Input::BackKeyDown());
+  EXPECT_TRUE(Input::BackKey());
 }
 
 }  // namespace

@@ -24,7 +24,8 @@ std::string ServerEncipher(const std::string& iv, std::vector<uint8_t> plain) {
   plain.resize((plain.size() + 31) / 32 * 32, 0);
   std::string key = Network::CipherKey::Value();
   std::string iv_copy = iv;
-  MCRYPT td = mcrypt_module_open(const_cast<char*>("rijndael-256"), nullptr, const_cast<char*>("cbc"), nullptr);
+  MCRYPT td =
+      mcrypt_module_open(const_cast<char*>("rijndael-256"), nullptr, const_cast<char*>("cbc"), nullptr);
   EXPECT_NE(td, nullptr);
   if (td == nullptr) return {};
   mcrypt_generic_init(td, key.data(), 32, iv_copy.data());
@@ -49,7 +50,8 @@ TEST(AesManager, EmptySendRecordIsOneBlockOf44Characters) {
 }
 
 TEST(AesManager, RequestBodyRoundTripsAndResendsPostTheSameText) {
-  const std::vector<uint8_t> record = Network::Wire::MessagePackSerializer::Serialize(Network::Api::CommonQvCoinResultData{1, 2, 3});
+  const std::vector<uint8_t> record =
+      Network::Wire::MessagePackSerializer::Serialize(Network::Api::CommonQvCoinResultData{1, 2, 3});
   std::string first, second;
   ASSERT_EQ(AESManager::EncryptBody(kIv, record, Type::NORMAL, first), Error::NONE);
   ASSERT_EQ(AESManager::EncryptBody(kIv, record, Type::NORMAL, second), Error::NONE);
@@ -63,7 +65,8 @@ TEST(AesManager, RequestBodyRoundTripsAndResendsPostTheSameText) {
   EXPECT_EQ(back, record);
   // Another iv gives another text.
   std::string other;
-  ASSERT_EQ(AESManager::EncryptBody("zyxwvutsrqponmlkjihgfedcba987654", record, Type::NORMAL, other), Error::NONE);
+  ASSERT_EQ(AESManager::EncryptBody("zyxwvutsrqponmlkjihgfedcba987654", record, Type::NORMAL, other),
+            Error::NONE);
   EXPECT_NE(other, first);
 }
 
@@ -78,7 +81,8 @@ TEST(AesManager, ReplyBodyKeepsPaddingAndStillDecodes) {
   std::vector<uint8_t> plain;
   ASSERT_EQ(AESManager::DecryptRJ256(kIv, envelope_body, Type::NORMAL, plain), Error::NONE);
   EXPECT_EQ(plain.size(), (record.size() + 31) / 32 * 32);  // as long as the cipher text
-  const auto decoded = Network::Wire::MessagePackSerializer::Deserialize<Network::Api::CommonReceiveResultData>(plain);
+  const auto decoded =
+      Network::Wire::MessagePackSerializer::Deserialize<Network::Api::CommonReceiveResultData>(plain);
   ASSERT_TRUE(decoded.Ok() && decoded.value);
   ASSERT_EQ(decoded.value->money.size(), 1u);
   EXPECT_EQ(decoded.value->money[0].qty, 350);

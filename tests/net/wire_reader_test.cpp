@@ -16,8 +16,10 @@ using Network::Wire::Reader;
 using Network::Wire::WireError;
 
 std::vector<uint8_t> Key(const std::string& k) {
-  std::vector<uint8_t> v = {static_cast<uint8_t>(0xa0 | k.size())};
-  v.insert(v.end(), k.begin(), k.end());
+  std::vector<uint8_t> v;
+  v.reserve(k.size() + 1);
+  v.push_back(static_cast<uint8_t>(0xa0 | k.size()));
+  for (const char c : k) v.push_back(static_cast<uint8_t>(c));
   return v;
 }
 
@@ -83,7 +85,8 @@ TEST(WireReader, ContainerDepthIsCapped) {
 
 TEST(WireReader, NeverUsedByteAndErrorsStick) {
   const std::vector<uint8_t> bytes = Cat({{0x81}, Key("zz"), {0xc1}});
-  EXPECT_EQ(MessagePackSerializer::Deserialize<Api::CommonMoneyResultData>(bytes).error, WireError::INVALID_BYTE);
+  EXPECT_EQ(MessagePackSerializer::Deserialize<Api::CommonMoneyResultData>(bytes).error,
+            WireError::INVALID_BYTE);
 
   const std::vector<uint8_t> two = {0xa1, 'x', 0x05};
   Reader rd(two);

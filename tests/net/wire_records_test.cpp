@@ -51,8 +51,9 @@ Api::CommonCharaResultData CharaB() {
 }
 
 bool SameChara(const Api::CommonCharaResultData& a, const Api::CommonCharaResultData& b) {
-  return a.uid == b.uid && a.cid == b.cid && a.sid == b.sid && a.slv == b.slv && a.kp == b.kp && a.tkp == b.tkp &&
-         a.sdw == b.sdw && a.spd == b.spd && a.jmp == b.jmp && a.fly == b.fly && a.lck == b.lck && a.isnew == b.isnew;
+  return a.uid == b.uid && a.cid == b.cid && a.sid == b.sid && a.slv == b.slv && a.kp == b.kp &&
+         a.tkp == b.tkp && a.sdw == b.sdw && a.spd == b.spd && a.jmp == b.jmp && a.fly == b.fly &&
+         a.lck == b.lck && a.isnew == b.isnew;
 }
 
 Api::CommonReceiveResultData ReceiveFull() {
@@ -70,10 +71,11 @@ struct WideRecord {
   int32_t f08 = 0, f09 = 0, f10 = 0, f11 = 0, f12 = 0, f13 = 0, f14 = 0, f15 = 0;
   static constexpr auto WireFields() {
     using R = WideRecord;
-    return std::make_tuple(QV_WIRE_FIELD(R, f00), QV_WIRE_FIELD(R, f01), QV_WIRE_FIELD(R, f02), QV_WIRE_FIELD(R, f03),
-                           QV_WIRE_FIELD(R, f04), QV_WIRE_FIELD(R, f05), QV_WIRE_FIELD(R, f06), QV_WIRE_FIELD(R, f07),
-                           QV_WIRE_FIELD(R, f08), QV_WIRE_FIELD(R, f09), QV_WIRE_FIELD(R, f10), QV_WIRE_FIELD(R, f11),
-                           QV_WIRE_FIELD(R, f12), QV_WIRE_FIELD(R, f13), QV_WIRE_FIELD(R, f14), QV_WIRE_FIELD(R, f15));
+    return std::make_tuple(
+        QV_WIRE_FIELD(R, f00), QV_WIRE_FIELD(R, f01), QV_WIRE_FIELD(R, f02), QV_WIRE_FIELD(R, f03),
+        QV_WIRE_FIELD(R, f04), QV_WIRE_FIELD(R, f05), QV_WIRE_FIELD(R, f06), QV_WIRE_FIELD(R, f07),
+        QV_WIRE_FIELD(R, f08), QV_WIRE_FIELD(R, f09), QV_WIRE_FIELD(R, f10), QV_WIRE_FIELD(R, f11),
+        QV_WIRE_FIELD(R, f12), QV_WIRE_FIELD(R, f13), QV_WIRE_FIELD(R, f14), QV_WIRE_FIELD(R, f15));
   }
   // Not in the registry: served through the attribute resolver.
   using MessagePackFormatter = Network::Wire::RecordFormatter<WideRecord>;
@@ -108,8 +110,9 @@ TEST(WireRecords, EncodingsMatchPythonMsgpack) {
   api_error.result = 1004;
   api_error.error = "時間をおいて再度お試しください";
   WideRecord wide;
-  int32_t* wide_fields[] = {&wide.f00, &wide.f01, &wide.f02, &wide.f03, &wide.f04, &wide.f05, &wide.f06, &wide.f07,
-                            &wide.f08, &wide.f09, &wide.f10, &wide.f11, &wide.f12, &wide.f13, &wide.f14, &wide.f15};
+  int32_t* wide_fields[] = {&wide.f00, &wide.f01, &wide.f02, &wide.f03, &wide.f04, &wide.f05,
+                            &wide.f06, &wide.f07, &wide.f08, &wide.f09, &wide.f10, &wide.f11,
+                            &wide.f12, &wide.f13, &wide.f14, &wide.f15};
   for (int i = 0; i < 16; ++i) *wide_fields[i] = i * 1000;
 
   const std::pair<const char*, std::vector<uint8_t>> cases[] = {
@@ -134,8 +137,8 @@ TEST(WireRecords, EncodingsMatchPythonMsgpack) {
 }
 
 TEST(WireRecords, IntegerFormsMatchPythonMsgpack) {
-  for (const int64_t v : {-2147483648LL, -32769LL, -32768LL, -129LL, -128LL, -33LL, -32LL, -1LL, 0LL, 1LL, 127LL, 128LL,
-                          200LL, 255LL, 256LL, 65535LL, 65536LL, 2147483647LL}) {
+  for (const int64_t v : {-2147483648LL, -32769LL, -32768LL, -129LL, -128LL, -33LL, -32LL, -1LL, 0LL, 1LL,
+                          127LL, 128LL, 200LL, 255LL, 256LL, 65535LL, 65536LL, 2147483647LL}) {
     const std::string name = "int32_" + std::to_string(v);
     const std::vector<uint8_t> expected = Vector(name);
     EXPECT_EQ(ToHex(Encode(static_cast<int32_t>(v))), ToHex(expected)) << name;
@@ -143,7 +146,8 @@ TEST(WireRecords, IntegerFormsMatchPythonMsgpack) {
     ASSERT_TRUE(back.Ok()) << name;
     EXPECT_EQ(*back.value, v);
   }
-  for (const int64_t v : std::initializer_list<int64_t>{INT64_MIN, -2147483649LL, 2147483648LL, 4294967296LL, INT64_MAX}) {
+  for (const int64_t v :
+       std::initializer_list<int64_t>{INT64_MIN, -2147483649LL, 2147483648LL, 4294967296LL, INT64_MAX}) {
     const std::string name = "int64_" + std::to_string(v);
     EXPECT_EQ(ToHex(Encode(v)), ToHex(Vector(name))) << name;
   }
@@ -159,7 +163,8 @@ TEST(WireRecords, IntegerFormsMatchPythonMsgpack) {
 
 TEST(WireRecords, NullRecordIsNil) {
   std::vector<uint8_t> out;
-  ASSERT_EQ(MessagePackSerializer::Serialize(std::optional<Api::CommonMoneyResultData>(), out), WireError::NONE);
+  ASSERT_EQ(MessagePackSerializer::Serialize(std::optional<Api::CommonMoneyResultData>(), out),
+            WireError::NONE);
   EXPECT_EQ(ToHex(out), "c0");
   ASSERT_EQ(MessagePackSerializer::Serialize(std::optional<EmptyRecord>(), out), WireError::NONE);
   EXPECT_EQ(ToHex(out), "c0");
@@ -173,7 +178,8 @@ TEST(WireRecords, RoundTripsEveryCommonRecord) {
   ASSERT_TRUE(chara.Ok() && chara.value);
   EXPECT_TRUE(SameChara(*chara.value, CharaA()));
 
-  const auto receive = MessagePackSerializer::Deserialize<Api::CommonReceiveResultData>(Vector("receive_full"));
+  const auto receive =
+      MessagePackSerializer::Deserialize<Api::CommonReceiveResultData>(Vector("receive_full"));
   ASSERT_TRUE(receive.Ok() && receive.value);
   ASSERT_EQ(receive.value->charas.size(), 2u);
   EXPECT_TRUE(SameChara(receive.value->charas[0], CharaA()));
@@ -196,7 +202,8 @@ TEST(WireRecords, RoundTripsEveryCommonRecord) {
   const auto ticker = MessagePackSerializer::Deserialize<Api::CommonTickerResultData>(Vector("ticker_ja"));
   ASSERT_TRUE(ticker.Ok() && ticker.value);
   EXPECT_EQ(ticker.value->text, std::optional<std::string>("お知らせ：新しいキャラクターが登場！"));
-  const auto null_ticker = MessagePackSerializer::Deserialize<Api::CommonTickerResultData>(Vector("ticker_null"));
+  const auto null_ticker =
+      MessagePackSerializer::Deserialize<Api::CommonTickerResultData>(Vector("ticker_null"));
   ASSERT_TRUE(null_ticker.Ok() && null_ticker.value);
   EXPECT_FALSE(null_ticker.value->text.has_value());
 
@@ -213,7 +220,8 @@ TEST(WireRecords, RoundTripsEveryCommonRecord) {
 }
 
 TEST(WireRecords, ReaderSkipsUnknownKeysOfAnyTypeInAnyOrder) {
-  const auto c = MessagePackSerializer::Deserialize<Api::CommonCharaResultData>(Vector("decode_unknown_keys"));
+  const auto c =
+      MessagePackSerializer::Deserialize<Api::CommonCharaResultData>(Vector("decode_unknown_keys"));
   ASSERT_TRUE(c.Ok()) << Network::Wire::WireErrorName(c.error);
   ASSERT_TRUE(c.value);
   EXPECT_EQ(c.value->uid, 4);
@@ -224,13 +232,15 @@ TEST(WireRecords, ReaderSkipsUnknownKeysOfAnyTypeInAnyOrder) {
 }
 
 TEST(WireRecords, LastDuplicateWinsAndMissingKeysKeepDefaults) {
-  const auto dup = MessagePackSerializer::Deserialize<Api::CommonCharaResultData>(Vector("decode_duplicate_key"));
+  const auto dup =
+      MessagePackSerializer::Deserialize<Api::CommonCharaResultData>(Vector("decode_duplicate_key"));
   ASSERT_TRUE(dup.Ok() && dup.value);
   EXPECT_EQ(dup.value->uid, 3);
   EXPECT_EQ(dup.value->cid, 2);
 
   // A character without "lck" and "isnew" is unlocked and already seen.
-  const auto missing = MessagePackSerializer::Deserialize<Api::CommonCharaResultData>(Vector("decode_missing_flags"));
+  const auto missing =
+      MessagePackSerializer::Deserialize<Api::CommonCharaResultData>(Vector("decode_missing_flags"));
   ASSERT_TRUE(missing.Ok() && missing.value);
   EXPECT_EQ(missing.value->uid, 70000);
   EXPECT_EQ(missing.value->fly, 7);
@@ -240,7 +250,8 @@ TEST(WireRecords, LastDuplicateWinsAndMissingKeysKeepDefaults) {
 
 TEST(WireRecords, NilArraysReadEmptyAndNilElementsAreDropped) {
   // A receipt with only "money" leaves everything else empty.
-  const auto r = MessagePackSerializer::Deserialize<Api::CommonReceiveResultData>(Vector("decode_nil_arrays"));
+  const auto r =
+      MessagePackSerializer::Deserialize<Api::CommonReceiveResultData>(Vector("decode_nil_arrays"));
   ASSERT_TRUE(r.Ok() && r.value);
   EXPECT_TRUE(r.value->charas.empty());
   EXPECT_TRUE(r.value->qv_coin.empty());
@@ -248,14 +259,16 @@ TEST(WireRecords, NilArraysReadEmptyAndNilElementsAreDropped) {
   ASSERT_EQ(r.value->money.size(), 1u);
   EXPECT_EQ(r.value->money[0].qty, 99);
 
-  const auto e = MessagePackSerializer::Deserialize<Api::CommonReceiveResultData>(Vector("decode_nil_element"));
+  const auto e =
+      MessagePackSerializer::Deserialize<Api::CommonReceiveResultData>(Vector("decode_nil_element"));
   ASSERT_TRUE(e.Ok() && e.value);
   ASSERT_EQ(e.value->charas.size(), 1u);
   EXPECT_TRUE(SameChara(e.value->charas[0], CharaB()));
 }
 
 TEST(WireRecords, AcceptsWideIntegerFormsThatFit) {
-  const auto c = MessagePackSerializer::Deserialize<Api::CommonCharaResultData>(Vector("decode_wide_int_forms"));
+  const auto c =
+      MessagePackSerializer::Deserialize<Api::CommonCharaResultData>(Vector("decode_wide_int_forms"));
   ASSERT_TRUE(c.Ok() && c.value);
   EXPECT_EQ(c.value->uid, 5);
   EXPECT_EQ(c.value->cid, -2);

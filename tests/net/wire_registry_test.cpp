@@ -35,12 +35,18 @@ struct HoldsAnything {
 
 TEST(WireRegistry, TableHoldsEveryRecordSoFar) {
   const std::type_index rows[] = {
-      typeid(Api::CommonCharaResultData),  typeid(Api::CommonResultData),
-      typeid(Api::CommonQvCoinResultData), typeid(Api::CommonTickerResultData),
-      typeid(Api::CommonItemResultData),   typeid(Api::CommonMoneyResultData),
-      typeid(Api::CommonReceiveResultData), typeid(std::vector<Api::CommonCharaResultData>),
-      typeid(std::vector<Api::CommonQvCoinResultData>), typeid(std::vector<Api::CommonMoneyResultData>),
-      typeid(std::vector<Api::CommonItemResultData>), typeid(std::vector<Api::CommonTickerResultData>),
+      typeid(Api::CommonCharaResultData),
+      typeid(Api::CommonResultData),
+      typeid(Api::CommonQvCoinResultData),
+      typeid(Api::CommonTickerResultData),
+      typeid(Api::CommonItemResultData),
+      typeid(Api::CommonMoneyResultData),
+      typeid(Api::CommonReceiveResultData),
+      typeid(std::vector<Api::CommonCharaResultData>),
+      typeid(std::vector<Api::CommonQvCoinResultData>),
+      typeid(std::vector<Api::CommonMoneyResultData>),
+      typeid(std::vector<Api::CommonItemResultData>),
+      typeid(std::vector<Api::CommonTickerResultData>),
   };
   EXPECT_EQ(GeneratedResolverGetFormatterHelper::Count(), std::size(rows));
   for (const auto& t : rows) {
@@ -113,7 +119,8 @@ TEST(WireRegistry, TypeWithoutFormatterIsAnError) {
   EXPECT_EQ(MessagePackSerializer::Serialize(Unregistered{}, out), WireError::NO_FORMATTER);
   EXPECT_TRUE(out.empty());
   EXPECT_TRUE(MessagePackSerializer::Serialize(Unregistered{}).empty());
-  EXPECT_EQ(MessagePackSerializer::Deserialize<Unregistered>(std::vector<uint8_t>{0x80}).error, WireError::NO_FORMATTER);
+  EXPECT_EQ(MessagePackSerializer::Deserialize<Unregistered>(std::vector<uint8_t>{0x80}).error,
+            WireError::NO_FORMATTER);
   // Nested inside a record: also an error, not a silent nil.
   EXPECT_EQ(MessagePackSerializer::Serialize(std::vector<Unregistered>(1), out), WireError::NO_FORMATTER);
 }
@@ -124,7 +131,8 @@ TEST(WireRegistry, DefaultResolverCanBeReplacedAndRestored) {
   EXPECT_TRUE(MessagePackSerializer::Serialize(Api::CommonMoneyResultData{350}).empty());
   RegisterDefaultResolver();
   EXPECT_EQ(&MessagePackSerializer::DefaultResolver(), &GameResolver());
-  EXPECT_EQ(WireTest::ToHex(MessagePackSerializer::Serialize(Api::CommonMoneyResultData{350})), "81a3717479cd015e");
+  EXPECT_EQ(WireTest::ToHex(MessagePackSerializer::Serialize(Api::CommonMoneyResultData{350})),
+            "81a3717479cd015e");
   MessagePackSerializer::SetDefaultResolver(nullptr);
   EXPECT_EQ(&MessagePackSerializer::DefaultResolver(), &GameResolver());
 }
@@ -140,8 +148,8 @@ TEST(WireRegistry, FormatterPrebuildsKeysInDeclarationOrder) {
 
 TEST(WireRegistry, PrimitiveObjectHoldsAnyValue) {
   // {"any": {"a": [1, "x"]}, "after": 3}
-  const std::vector<uint8_t> bytes = {0x82, 0xa3, 'a', 'n', 'y', 0x81, 0xa1, 'a', 0x92, 0x01, 0xa1, 'x',
-                                      0xa5, 'a',  'f', 't', 'e', 'r', 0x03};
+  const std::vector<uint8_t> bytes = {0x82, 0xa3, 'a',  'n', 'y', 0x81, 0xa1, 'a', 0x92, 0x01,
+                                      0xa1, 'x',  0xa5, 'a', 'f', 't',  'e',  'r', 0x03};
   const auto r = MessagePackSerializer::Deserialize<HoldsAnything>(bytes);
   ASSERT_TRUE(r.Ok() && r.value);
   ASSERT_TRUE(r.value->any.has_value());

@@ -58,7 +58,9 @@ TEST(AudioClipTest, GarbageIsRefused) {
   auto wav = MakeWav(0.2f);
   wav.resize(wav.size() / 2);  // cut short: still decodes what is there, or refuses; never crashes
   auto clip = AudioClip::FromMemory(wav.data(), wav.size(), &err);
-  if (clip) EXPECT_LE(clip->Length(), 0.11f);
+  if (clip) {
+    EXPECT_LE(clip->Length(), 0.11f);
+  }
 }
 
 TEST(AudioSourceTest, ChannelsAreDistinctAndReused) {
@@ -92,6 +94,40 @@ TEST(AudioSourceTest, PlayEndsByItselfUnlessLooping) {
   EXPECT_TRUE(loop.IsPlaying());
   loop.Stop();
   EXPECT_FALSE(loop.IsPlaying());
+}
+
+TEST(AudioDeviceTest, MissingDriverFallsBackToSilence) {
+  Platform::Audio::Close();
+  setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+  EXPECT_TRUE(Platform::Audio::Open());
+  EXPECT_EQ(Platform::Audio::DriverName(), "dummy");
+  const auto wav = MakeWav(0.2f);
+  auto clip = AudioClip::FromMemory(wav.data(), wav.size());
+  ASSERT_NE(clip, nullptr);
+  AudioSource src;
+  src.SetClip(clip);
+  src.Play();
+  EXPECT_TRUE(src.IsPlaying());  // state and timing behave as with a device
+  src.Stop();
+  Platform::Audio::Close();
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  Platform::Audio::Close();  // twice is fine
+}
+
+TEST(AudioSourceTimeTest, PlayStartsWhereTheTimeWasSet) {
+  const auto wav = MakeWav(0.5f);
+  auto clip = AudioClip::FromMemory(wav.data(), wav.size());
+  ASSERT_NE(clip, nullptr);
+  AudioSource src;
+  src.SetClip(clip);
+  src.SetTime(0.25f);
+  src.Play();
+  EXPECT_GE(src.Time(), 0.25f);
+  EXPECT_LT(src.Time(), 0.5f);
+  src.SetTime(0.1f);  // while playing: restarts from there
+  EXPECT_GE(src.Time(), 0.1f);
+  EXPECT_LT(src.Time(), 0.25f);
+  src.Stop();
 }
 
 class AudioDiskTest : public ::testing::Test {

@@ -10,12 +10,19 @@ namespace {
 
 using Platform::Base64;
 
-std::vector<uint8_t> Bytes(std::string_view s) { return std::vector<uint8_t>(s.begin(), s.end()); }
+std::vector<uint8_t> Bytes(std::string_view s) {
+  return std::vector<uint8_t>(s.begin(), s.end());
+}
 
 TEST(CryptoBase64, Rfc4648Vectors) {
   const std::pair<const char*, const char*> cases[] = {
-      {"", ""},         {"f", "Zg=="},         {"fo", "Zm8="},         {"foo", "Zm9v"},
-      {"foob", "Zm9vYg=="}, {"fooba", "Zm9vYmE="}, {"foobar", "Zm9vYmFy"},
+      {"", ""},
+      {"f", "Zg=="},
+      {"fo", "Zm8="},
+      {"foo", "Zm9v"},
+      {"foob", "Zm9vYg=="},
+      {"fooba", "Zm9vYmE="},
+      {"foobar", "Zm9vYmFy"},
   };
   for (const auto& [plain, encoded] : cases) {
     EXPECT_EQ(Base64::Encode(std::string_view(plain)), encoded);
@@ -44,8 +51,8 @@ TEST(CryptoBase64, RoundTripsRandomBytes) {
 }
 
 TEST(CryptoBase64, RejectsMalformedText) {
-  const char* bad[] = {"Zg=", "Zg", "Z", "Zm9", "Z===", "=Zg=", "Zg==Zg==", "Zg=a", "Zm9v!A==", "Zm-v", "Zm_v",
-                       "\xff\xff\xff\xff"};
+  const char* bad[] = {"Zg=",      "Zg",   "Z",        "Zm9",  "Z===", "=Zg=",
+                       "Zg==Zg==", "Zg=a", "Zm9v!A==", "Zm-v", "Zm_v", "\xff\xff\xff\xff"};
   for (const char* text : bad) {
     std::vector<uint8_t> out = {1, 2, 3};
     EXPECT_FALSE(Base64::Decode(text, out)) << text;

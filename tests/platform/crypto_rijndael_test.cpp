@@ -17,7 +17,8 @@ using Platform::Rijndael256;
 
 std::vector<uint8_t> FromHex(const std::string& hex) {
   std::vector<uint8_t> out;
-  for (size_t i = 0; i + 1 < hex.size(); i += 2) out.push_back(static_cast<uint8_t>(std::stoi(hex.substr(i, 2), nullptr, 16)));
+  for (size_t i = 0; i + 1 < hex.size(); i += 2)
+    out.push_back(static_cast<uint8_t>(std::stoi(hex.substr(i, 2), nullptr, 16)));
   return out;
 }
 
@@ -49,7 +50,8 @@ std::vector<Kat> LoadKats() {
 std::vector<uint8_t> Mcrypt(bool encrypt, const std::vector<uint8_t>& key, const std::vector<uint8_t>& iv,
                             std::vector<uint8_t> data) {
   data.resize(Rijndael256::PaddedSize(data.size()), 0);
-  MCRYPT td = mcrypt_module_open(const_cast<char*>("rijndael-256"), nullptr, const_cast<char*>("cbc"), nullptr);
+  MCRYPT td =
+      mcrypt_module_open(const_cast<char*>("rijndael-256"), nullptr, const_cast<char*>("cbc"), nullptr);
   EXPECT_NE(td, nullptr);
   if (td == nullptr) return {};
   std::vector<uint8_t> k = key, v = iv;
@@ -136,7 +138,8 @@ TEST(CryptoRijndael, CbcChainsBlocks) {
   std::vector<uint8_t> out;
   cipher.EncryptCbc(iv, std::vector<uint8_t>(64, 0x41), out);
   ASSERT_EQ(out.size(), 64u);
-  EXPECT_NE(std::vector<uint8_t>(out.begin(), out.begin() + 32), std::vector<uint8_t>(out.begin() + 32, out.end()));
+  EXPECT_NE(std::vector<uint8_t>(out.begin(), out.begin() + 32),
+            std::vector<uint8_t>(out.begin() + 32, out.end()));
 }
 
 }  // namespace

@@ -19,7 +19,8 @@
 namespace qv_test {
 
 // A 16-bit PCM WAV of a sine tone (mono), amplitude 0..1.
-inline std::vector<uint8_t> MakeWav(float seconds, float freq = 440.0f, float amplitude = 0.5f, int rate = 22050) {
+inline std::vector<uint8_t> MakeWav(float seconds, float freq = 440.0f, float amplitude = 0.5f,
+                                    int rate = 22050) {
   const uint32_t frames = static_cast<uint32_t>(seconds * rate);
   const uint32_t data_bytes = frames * 2;
   std::vector<uint8_t> w;

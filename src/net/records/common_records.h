@@ -16,25 +16,25 @@ namespace Network {
 
 // One owned character as the server holds it.
 struct Api::CommonCharaResultData {
-  int32_t uid = 0;  // unique id of this owned character
-  int32_t cid = 0;  // row of the master character table
-  int32_t sid = 0;  // skill id
-  int32_t slv = 0;  // skill level
-  int32_t kp = 0;   // power points
-  int32_t tkp = 0;  // total power points
-  int32_t sdw = 0;  // shadow level
-  int32_t spd = 0;  // speed level
-  int32_t jmp = 0;  // jump level
-  int32_t fly = 0;  // flight level
+  int32_t uid = 0;     // unique id of this owned character
+  int32_t cid = 0;     // row of the master character table
+  int32_t sid = 0;     // skill id
+  int32_t slv = 0;     // skill level
+  int32_t kp = 0;      // power points
+  int32_t tkp = 0;     // total power points
+  int32_t sdw = 0;     // shadow level
+  int32_t spd = 0;     // speed level
+  int32_t jmp = 0;     // jump level
+  int32_t fly = 0;     // flight level
   bool lck = false;    // kept out of combining
   bool isnew = false;  // not yet seen by the player
 
   static constexpr auto WireFields() {
     using R = CommonCharaResultData;
-    return std::make_tuple(QV_WIRE_FIELD(R, uid), QV_WIRE_FIELD(R, cid), QV_WIRE_FIELD(R, sid), QV_WIRE_FIELD(R, slv),
-                           QV_WIRE_FIELD(R, kp), QV_WIRE_FIELD(R, tkp), QV_WIRE_FIELD(R, sdw), QV_WIRE_FIELD(R, spd),
-                           QV_WIRE_FIELD(R, jmp), QV_WIRE_FIELD(R, fly), QV_WIRE_FIELD(R, lck),
-                           QV_WIRE_FIELD(R, isnew));
+    return std::make_tuple(QV_WIRE_FIELD(R, uid), QV_WIRE_FIELD(R, cid), QV_WIRE_FIELD(R, sid),
+                           QV_WIRE_FIELD(R, slv), QV_WIRE_FIELD(R, kp), QV_WIRE_FIELD(R, tkp),
+                           QV_WIRE_FIELD(R, sdw), QV_WIRE_FIELD(R, spd), QV_WIRE_FIELD(R, jmp),
+                           QV_WIRE_FIELD(R, fly), QV_WIRE_FIELD(R, lck), QV_WIRE_FIELD(R, isnew));
   }
 };
 

@@ -12,9 +12,9 @@
 namespace Network {
 
 struct Api::CommonResultData {
-  int32_t result = 0;               // a Network::ResultCode value
-  std::optional<std::string> body;  // with result 0: the enciphered, Base64-encoded reply record
-  std::optional<std::string> error; // with result 1004: text for the API-error window
+  int32_t result = 0;                // a Network::ResultCode value
+  std::optional<std::string> body;   // with result 0: the enciphered, Base64-encoded reply record
+  std::optional<std::string> error;  // with result 1004: text for the API-error window
 
   static constexpr auto WireFields() {
     using R = CommonResultData;

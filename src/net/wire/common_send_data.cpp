@@ -14,7 +14,8 @@ Api::CommonSendData Api::CommonSendData::Make(std::string_view user_hash) {
   return frame;
 }
 
-AESManager::Error Api::CommonSendData::SetBody(std::span<const uint8_t> message_pack, AESManager::AESType type) {
+AESManager::Error Api::CommonSendData::SetBody(std::span<const uint8_t> message_pack,
+                                               AESManager::AESType type) {
   return AESManager::EncryptBody(iv, message_pack, type, body);
 }
 
@@ -22,6 +23,8 @@ std::vector<std::pair<std::string, std::string>> Api::CommonSendData::FormFields
   return {{"iv", iv}, {"hash", hash}, {"date", date}, {"retry", std::to_string(retry)}, {"body", body}};
 }
 
-std::string Api::CommonSendData::FormBody() const { return Wire::FormEncode(FormFields()); }
+std::string Api::CommonSendData::FormBody() const {
+  return Wire::FormEncode(FormFields());
+}
 
 }  // namespace Network

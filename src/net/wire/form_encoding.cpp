@@ -8,8 +8,8 @@ std::string FormUrlEncode(std::string_view value) {
   out.reserve(value.size() * 3);
   for (const char ch : value) {
     const unsigned char c = static_cast<unsigned char>(ch);
-    const bool keep = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
-                      c == '_' || c == '.' || c == '~';
+    const bool keep = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                      c == '-' || c == '_' || c == '.' || c == '~';
     if (keep) {
       out.push_back(ch);
     } else if (c == ' ') {

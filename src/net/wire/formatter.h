@@ -61,7 +61,7 @@ using FormatterFactory = std::unique_ptr<FormatterBase> (*)();
 struct FormatterRequest {
   std::type_index type;
   FormatterFactory generic_array = nullptr;  // the type is std::vector<E>
-  FormatterFactory attribute = nullptr;      // the type names its own formatter: using MessagePackFormatter = F
+  FormatterFactory attribute = nullptr;  // the type names its own formatter: using MessagePackFormatter = F
 };
 
 class IFormatterResolver {
@@ -94,7 +94,9 @@ constexpr Field<R, F> MakeField(const char* key, F R::*member) {
 #define QV_WIRE_FIELD_KEY(Record, key, name) ::Network::Wire::MakeField(key, &Record::name)
 
 template <class T>
-concept WireRecord = requires { T::WireFields(); };
+concept WireRecord = requires {
+  T::WireFields();
+};
 
 template <class T>
 struct IsStdVector : std::false_type {};
@@ -188,7 +190,7 @@ struct FieldCodec<std::optional<std::string>> {
 };
 
 template <class E>
-  requires std::is_enum_v<E>
+requires std::is_enum_v<E>
 struct FieldCodec<E> {
   using Underlying = std::underlying_type_t<E>;
   static void Write(Writer& w, E v, const IFormatterResolver&) {
@@ -219,8 +221,7 @@ struct FieldCodec<E> {
 
 // Integer arrays: nil reads as empty.
 template <class I>
-  requires(std::is_same_v<I, int32_t> || std::is_same_v<I, int64_t>)
-struct FieldCodec<std::vector<I>> {
+requires(std::is_same_v<I, int32_t> || std::is_same_v<I, int64_t>) struct FieldCodec<std::vector<I>> {
   static void Write(Writer& w, const std::vector<I>& v, const IFormatterResolver& r) {
     if (v.size() > UINT32_MAX) return w.Fail(WireError::COUNT_TOO_LARGE);
     w.WriteArrayHeader(static_cast<uint32_t>(v.size()));
@@ -243,8 +244,7 @@ struct FieldCodec<std::vector<I>> {
 
 // A nullable nested value through its formatter.
 template <class E>
-  requires(!std::is_same_v<E, std::string>)
-struct FieldCodec<std::optional<E>> {
+requires(!std::is_same_v<E, std::string>) struct FieldCodec<std::optional<E>> {
   static void Write(Writer& w, const std::optional<E>& v, const IFormatterResolver& r) {
     const IMessagePackFormatter<E>* f = r.template GetFormatter<E>();
     if (!f) {
@@ -286,7 +286,7 @@ class PrimitiveFormatter final : public IMessagePackFormatter<T> {
 
 // Enums as int: the spelling the registry's enum rows use.
 template <class E>
-  requires std::is_enum_v<E>
+requires std::is_enum_v<E>
 using EnumFormatter = PrimitiveFormatter<E>;
 
 // The generic array formatter over the element's formatter.
@@ -315,7 +315,8 @@ class ArrayFormatter final : public IMessagePackFormatter<std::vector<E>> {
     return w.Size() - start;
   }
 
-  bool Deserialize(Reader& rd, std::optional<std::vector<E>>& value, const IFormatterResolver& r) const override {
+  bool Deserialize(Reader& rd, std::optional<std::vector<E>>& value,
+                   const IFormatterResolver& r) const override {
     value.emplace();
     if (rd.TryReadNil()) return true;
     const IMessagePackFormatter<E>* f = r.template GetFormatter<E>();
@@ -411,7 +412,8 @@ class RecordFormatter final : public IMessagePackFormatter<R> {
   std::string_view Key(size_t index) const { return keys_[index]; }
   // The key as MessagePack str bytes.
   std::span<const uint8_t> EncodedKey(size_t index) const {
-    return std::span<const uint8_t>(encoded_keys_).subspan(key_offsets_[index], key_offsets_[index + 1] - key_offsets_[index]);
+    return std::span<const uint8_t>(encoded_keys_)
+        .subspan(key_offsets_[index], key_offsets_[index + 1] - key_offsets_[index]);
   }
 
  private:
@@ -453,7 +455,9 @@ class RecordFormatter final : public IMessagePackFormatter<R> {
 // ---- asking a resolver ----
 
 template <class T>
-concept HasOwnFormatter = requires { typename T::MessagePackFormatter; };
+concept HasOwnFormatter = requires {
+  typename T::MessagePackFormatter;
+};
 
 template <class T>
 FormatterRequest MakeFormatterRequest() {

@@ -15,7 +15,8 @@ struct Row {
 
 template <class R>
 Row RecordRow() {
-  return {typeid(R), []() -> std::unique_ptr<FormatterBase> { return std::make_unique<RecordFormatter<R>>(); }};
+  return {typeid(R),
+          []() -> std::unique_ptr<FormatterBase> { return std::make_unique<RecordFormatter<R>>(); }};
 }
 
 template <class R>
@@ -70,8 +71,12 @@ std::unique_ptr<FormatterBase> GeneratedResolverGetFormatterHelper::GetFormatter
   return Rows()[it->second].make();
 }
 
-bool GeneratedResolverGetFormatterHelper::Contains(std::type_index t) { return Index().count(t) != 0; }
+bool GeneratedResolverGetFormatterHelper::Contains(std::type_index t) {
+  return Index().count(t) != 0;
+}
 
-size_t GeneratedResolverGetFormatterHelper::Count() { return Rows().size(); }
+size_t GeneratedResolverGetFormatterHelper::Count() {
+  return Rows().size();
+}
 
 }  // namespace Network::Wire

@@ -24,7 +24,8 @@ bool PrimitiveObjectFormatter::Deserialize(Reader& rd, std::optional<msgpack::ob
   try {
     const msgpack::unpack_limit limit(raw.size(), raw.size(), raw.size(), raw.size(), raw.size(),
                                       static_cast<std::size_t>(Reader::kMaxDepth));
-    value.emplace(msgpack::unpack(reinterpret_cast<const char*>(raw.data()), raw.size(), nullptr, nullptr, limit));
+    value.emplace(
+        msgpack::unpack(reinterpret_cast<const char*>(raw.data()), raw.size(), nullptr, nullptr, limit));
   } catch (const msgpack::depth_size_overflow&) {
     return rd.Fail(WireError::TOO_DEEP);
   } catch (const std::exception&) {

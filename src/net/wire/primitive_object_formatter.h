@@ -9,7 +9,8 @@ namespace Network::Wire {
 
 class PrimitiveObjectFormatter final : public IMessagePackFormatter<msgpack::object_handle> {
  public:
-  size_t Serialize(Writer& w, const msgpack::object_handle* value, const IFormatterResolver& r) const override;
+  size_t Serialize(Writer& w, const msgpack::object_handle* value,
+                   const IFormatterResolver& r) const override;
   // The value is first delimited by our bounded reader, so msgpack-c only ever sees counts the input can
   // hold; nil gives nullopt.
   bool Deserialize(Reader& rd, std::optional<msgpack::object_handle>& value,

@@ -6,14 +6,22 @@ namespace Network::Wire {
 
 const char* WireErrorName(WireError e) {
   switch (e) {
-    case WireError::NONE: return "none";
-    case WireError::TRUNCATED: return "truncated";
-    case WireError::UNEXPECTED_TYPE: return "unexpected type";
-    case WireError::OUT_OF_RANGE: return "out of range";
-    case WireError::TOO_DEEP: return "too deep";
-    case WireError::COUNT_TOO_LARGE: return "count too large";
-    case WireError::INVALID_BYTE: return "invalid byte";
-    case WireError::NO_FORMATTER: return "no formatter";
+    case WireError::NONE:
+      return "none";
+    case WireError::TRUNCATED:
+      return "truncated";
+    case WireError::UNEXPECTED_TYPE:
+      return "unexpected type";
+    case WireError::OUT_OF_RANGE:
+      return "out of range";
+    case WireError::TOO_DEEP:
+      return "too deep";
+    case WireError::COUNT_TOO_LARGE:
+      return "count too large";
+    case WireError::INVALID_BYTE:
+      return "invalid byte";
+    case WireError::NO_FORMATTER:
+      return "no formatter";
   }
   return "unknown";
 }
@@ -110,7 +118,8 @@ bool Reader::ReadAnyInt(bool& negative, uint64_t& bits) {
     uint64_t raw = 0;
     if (!ReadBigEndian(n, raw)) return false;
     const int shift = static_cast<int>(64 - 8 * n);
-    const int64_t value = shift == 0 ? static_cast<int64_t>(raw) : static_cast<int64_t>(raw << shift) >> shift;
+    const int64_t value =
+        shift == 0 ? static_cast<int64_t>(raw) : static_cast<int64_t>(raw << shift) >> shift;
     negative = value < 0;
     bits = static_cast<uint64_t>(value);
     return true;
@@ -188,7 +197,8 @@ bool Reader::ReadNullableString(std::optional<std::string>& v) {
 }
 
 bool Reader::Skip() {
-  // Iterative, so nesting costs no stack. Values still to skip; every one needs at least a byte, so the count stays below the input size.
+  // Iterative, so nesting costs no stack. Values still to skip; every one needs at least a byte, so the count
+  // stays below the input size.
   uint64_t pending = 1;
   while (pending > 0) {
     if (!Need(1)) return false;
@@ -205,25 +215,53 @@ bool Reader::Skip() {
       len = b & 0x1f;
     } else {
       switch (b) {
-        case 0xc4: case 0xc5: case 0xc6:  // bin 8/16/32
+        case 0xc4:
+        case 0xc5:
+        case 0xc6:  // bin 8/16/32
           if (!ReadBigEndian(size_t{1} << (b - 0xc4), len)) return false;
           break;
-        case 0xc7: case 0xc8: case 0xc9:  // ext 8/16/32: length, then a type byte
+        case 0xc7:
+        case 0xc8:
+        case 0xc9:  // ext 8/16/32: length, then a type byte
           if (!ReadBigEndian(size_t{1} << (b - 0xc7), len)) return false;
           len += 1;
           break;
-        case 0xca: len = 4; break;
-        case 0xcb: len = 8; break;
-        case 0xcc: case 0xcd: case 0xce: case 0xcf: len = uint64_t{1} << (b - 0xcc); break;
-        case 0xd0: case 0xd1: case 0xd2: case 0xd3: len = uint64_t{1} << (b - 0xd0); break;
-        case 0xd4: case 0xd5: case 0xd6: case 0xd7: case 0xd8: len = 1 + (uint64_t{1} << (b - 0xd4)); break;
-        case 0xd9: case 0xda: case 0xdb:
+        case 0xca:
+          len = 4;
+          break;
+        case 0xcb:
+          len = 8;
+          break;
+        case 0xcc:
+        case 0xcd:
+        case 0xce:
+        case 0xcf:
+          len = uint64_t{1} << (b - 0xcc);
+          break;
+        case 0xd0:
+        case 0xd1:
+        case 0xd2:
+        case 0xd3:
+          len = uint64_t{1} << (b - 0xd0);
+          break;
+        case 0xd4:
+        case 0xd5:
+        case 0xd6:
+        case 0xd7:
+        case 0xd8:
+          len = 1 + (uint64_t{1} << (b - 0xd4));
+          break;
+        case 0xd9:
+        case 0xda:
+        case 0xdb:
           if (!ReadBigEndian(size_t{1} << (b - 0xd9), len)) return false;
           break;
-        case 0xdc: case 0xdd:
+        case 0xdc:
+        case 0xdd:
           if (!ReadBigEndian(b == 0xdc ? 2 : 4, children)) return false;
           break;
-        case 0xde: case 0xdf:
+        case 0xde:
+        case 0xdf:
           if (!ReadBigEndian(b == 0xde ? 2 : 4, children)) return false;
           children *= 2;
           break;

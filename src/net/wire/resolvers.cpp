@@ -7,8 +7,8 @@
 
 namespace Network::Wire {
 
-const FormatterBase* FormatterCache::GetOrMake(std::type_index type,
-                                               const std::function<std::unique_ptr<FormatterBase>()>& make) const {
+const FormatterBase* FormatterCache::GetOrMake(
+    std::type_index type, const std::function<std::unique_ptr<FormatterBase>()>& make) const {
   std::lock_guard<std::mutex> lock(mutex_);
   auto it = formatters_.find(type);
   if (it == formatters_.end()) it = formatters_.emplace(type, make()).first;
@@ -22,7 +22,8 @@ const GeneratedResolver& GeneratedResolver::Instance() {
 
 const FormatterBase* GeneratedResolver::GetFormatter(const FormatterRequest& request) const {
   if (!GeneratedResolverGetFormatterHelper::Contains(request.type)) return nullptr;
-  return cache_.GetOrMake(request.type, [&] { return GeneratedResolverGetFormatterHelper::GetFormatter(request.type); });
+  return cache_.GetOrMake(request.type,
+                          [&] { return GeneratedResolverGetFormatterHelper::GetFormatter(request.type); });
 }
 
 namespace {

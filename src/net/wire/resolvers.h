@@ -21,7 +21,8 @@ namespace Network::Wire {
 class FormatterCache {
  public:
   // The cached formatter for type, or the one make() gives (kept; may be null, also kept).
-  const FormatterBase* GetOrMake(std::type_index type, const std::function<std::unique_ptr<FormatterBase>()>& make) const;
+  const FormatterBase* GetOrMake(std::type_index type,
+                                 const std::function<std::unique_ptr<FormatterBase>()>& make) const;
 
  private:
   mutable std::mutex mutex_;

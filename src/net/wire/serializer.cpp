@@ -16,6 +16,8 @@ const IFormatterResolver& MessagePackSerializer::DefaultResolver() {
   return r ? *r : GameResolver();
 }
 
-void RegisterDefaultResolver() { MessagePackSerializer::SetDefaultResolver(&GameResolver()); }
+void RegisterDefaultResolver() {
+  MessagePackSerializer::SetDefaultResolver(&GameResolver());
+}
 
 }  // namespace Network::Wire

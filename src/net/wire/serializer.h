@@ -47,7 +47,8 @@ class MessagePackSerializer {
   }
 
   template <class T>
-  static Decoded<T> Deserialize(std::span<const uint8_t> bytes, const IFormatterResolver& resolver = DefaultResolver()) {
+  static Decoded<T> Deserialize(std::span<const uint8_t> bytes,
+                                const IFormatterResolver& resolver = DefaultResolver()) {
     Decoded<T> result;
     Reader rd(bytes);
     const IMessagePackFormatter<T>* f = resolver.template GetFormatter<T>();
@@ -64,7 +65,8 @@ class MessagePackSerializer {
 
  private:
   template <class T>
-  static WireError SerializePointer(const T* value, std::vector<uint8_t>& out, const IFormatterResolver& resolver) {
+  static WireError SerializePointer(const T* value, std::vector<uint8_t>& out,
+                                    const IFormatterResolver& resolver) {
     out.clear();
     const IMessagePackFormatter<T>* f = resolver.template GetFormatter<T>();
     if (!f) return WireError::NO_FORMATTER;

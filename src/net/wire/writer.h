@@ -49,7 +49,9 @@ class Writer {
   void WriteMapHeader(uint32_t n) { packer_.pack_map(n); }
   void WriteArrayHeader(uint32_t n) { packer_.pack_array(n); }
   // Bytes that already are MessagePack (pre-encoded keys, a value handed on whole).
-  void WriteRaw(std::span<const uint8_t> bytes) { sink_.out->insert(sink_.out->end(), bytes.begin(), bytes.end()); }
+  void WriteRaw(std::span<const uint8_t> bytes) {
+    sink_.out->insert(sink_.out->end(), bytes.begin(), bytes.end());
+  }
   msgpack::packer<Sink>& Packer() { return packer_; }
 
  private:

@@ -28,7 +28,8 @@ std::string Base64::Encode(std::span<const uint8_t> bytes) {
   out.reserve((bytes.size() + 2) / 3 * 4);
   size_t i = 0;
   for (; i + 3 <= bytes.size(); i += 3) {
-    const uint32_t v = static_cast<uint32_t>(bytes[i]) << 16 | static_cast<uint32_t>(bytes[i + 1]) << 8 | bytes[i + 2];
+    const uint32_t v =
+        static_cast<uint32_t>(bytes[i]) << 16 | static_cast<uint32_t>(bytes[i + 1]) << 8 | bytes[i + 2];
     out.push_back(kAlphabet[(v >> 18) & 63]);
     out.push_back(kAlphabet[(v >> 12) & 63]);
     out.push_back(kAlphabet[(v >> 6) & 63]);
@@ -50,8 +51,8 @@ bool Base64::Decode(std::string_view text, std::vector<uint8_t>& out) {
   out.clear();
   out.reserve(text.size() / 4 * 3);
   uint32_t quad[4];
-  int n = 0;             // characters in the current group
-  int pads = 0;          // "=" in the current group
+  int n = 0;              // characters in the current group
+  int pads = 0;           // "=" in the current group
   bool finished = false;  // a padded group ended the text
   for (const char c : text) {
     const int8_t v = kDecode[static_cast<uint8_t>(c)];

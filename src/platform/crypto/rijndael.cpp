@@ -6,7 +6,9 @@ namespace Platform {
 namespace {
 
 // State words hold one column each, row 0 in the low byte (bytes are taken in order, little-endian).
-constexpr uint8_t XTime(uint8_t x) { return static_cast<uint8_t>((x << 1) ^ ((x & 0x80) ? 0x1b : 0x00)); }
+constexpr uint8_t XTime(uint8_t x) {
+  return static_cast<uint8_t>((x << 1) ^ ((x & 0x80) ? 0x1b : 0x00));
+}
 
 constexpr uint8_t GfMul(uint8_t a, uint8_t b) {
   uint8_t r = 0;
@@ -18,7 +20,9 @@ constexpr uint8_t GfMul(uint8_t a, uint8_t b) {
   return r;
 }
 
-constexpr uint32_t Rotl(uint32_t x, int n) { return (x << n) | (x >> (32 - n)); }
+constexpr uint32_t Rotl(uint32_t x, int n) {
+  return (x << n) | (x >> (32 - n));
+}
 
 struct Tables {
   uint8_t sbox[256]{};
@@ -87,7 +91,8 @@ inline void Store(uint8_t* p, uint32_t v) {
 
 inline uint32_t SubWord(uint32_t w) {
   return static_cast<uint32_t>(kT.sbox[w & 0xff]) | static_cast<uint32_t>(kT.sbox[(w >> 8) & 0xff]) << 8 |
-         static_cast<uint32_t>(kT.sbox[(w >> 16) & 0xff]) << 16 | static_cast<uint32_t>(kT.sbox[w >> 24]) << 24;
+         static_cast<uint32_t>(kT.sbox[(w >> 16) & 0xff]) << 16 |
+         static_cast<uint32_t>(kT.sbox[w >> 24]) << 24;
 }
 
 inline uint32_t InvMixColumn(uint32_t w) {

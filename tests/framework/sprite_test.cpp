@@ -1,0 +1,344 @@
+#include "framework/sprite.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "framework/fig.h"
+#include "framework/mask.h"
+#include "render_fixture.h"
+
+namespace {
+
+using QvTest::RenderTest;
+using QvTest::Rgba;
+
+Qv::Sprite::DrawSprite* Nth(int n) {
+  Qv::DrawObject* d = Qv::Graphic::GetLayer(Qv::Layer::MAIN)->First();
+  for (int i = 0; i < n && d != nullptr; ++i) d = d->Next;
+  return dynamic_cast<Qv::Sprite::DrawSprite*>(d);
+}
+
+Qv::Atlas::Texture Trimmed(const Qv::TexturePtr& tex, const Qv::TexturePtr& tex_a = nullptr) {
+  Qv::Atlas::Texture s;
+  s.Tex = tex;
+  s.TexA = tex_a;
+  s.W = 100;
+  s.H = 100;
+  s.X0 = 0.25f;
+  s.Y0 = 0.5f;
+  s.X1 = 0.75f;
+  s.Y1 = 1.0f;
+  s.Uv = Qv::Position4::INIT;
+  return s;
+}
+
+TEST_F(RenderTest, TrimmedSpriteLandsInsideItsFrame) {
+  Bring();
+  BeginFrame();
+  auto tex = Solid(4, 4, 255, 255, 255);
+  Qv::Sprite::Disp(Trimmed(tex), 0, 0, 100, 100, Qv::Attribute::NORMAL);
+  Qv::Sprite::Disp(Trimmed(tex), Qv::Rect(-50, -50, 100, 100), Qv::Attribute::NORMAL);
+  for (int i : {0, 1}) {
+    auto* d = Nth(i);
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->pos_, Qv::Position4(-25, 0, 25, 0, 25, 50, -25, 50));
+  }
+}
+
+TEST_F(RenderTest, PlatformTextureWithoutSizeUsesItsTexels) {
+  Bring();
+  BeginFrame();
+  auto tex = Solid(256, 128, 255, 255, 255);
+  Qv::Sprite::Disp(tex, 10, 20, Qv::Attribute::NORMAL);
+  auto* d = Nth(0);
+  ASSERT_NE(d, nullptr);
+  EXPECT_EQ(d->pos_, Qv::Position4(-118, -44, 256, 128));
+  EXPECT_EQ(d->uv_, Qv::Position4::INIT);
+  EXPECT_EQ(d->col_, Qv::ColorEx::White);
+}
+
+TEST_F(RenderTest, SpritePoolGrowsByOneWhenTheLastSpareIsTaken) {
+  Bring();
+  const int start = Qv::Sprite::PoolSize();
+  EXPECT_GE(start, 33);
+  const int n = start + 7;
+  auto tex = Solid(2, 2, 255, 255, 255);
+  BeginFrame();
+  for (int i = 0; i < n; ++i) Qv::Sprite::Disp(tex, 0, 0, Qv::Attribute::NORMAL);
+  EXPECT_EQ(Qv::Sprite::PoolSize(), n + 1);
+  BeginFrame();
+  for (int i = 0; i < n; ++i) Qv::Sprite::Disp(tex, 0, 0, Qv::Attribute::NORMAL);
+  EXPECT_EQ(Qv::Sprite::PoolSize(), n + 1);
+  EXPECT_EQ(Qv::Graphic::GetLayer(Qv::Layer::MAIN)->Count(), n);
+}
+
+TEST_F(RenderTest, SpritePassFollowsMaskAndAlphaTexture) {
+  Bring();
+  BeginFrame();
+  auto tex = Solid(2, 2, 255, 255, 255);
+  Qv::Mask mask;
+  Qv::Sprite::Disp(Trimmed(tex), 0, 0, 10, 10, Qv::Attribute::NORMAL);       // 0
+  Qv::Sprite::Disp(Trimmed(tex, tex), 0, 0, 10, 10, Qv::Attribute::NORMAL);  // 1
+  mask.Start();
+  Qv::Sprite::Disp(Trimmed(tex), 0, 0, 10, 10, Qv::Attribute::NORMAL);       // 2
+  Qv::Sprite::Disp(Trimmed(tex, tex), 0, 0, 10, 10, Qv::Attribute::NORMAL);  // 3
+  mask.End();
+  Qv::Graphic::SetLayer(Qv::Layer::MAIN);
+  const int want[] = {0, 4, 1, 5};
+  Qv::DrawObject* d = Qv::Graphic::GetLayer(Qv::Layer::MAIN)->First();
+  int found = 0;
+  for (; d != nullptr; d = d->Next) {
+    if (auto* s = dynamic_cast<Qv::Sprite::DrawSprite*>(d)) {
+      ASSERT_LT(found, 4);
+      EXPECT_EQ(s->pass_, want[found]) << found;
+      ++found;
+    }
+  }
+  EXPECT_EQ(found, 4);
+}
+
+TEST_F(RenderTest, SpriteAtFrameSizeCoversExactlyItsPixels) {
+  Bring();
+  // 64 x 32 texels: red with the top-right texel blue, so orientation shows too.
+  std::vector<uint8_t> px(64 * 32 * 4);
+  for (size_t i = 0; i < px.size(); i += 4) px[i] = 255, px[i + 3] = 255;
+  const size_t tr = (static_cast<size_t>(31) * 64 + 63) * 4;  // row 31 is the top
+  px[tr] = 0;
+  px[tr + 2] = 255;
+  auto tex = Platform::Texture::FromRgba(64, 32, px);
+  ASSERT_TRUE(tex);
+  BeginFrame();
+  Qv::Sprite::Disp(tex, 100, 50, Qv::Attribute::NORMAL);  // covers x 68..132, y 34..66
+  EndFrame();
+  const int left = 960 + 68, right = 960 + 132, top = 540 - 66, bottom = 540 - 34;
+  for (int y = top; y < bottom; ++y) {
+    for (int x = left; x < right; ++x) {
+      const Rgba want = (x == right - 1 && y == top) ? Rgba{0, 0, 255} : Rgba{255, 0, 0};
+      ASSERT_TRUE(Near(At(x, y), want, 0)) << x << "," << y;
+    }
+  }
+  for (int x = left - 1; x <= right; ++x) {
+    EXPECT_TRUE(Near(At(x, top - 1), {0, 0, 0}, 0));
+    EXPECT_TRUE(Near(At(x, bottom), {0, 0, 0}, 0));
+  }
+  for (int y = top; y < bottom; ++y) {
+    EXPECT_TRUE(Near(At(left - 1, y), {0, 0, 0}, 0));
+    EXPECT_TRUE(Near(At(right, y), {0, 0, 0}, 0));
+  }
+}
+
+struct BlendCase {
+  Qv::Attribute attr;
+  const char* name;
+};
+
+// Expected colour of source s (alpha a) over background d, all 0..1.
+void Expect(Qv::Attribute attr, const float s[3], float a, const float d[3], float out[3]) {
+  const float luma = 0.299f * s[0] + 0.587f * s[1] + 0.114f * s[2];
+  const float sepia[3] = {luma * 1.0f, luma * 0.85f, luma * 0.65f};
+  for (int i = 0; i < 3; ++i) {
+    switch (attr) {
+      case Qv::Attribute::PLUS:
+        out[i] = std::min(1.0f, d[i] + s[i] * a);
+        break;
+      case Qv::Attribute::SCREEN:
+        out[i] = s[i] * a + d[i] * (1 - s[i] * a);
+        break;
+      case Qv::Attribute::SEPIA:
+        out[i] = sepia[i] * a + d[i] * (1 - a);
+        break;
+      case Qv::Attribute::MONOCHROME:
+        out[i] = luma * a + d[i] * (1 - a);
+        break;
+      default:
+        out[i] = s[i] * a + d[i] * (1 - a);
+    }
+  }
+}
+
+TEST_F(RenderTest, EachBlendModeOnAKnownBackground) {
+  Bring(320, 180);
+  const BlendCase cases[] = {{Qv::Attribute::NORMAL, "normal"},
+                             {Qv::Attribute::PLUS, "plus"},
+                             {Qv::Attribute::SCREEN, "screen"},
+                             {Qv::Attribute::SEPIA, "sepia"},
+                             {Qv::Attribute::MONOCHROME, "monochrome"}};
+  auto bg = Solid(2, 2, 100, 150, 200);
+  auto src = Solid(2, 2, 200, 100, 50, 255);
+  for (const auto& c : cases) {
+    BeginFrame();
+    Qv::Sprite::Disp(bg, 0, 0, 4000, 4000, Qv::Attribute::NORMAL);
+    // Texture alpha 1, vertex alpha 128: the tint carries the blend weight.
+    Qv::Sprite::Disp(src, 0, 0, 400, 400, Qv::ColorEx(0xFFFFFF80u), c.attr);
+    EndFrame();
+    const float s[3] = {200 / 255.0f, 100 / 255.0f, 50 / 255.0f};
+    const float d[3] = {100 / 255.0f, 150 / 255.0f, 200 / 255.0f};
+    float out[3];
+    Expect(c.attr, s, 128 / 255.0f, d, out);
+    const Rgba want{static_cast<int>(std::lround(out[0] * 255)), static_cast<int>(std::lround(out[1] * 255)),
+                    static_cast<int>(std::lround(out[2] * 255))};
+    EXPECT_TRUE(Near(AtVirtual(0, 0), want, 3)) << c.name;
+    EXPECT_TRUE(Near(AtVirtual(-700, 0), {100, 150, 200}, 0)) << c.name;
+  }
+}
+
+TEST_F(RenderTest, OneAtlasOneModeOnePassIsOneBatchALineSplitsIt) {
+  Bring(320, 180);
+  auto tex = Solid(4, 4, 255, 255, 255);
+  Qv::Atlas::Texture a = Trimmed(tex), b = Trimmed(tex);
+  Platform::Gfx::SetBatchRecording(true);
+
+  Platform::Gfx::ClearRecordedBatches();
+  BeginFrame();
+  Qv::Sprite::Disp(a, -50, 0, 20, 20, Qv::Attribute::NORMAL);
+  Qv::Sprite::Disp(b, 50, 0, 20, 20, Qv::Attribute::NORMAL);
+  EndFrame();
+  auto batches = Platform::Gfx::RecordedBatches();
+  ASSERT_EQ(batches.size(), 1u);
+  EXPECT_EQ(batches[0].kind, Platform::BatchKind::QUADS);
+  EXPECT_EQ(batches[0].vertices, 8);
+  EXPECT_EQ(batches[0].texture, tex.get());
+
+  Platform::Gfx::ClearRecordedBatches();
+  BeginFrame();
+  Qv::Sprite::Disp(a, -50, 0, 20, 20, Qv::Attribute::NORMAL);
+  Qv::Fig::Line::Disp(-100, -100, 100, 100, Qv::ColorEx::White);
+  Qv::Sprite::Disp(b, 50, 0, 20, 20, Qv::Attribute::NORMAL);
+  EndFrame();
+  batches = Platform::Gfx::RecordedBatches();
+  ASSERT_EQ(batches.size(), 3u);
+  EXPECT_EQ(batches[0].kind, Platform::BatchKind::QUADS);
+  EXPECT_EQ(batches[0].vertices, 4);
+  EXPECT_EQ(batches[1].kind, Platform::BatchKind::LINES);
+  EXPECT_EQ(batches[1].vertices, 2);
+  EXPECT_EQ(batches[2].kind, Platform::BatchKind::QUADS);
+  EXPECT_EQ(batches[2].vertices, 4);
+
+  // A different blend mode also splits, a different pass too.
+  Platform::Gfx::ClearRecordedBatches();
+  BeginFrame();
+  Qv::Sprite::Disp(a, -50, 0, 20, 20, Qv::Attribute::NORMAL);
+  Qv::Sprite::Disp(b, 50, 0, 20, 20, Qv::Attribute::PLUS);
+  EndFrame();
+  EXPECT_EQ(Platform::Gfx::RecordedBatches().size(), 2u);
+}
+
+class CountingRequest : public Qv::DrawObject {};
+
+TEST_F(RenderTest, ARequestQueuedTwiceInAFrameCutsNothing) {
+  Bring(320, 180);
+  BeginFrame();
+  CountingRequest a, b, c;
+  a.Disp();
+  b.Disp();
+  a.Disp();  // would make `a` the end of the list and drop `b`
+  c.Disp();
+  Qv::LayerObject* main = Qv::Graphic::GetLayer(Qv::Layer::MAIN);
+  ASSERT_EQ(main->Count(), 3);
+  EXPECT_EQ(main->First(), &a);
+  EXPECT_EQ(a.Next, &b);
+  EXPECT_EQ(b.Next, &c);
+  // Next frame it may be queued again.
+  BeginFrame();
+  a.Disp();
+  EXPECT_EQ(main->Count(), 1);
+  BeginFrame();
+}
+
+// A quad at a chosen depth, drawn with the 3D pass or the plain one.
+class DepthQuad : public Qv::DrawObject {
+ public:
+  Qv::TexturePtr tex;
+  float z = 0;
+  int pass = 3;
+  void Draw() override {
+    SetMaterial(Qv::Graphic::MatTable[0], tex, pass);
+    Platform::Gfx::Color({1, 1, 1, 1});
+    const float s = 300;
+    Platform::Gfx::TexCoord(0, 0);
+    Platform::Gfx::Vertex(-s, -s, z);
+    Platform::Gfx::TexCoord(1, 0);
+    Platform::Gfx::Vertex(s, -s, z);
+    Platform::Gfx::TexCoord(1, 1);
+    Platform::Gfx::Vertex(s, s, z);
+    Platform::Gfx::TexCoord(0, 1);
+    Platform::Gfx::Vertex(-s, s, z);
+  }
+};
+
+class DepthMesh : public Qv::DrawObject {
+ public:
+  Qv::TexturePtr tex;
+  Platform::Mesh mesh;
+  void Draw() override {
+    SetMaterialMesh(Qv::Graphic::MatTable[0], tex, 3);
+    Platform::Gfx::DrawMeshNow(mesh, Platform::Matrix4x4::Identity());
+  }
+};
+
+TEST_F(RenderTest, ThreeDPassesTestDepthAgainstEarlier3DDrawing) {
+  Bring(320, 180);
+  auto red = Solid(2, 2, 255, 0, 0), green = Solid(2, 2, 0, 255, 0), blue = Solid(2, 2, 0, 0, 255);
+  struct Case {
+    bool near_first;
+    int pass;
+    Rgba want;
+  } cases[] = {{false, 3, {0, 255, 0}}, {true, 3, {0, 255, 0}}, {true, 0, {255, 0, 0}}};
+  for (const auto& c : cases) {
+    DepthQuad near_q, far_q;
+    near_q.tex = green;
+    near_q.z = -500;
+    far_q.tex = red;
+    far_q.z = 500;
+    near_q.pass = far_q.pass = c.pass;
+    BeginFrame();
+    if (c.near_first) {
+      near_q.Disp();
+      far_q.Disp();
+    } else {
+      far_q.Disp();
+      near_q.Disp();
+    }
+    EndFrame();
+    EXPECT_TRUE(Near(AtVirtual(0, 0), c.want, 0)) << c.near_first << " pass " << c.pass;
+  }
+  // A mesh behind the near quad is hidden, beside it shows.
+  DepthQuad near_q;
+  near_q.tex = green;
+  near_q.z = -500;
+  DepthMesh m;
+  m.tex = blue;
+  m.mesh.vertices = {{-900, -50, 0}, {900, -50, 0}, {900, 50, 0}, {-900, 50, 0}};
+  m.mesh.uv = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+  m.mesh.triangles = {0, 1, 2, 0, 2, 3};
+  BeginFrame();
+  near_q.Disp();
+  m.Disp();
+  EndFrame();
+  EXPECT_TRUE(Near(AtVirtual(0, 0), {0, 255, 0}, 0));
+  EXPECT_TRUE(Near(AtVirtual(800, 0), {0, 0, 255}, 0));
+}
+
+TEST_F(RenderTest, SceneChangeLeavesNoTextureInTheSharedState) {
+  Bring(320, 180);
+  std::weak_ptr<Platform::Texture> weak;
+  {
+    auto tex = Solid(2, 2, 255, 0, 0);
+    weak = tex;
+    BeginFrame();
+    Qv::Sprite::Disp(tex, 0, 0, 10, 10, Qv::Attribute::NORMAL);
+    Qv::Sprite::Disp(tex, 0, 0, 10, 10, Qv::Attribute::SCREEN);
+    EndFrame();
+  }
+  EXPECT_FALSE(weak.expired());  // the materials still hold it
+  Qv::Graphic::Clear();
+  EXPECT_TRUE(weak.expired());
+  for (auto* m : Qv::Graphic::MatTable) {
+    EXPECT_FALSE(m->MainTexture());
+    EXPECT_FALSE(m->AlphaTexture());
+  }
+  EXPECT_EQ(Qv::DrawObject::NowTex, nullptr);
+}
+
+}  // namespace
