@@ -35,16 +35,20 @@ void Check(bool ok) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::span<const uint8_t> bytes(data, size);
-  const Qv::AeReadResult plain = Qv::AeReader::Read(bytes, Qv::AeNoSprites{});
-  const Qv::AeReadResult named = Qv::AeReader::Read(bytes, Names{});
+  const Names names;
+  const Qv::AeNoSprites none;
+  const Qv::AeReadResult plain = Qv::AeReader::Read(bytes, none);
+  const Qv::AeReadResult named = Qv::AeReader::Read(bytes, names);
   if (!named.Ok()) Check(!named.error.empty());
   if (!plain.Ok()) Check(!plain.error.empty());
-  const Qv::AeReadResult& read = named.Ok() ? named : plain;
+  const bool use_names = named.Ok();
+  const Qv::AeReadResult& read = use_names ? named : plain;
   if (!read.Ok()) return 0;
 
-  // Round trip: what was read writes back to bytes that read as the same thing.
+  // Round trip: what was read writes back to bytes that read (with the same atlases) as the same thing.
   const std::vector<uint8_t> again = Qv::AeWriter::Write(*read.model);
-  const Qv::AeReadResult second = Qv::AeReader::Read(again, Names{});
+  const Qv::AeReadResult second =
+      use_names ? Qv::AeReader::Read(again, names) : Qv::AeReader::Read(again, none);
   Check(second.Ok());
   Check(Qv::AeWriter::Write(*second.model) == again);
 

@@ -1,6 +1,7 @@
 #include "framework/ae_player.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <stdexcept>
 
 #include "framework/ae_load_job.h"
@@ -274,7 +275,9 @@ void AePlayer::Disp() {
     return;
   }
   const int d = UnscaleTime ? Sys::UnscaledDeltaFrame : Sys::DeltaFrame;
-  Frame += std::min(d, SkipFrame);
+  // Saturating: a range that ends near the int limit (file data) must not overflow the frame.
+  const int64_t next = static_cast<int64_t>(Frame) + std::min(d, SkipFrame);
+  Frame = static_cast<int>(std::clamp<int64_t>(next, INT32_MIN, INT32_MAX));
   if (Frame < end_frame_) {
     EndFrame = false;
     return;

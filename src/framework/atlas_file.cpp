@@ -1,5 +1,6 @@
 #include "framework/atlas_file.h"
 
+#include <algorithm>
 #include <cstring>
 #include <unordered_set>
 
@@ -61,6 +62,12 @@ bool AtlasFile::UnpackBlock(std::span<const uint8_t> in, std::vector<uint8_t>& o
     return false;
   }
   const size_t total = static_cast<size_t>(n);
+  // No token stream of this length can produce more (a 4-byte reference yields at most 65535 bytes):
+  // refuse before reserving memory for it.
+  if (total > (in.size() / 4 + 1) * 65535) {
+    error = "atlas: block size " + std::to_string(n) + " beyond what its data can hold";
+    return false;
+  }
   out.resize(total);
   uint8_t* dst = out.data();
   size_t produced = 0;
@@ -107,8 +114,15 @@ bool AtlasFile::UnpackBlock(std::span<const uint8_t> in, std::vector<uint8_t>& o
       if (dist >= len) {
         std::memcpy(d, s, len);
       } else {
-        // Overlap: each byte may be one just written, which repeats the last `dist` bytes.
-        for (size_t i = 0; i < len; ++i) d[i] = s[i];
+        // Overlap: the byte-by-byte copy repeats the last `dist` bytes. Same result in doubling chunks:
+        // the first `dist` bytes come from behind, then each chunk copies everything written so far.
+        std::memcpy(d, s, dist);
+        size_t done = dist;
+        while (done < len) {
+          const size_t n = std::min(done, len - done);
+          std::memcpy(d + done, d, n);
+          done += n;
+        }
       }
       produced += len;
     }

@@ -37,6 +37,11 @@ void Sound::Player::Stop(float time) {
   if (!Active) return;
   if (time == 0.0f) {
     audio_->Stop();
+    // A paused player is skipped by the update; unpause the bookkeeping so Active still falls.
+    if (pause_) {
+      pause_ = false;
+      Playing = true;
+    }
     return;
   }
   if (Playing) {

@@ -10,6 +10,9 @@
 namespace Qv {
 namespace {
 
+// Space between the field's left edge and its text, in design units (the drawing uses the same).
+constexpr float kFieldPad = 16.0f;
+
 bool IsContinuation(char c) {
   return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
 }
@@ -88,6 +91,7 @@ void TextEntryGui::Window(const Rect& r, std::string_view title, const Style& st
 void TextEntryGui::SetFocus(int id) {
   if (focus_ == id) return;
   focus_ = id;
+  scroll_ = 0;
   caret_ = kMaxEdit;  // at the end of the text (clamped by the field)
   if (id != 0) {
     Platform::TextInput::Start();
@@ -189,6 +193,51 @@ void TextEntryGui::TextField(int id, const Rect& r, std::string& text, bool secu
       field.caret = caret_ + std::min(Platform::TextInput::CompositionCursor(), CodePoints(shown));
     }
   }
+  FitToField(field, r.W - 2.0f * kFieldPad);
+}
+
+void TextEntryGui::FitToField(Command& field, float avail) {
+  if (field.caret < 0) scroll_ = 0;
+  std::string& t = field.text;
+  const float size = static_cast<float>(field.font_size);
+  // Widths are estimated, not measured: half the size for ASCII, the whole size for the rest.
+  auto width_at = [&t, size](size_t byte) { return static_cast<unsigned char>(t[byte]) < 0x80 ? size * 0.6f : size; };
+  auto next = [&t](size_t byte) {
+    ++byte;
+    while (byte < t.size() && IsContinuation(t[byte])) ++byte;
+    return byte;
+  };
+  const int n = CodePoints(t);
+  const int caret = std::max(field.caret, 0);
+  scroll_ = std::clamp(scroll_, 0, std::min(caret, n));
+  // Drop characters on the left until the part before the caret fits.
+  size_t from = ByteOffset(t, scroll_);
+  float w = 0.0f;
+  for (size_t b = from, cp = static_cast<size_t>(scroll_); b < t.size() && cp < static_cast<size_t>(caret);
+       b = next(b), ++cp) {
+    w += width_at(b);
+  }
+  while (w > avail && scroll_ < caret) {
+    w -= width_at(from);
+    from = next(from);
+    ++scroll_;
+  }
+  // Then as much as fits on the right.
+  size_t to = from;
+  float shown = 0.0f;
+  int end = scroll_;
+  while (to < t.size() && (end < caret || shown + width_at(to) <= avail)) {
+    shown += width_at(to);
+    to = next(to);
+    ++end;
+  }
+  if (scroll_ == 0 && to >= t.size()) return;
+  t.erase(to);
+  t.erase(0, from);
+  const int len = end - scroll_;
+  if (field.caret >= 0) field.caret -= scroll_;
+  field.composition_begin = std::clamp(field.composition_begin - scroll_, 0, len);
+  field.composition_end = std::clamp(field.composition_end - scroll_, 0, len);
 }
 
 bool TextEntryGui::Button(int id, const Rect& r, std::string_view label, const Style& style) {

@@ -44,7 +44,7 @@ class TextEntryGui {
     Kind kind = Kind::FILL;
     Rect rect;
     ColorEx col;
-    std::string text;           // LABEL: the label; FIELD: what is shown (masked when secure)
+    std::string text;  // LABEL: the label; FIELD: the part shown (masked when secure, cut to fit)
     int caret = -1;             // FIELD: caret in code points of `text`, -1 when not focused
     int composition_begin = 0;  // FIELD: the IME's uncommitted span in `text`
     int composition_end = 0;
@@ -82,6 +82,8 @@ class TextEntryGui {
  private:
   bool PointerIn(const Rect& r) const;
   void ApplyEdits(std::string& text);
+  // Cuts a long text to the part around the caret that fits the field's width.
+  void FitToField(Command& field, float avail);
 
   // Reuses the slots (and their strings) of earlier passes, so a warm pass allocates nothing.
   Command& Push(Command::Kind kind, const Rect& r, ColorEx col, std::string_view text = {},
@@ -97,6 +99,7 @@ class TextEntryGui {
   int active_ = 0;                             // widget the pointer went down on
   int focus_ = 0;
   int caret_ = 0;
+  int scroll_ = 0;  // first character shown in the focused field
 };
 
 }  // namespace Qv

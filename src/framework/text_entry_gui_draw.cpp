@@ -11,18 +11,17 @@
 namespace Qv {
 namespace {
 
-// Text styles outlive the frame's draw requests that point at them. Escapes stay off: the player's
-// text may hold '#'.
+// Text styles outlive the frame's draw requests that point at them, and are never destroyed (the font
+// registry may be gone at exit). Escapes stay off: the player's text may hold '#'.
 Text::Environment& TextStyleFor(int size, bool centred) {
-  static std::unique_ptr<Text::Environment> centre, left;
-  auto& env = centred ? centre : left;
-  if (!env)
-    env = std::make_unique<Text::Environment>(size, TextAlignment::LEFT, centred ? 0.0f : -1.0f, 0.0f, false);
-  if (env->FontSize != size) {
-    env->Init(size, TextAlignment::LEFT, centred ? 0.0f : -1.0f, 0.0f);
-    env->EscapeSequence = false;
+  static Text::Environment* const centre = new Text::Environment(32, TextAlignment::LEFT, 0.0f, 0.0f, false);
+  static Text::Environment* const left = new Text::Environment(32, TextAlignment::LEFT, -1.0f, 0.0f, false);
+  Text::Environment& env = centred ? *centre : *left;
+  if (env.FontSize != size) {
+    env.Init(size, TextAlignment::LEFT, centred ? 0.0f : -1.0f, 0.0f);
+    env.EscapeSequence = false;
   }
-  return *env;
+  return env;
 }
 
 // Design units (top left, y down) to a virtual rectangle (lower-left corner, y up).

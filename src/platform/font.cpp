@@ -32,9 +32,10 @@ struct Registry {
   std::string override_path;
 };
 
+// Never destroyed: fonts held by other statics are released after it at exit.
 Registry& R() {
-  static Registry r;
-  return r;
+  static Registry* r = new Registry();
+  return *r;
 }
 
 constexpr char32_t kHiraganaA = 0x3042;

@@ -85,9 +85,11 @@ struct State {
   std::vector<std::pair<GLuint, uint64_t>> deferred;
 };
 
+// Never destroyed: textures and layers held by other statics may be released after this file's
+// statics would have gone at exit.
 State& S() {
-  static State s;
-  return s;
+  static State* s = new State();
+  return *s;
 }
 
 Matrix4x4 Mul(const Matrix4x4& a, const Matrix4x4& b) {
@@ -423,20 +425,29 @@ void Gfx::RenderAt(int w, int h) {
   glViewport(0, 0, w, h);
   glDisable(GL_CULL_FACE);
   glDisable(GL_SCISSOR_TEST);
-  // Nothing may show from an earlier frame where no camera clears.
-  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-  glDepthMask(GL_TRUE);
-  glClearColor(0, 0, 0, 1);
-  glClearDepthf(1.0f);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-
   s.order.clear();
   for (auto& c : s.cameras) {
     if (c->enabled_) s.order.push_back(c.get());
   }
-  std::stable_sort(s.order.begin(), s.order.end(), [](const Camera* a, const Camera* b) {
-    return a->depth_ != b->depth_ ? a->depth_ < b->depth_ : a->order_ < b->order_;
-  });
+  // Insertion sort: a handful of cameras, and stable_sort would allocate every frame.
+  for (size_t i = 1; i < s.order.size(); ++i) {
+    Camera* c = s.order[i];
+    size_t j = i;
+    for (; j > 0; --j) {
+      const Camera* p = s.order[j - 1];
+      if (p->depth_ < c->depth_ || (p->depth_ == c->depth_ && p->order_ < c->order_)) break;
+      s.order[j] = s.order[j - 1];
+    }
+    s.order[j] = c;
+  }
+  // Nothing may show from an earlier frame where no camera clears (the first one usually does).
+  if (s.order.empty() || (s.order.front()->clear_flags_ & CLEAR_SOLID_COLOR) != CLEAR_SOLID_COLOR) {
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glDepthMask(GL_TRUE);
+    glClearColor(0, 0, 0, 1);
+    glClearDepthf(1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  }
   const float aspect = static_cast<float>(w) / static_cast<float>(h);
   for (size_t i = 0; i < s.order.size(); ++i) {
     Camera* cam = s.order[i];

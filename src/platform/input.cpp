@@ -101,6 +101,8 @@ void OnEvent(const SDL_Event& ev) {
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
     case SDL_FINGERUP: {
+      // Touches SDL makes from the mouse: the mouse is already finger 0 by itself.
+      if (ev.tfinger.touchId == SDL_MOUSE_TOUCHID) break;
       const SourceKey key{static_cast<int64_t>(ev.tfinger.touchId),
                           static_cast<int64_t>(ev.tfinger.fingerId)};
       const float x = ev.tfinger.x * sw;

@@ -78,7 +78,10 @@ void Enqueue(TextEdit::Kind kind, std::string text = {}) {
 
 void OnEvent(const SDL_Event& ev) {
   TextInputState& s = S();
-  if (!s.active) return;
+  if (!s.active) {
+    if (ev.type == SDL_TEXTEDITING_EXT) SDL_free(ev.editExt.text);
+    return;
+  }
   switch (ev.type) {
     case SDL_TEXTINPUT:
       s.composition.clear();
@@ -88,6 +91,12 @@ void OnEvent(const SDL_Event& ev) {
     case SDL_TEXTEDITING:
       s.composition.assign(ev.edit.text, strnlen(ev.edit.text, sizeof(ev.edit.text)));
       s.composition_cursor = ev.edit.start < 0 ? 0 : ev.edit.start;
+      break;
+    case SDL_TEXTEDITING_EXT:
+      // A composition too long for the fixed buffer; the receiver owns the text.
+      s.composition.assign(ev.editExt.text != nullptr ? ev.editExt.text : "");
+      s.composition_cursor = ev.editExt.start < 0 ? 0 : ev.editExt.start;
+      SDL_free(ev.editExt.text);
       break;
     case SDL_KEYDOWN: {
       if (!s.composition.empty()) break;  // the IME owns the keys while it composes
@@ -134,6 +143,8 @@ void TextInput::Init() {
   s.registered = true;
   s.handler_id = AddSdlEventHandler(OnEvent);
   s.queue.reserve(64);
+  // Japanese compositions often outgrow the 32-byte event; take them whole.
+  SDL_SetHint(SDL_HINT_IME_SUPPORT_EXTENDED_TEXT, "1");
   // SDL turns text input on with the video on desktops; the IME should only appear for a field.
   if (SDL_WasInit(SDL_INIT_VIDEO) != 0) SDL_StopTextInput();
 }
@@ -206,10 +217,18 @@ void TextInput::InjectCommit(std::string_view utf8) {
 void TextInput::InjectComposition(std::string_view utf8, int cursor) {
   Init();
   SDL_Event ev{};
-  ev.type = SDL_TEXTEDITING;
-  const size_t n = std::min(utf8.size(), sizeof(ev.edit.text) - 1);
-  std::memcpy(ev.edit.text, utf8.data(), n);
-  ev.edit.start = cursor;
+  if (utf8.size() < sizeof(ev.edit.text)) {
+    ev.type = SDL_TEXTEDITING;
+    std::memcpy(ev.edit.text, utf8.data(), utf8.size());
+    ev.edit.start = cursor;
+  } else {
+    // As SDL sends it: a heap copy the receiver frees.
+    ev.type = SDL_TEXTEDITING_EXT;
+    ev.editExt.text = static_cast<char*>(SDL_malloc(utf8.size() + 1));
+    std::memcpy(ev.editExt.text, utf8.data(), utf8.size());
+    ev.editExt.text[utf8.size()] = '\0';
+    ev.editExt.start = cursor;
+  }
   DispatchSdlEvent(ev);
 }
 

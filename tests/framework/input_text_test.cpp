@@ -290,6 +290,16 @@ TEST_F(InputTextTest, EditingWithCaretAndComposition) {
   EXPECT_EQ(Field()->caret, 0);
 }
 
+TEST_F(InputTextTest, LongCompositionArrivesWhole) {
+  entry_->Open("", 10);
+  Frame();
+  const std::string comp = "とうきょうとっきょきょかきょく";  // longer than SDL's 32-byte event
+  TextInput::InjectComposition(comp, 3);
+  Frame();
+  EXPECT_EQ(Field()->text, comp);
+  EXPECT_EQ(Field()->caret, 3);
+}
+
 TEST_F(InputTextTest, SecureWindowMasksTheText) {
   entry_->Open("pass", 10, Platform::KeyboardType::ASCII_CAPABLE, InputText::NONE, true, false, true);
   Frame();

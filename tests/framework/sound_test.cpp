@@ -6,7 +6,9 @@
 #include <thread>
 #include <vector>
 
+#include "framework/sys.h"
 #include "platform/clock.h"
+#include "support/headless.h"
 #include "support/audio_capture.h"
 
 namespace {
@@ -211,6 +213,16 @@ TEST_F(SoundTest, StopOnPausedPlayerStartsNoFade) {
   EXPECT_TRUE(p->Source().IsPlaying());
 }
 
+TEST_F(SoundTest, StopAtOnceEndsAPausedPlayerToo) {
+  Sound::Player* p = Se::Play(clip_, 10, 1.0f, true);
+  p->SetPause(true);
+  p->Stop(0.0f);
+  Frame(1.0 / 60.0);
+  EXPECT_FALSE(p->Active);
+  EXPECT_FALSE(p->Source().IsPlaying());
+  EXPECT_EQ(Se::GetPlayer(255), p);  // free again
+}
+
 TEST_F(SoundTest, StopOnIdlePlayerDoesNothing) {
   Sound::Player* p = Se::Item(2);
   p->Stop(0.5f);
@@ -339,6 +351,28 @@ TEST_F(SoundDiskTest, MutedCategoryIsSilent) {
   EXPECT_GT(capture_->LevelAfterNow(), 0.3);
   Voice::Volume = 1.0f;
   Se::Volume = 1.0f;
+}
+
+// The channels as the running game has them: made at wake-up under the system object, updated at
+// the end of every host frame, gone with the system object.
+TEST(SoundHostTest, ChannelsLiveWithTheSystemObject) {
+  ASSERT_TRUE(QvTest::StartHeadlessHost()) << Platform::Host::Error();
+  QvTest::ResetWorld();
+  Qv::Sys::Create();
+  ASSERT_NE(Sound::Object(), nullptr);
+  EXPECT_EQ(Sound::Object()->Parent(), Qv::Sys::Object);
+  const auto wav = qv_test::MakeWav(0.5f);
+  auto clip = Platform::AudioClip::FromMemory(wav.data(), wav.size());
+  Sound::Player* p = Bgm::Play(clip, true);
+  ASSERT_NE(p, nullptr);
+  p->Stop(0.25f);
+  QvTest::RunFrames(1, 0.125);
+  EXPECT_FLOAT_EQ(p->Volume, 0.5f);
+  QvTest::RunFrames(2, 0.125);
+  EXPECT_FALSE(p->Active);
+  QvTest::ResetWorld();
+  EXPECT_EQ(Bgm::GetPlayer(), nullptr);
+  EXPECT_FALSE(Platform::Audio::IsOpen());
 }
 
 }  // namespace

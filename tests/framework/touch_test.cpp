@@ -4,14 +4,13 @@
 
 #include <cmath>
 
+#include <SDL2/SDL.h>
+
+#include "framework/sys.h"
 #include "platform/clock.h"
 #include "platform/host.h"
 #include "platform/input.h"
-#include "framework/sys.h"
-#include "platform/object.h"
 #include "support/headless.h"
-
-#include <SDL2/SDL.h>
 
 namespace {
 
@@ -26,26 +25,26 @@ constexpr float PY(float vy) {
   return vy + 540.0f;
 }
 
+// Touch scripts through whole frames of the running game: the host's frame, the system object's
+// per-frame update (touch first), with fingers injected as the platform queues them.
 class TouchTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    ASSERT_TRUE(QvTest::StartHeadlessHost()) << Platform::Host::Error();
+    QvTest::ResetWorld();
     Input::Shutdown();
+    Input::Init();
     Touch::Reset();
-    Platform::Host::SetScreenSize(1920, 1080);
-    Platform::GetClock().Reset();
-    Platform::GetClock().SetManual(true);
+    Qv::Sys::Create();
+    QvTest::RunFrames(1);
   }
   void TearDown() override {
+    QvTest::ResetWorld();
     Input::Shutdown();
+    Input::Init();
     Touch::Reset();
-    Platform::GetClock().Reset();
   }
-  // One frame as touch sees it: the clock ticks, then the framework's touch update.
-  void Frame(double dt = 1.0 / 60.0) {
-    Platform::GetClock().Step(dt);
-    Platform::GetClock().BeginFrame();
-    Touch::Update();
-  }
+  void Frame(double dt = 1.0 / 60.0) { QvTest::RunFrames(1, dt); }
   void Down(int src, float vx, float vy) { Input::InjectDown(src, PX(vx), PY(vy)); }
   void MoveTo(int src, float vx, float vy) { Input::InjectMove(src, PX(vx), PY(vy)); }
   void Up(int src, float vx, float vy) { Input::InjectUp(src, PX(vx), PY(vy)); }

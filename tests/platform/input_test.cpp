@@ -120,6 +120,16 @@ TEST_F(InputTest, MouseEventsMadeFromTouchesAreNotCountedTwice) {
   EXPECT_EQ(t.size(), 1u);
 }
 
+TEST_F(InputTest, TouchesMadeFromTheMouseAreNotCountedTwice) {
+  Mouse(SDL_MOUSEBUTTONDOWN, 400, 300);
+  SDL_Event ev{};
+  ev.type = SDL_FINGERDOWN;
+  ev.tfinger.touchId = SDL_MOUSE_TOUCHID;
+  ev.tfinger.x = ev.tfinger.y = 0.5f;
+  Platform::DispatchSdlEvent(ev);
+  EXPECT_EQ(Frame().size(), 1u);
+}
+
 TEST_F(InputTest, FingerAndMouseTakeLowestFreeIds) {
   Finger(SDL_FINGERDOWN, 5, 0.1f, 0.1f);
   Finger(SDL_FINGERDOWN, 6, 0.2f, 0.2f);

@@ -1,0 +1,75 @@
+// Heap allocations of the per-frame input and audio paths once warm. The counting operator new is a
+// test-only replacement for this program; it counts only while the current thread switches it on.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <new>
+
+#include "platform/audio.h"
+#include "platform/clock.h"
+#include "platform/input.h"
+#include "support/audio_capture.h"
+
+namespace {
+thread_local bool g_counting = false;
+thread_local long g_allocations = 0;
+}  // namespace
+
+void* operator new(std::size_t size) {
+  if (g_counting) ++g_allocations;
+  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept {
+  std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+  std::free(p);
+}
+
+namespace {
+
+TEST(InputAllocTest, WarmFramesAllocateNothing) {
+  Platform::Input::Shutdown();
+  Platform::Input::Init();
+  Platform::GetClock().Reset();
+  Platform::GetClock().SetManual(true);
+  const auto wav = qv_test::MakeWav(0.2f);
+  auto clip = Platform::AudioClip::FromMemory(wav.data(), wav.size());
+  ASSERT_NE(clip, nullptr);
+  Platform::AudioSource src;
+  src.SetClip(clip);
+  src.SetLoop(true);
+  src.Play();
+  auto frame = [&](int i) {
+    Platform::Input::InjectMove(1, 100.0f + i, 100.0f);
+    Platform::Input::InjectMove(2, 300.0f, 100.0f + i);
+    if (i % 7 == 0) {
+      Platform::Input::InjectDown(3, 500.0f, 500.0f);
+    }
+    if (i % 7 == 3) {
+      Platform::Input::InjectUp(3, 500.0f, 500.0f);
+    }
+    Platform::GetClock().Step(1.0 / 60.0);
+    Platform::GetClock().BeginFrame();
+    long n = 0;
+    for (const auto& t : Platform::Input::Touches()) n += t.finger_id;
+    src.SetVolume(0.5f + 0.01f * static_cast<float>(i % 10));
+    n += src.IsPlaying() ? 1 : 0;
+    n += src.TimeSamples() >= 0 ? 1 : 0;
+    return n;
+  };
+  Platform::Input::InjectDown(1, 100.0f, 100.0f);
+  Platform::Input::InjectDown(2, 300.0f, 100.0f);
+  for (int i = 0; i < 20; ++i) frame(i);
+  g_allocations = 0;
+  g_counting = true;
+  for (int i = 20; i < 120; ++i) frame(i);
+  g_counting = false;
+  EXPECT_EQ(g_allocations, 0);
+  src.Stop();
+  Platform::Input::Shutdown();
+  Platform::Input::Init();
+}
+
+}  // namespace
