@@ -99,7 +99,9 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
-  std::printf("\natlas block unpack: ours %.0f MB/s, LZ4 %.0f MB/s, memcpy %.0f MB/s; ours / LZ4 %.2f, ours / memcpy %.2f\n",
-              g_ours, g_lz4, g_memcpy, g_lz4 > 0 ? g_ours / g_lz4 : 0.0, g_memcpy > 0 ? g_ours / g_memcpy : 0.0);
+  std::printf(
+      "\natlas block unpack: ours %.0f MB/s, LZ4 %.0f MB/s, memcpy %.0f MB/s; ours / LZ4 %.2f, ours / memcpy "
+      "%.2f\n",
+      g_ours, g_lz4, g_memcpy, g_lz4 > 0 ? g_ours / g_lz4 : 0.0, g_memcpy > 0 ? g_ours / g_memcpy : 0.0);
   return 0;
 }

@@ -44,6 +44,8 @@ bool BringHost() {
   g_host_window = SDL_GL_GetCurrentWindow();
   g_host_context = SDL_GL_GetCurrentContext();
   Qv::Graphic::Init();
+  // The window was made at the frame size, as SDL's renderer draws straight into its own.
+  Platform::Gfx::SetDirectToWindow(1);
   return Platform::Gfx::Ready();
 }
 
@@ -156,7 +158,8 @@ void BM_SdlRenderGeometry(benchmark::State& state) {
       const int tri[6] = {b, b + 1, b + 2, b, b + 2, b + 3};
       std::copy(tri, tri + 6, idx.begin() + i * 6);
     }
-    SDL_RenderGeometry(r, tex, verts.data(), static_cast<int>(verts.size()), idx.data(), static_cast<int>(idx.size()));
+    SDL_RenderGeometry(r, tex, verts.data(), static_cast<int>(verts.size()), idx.data(),
+                       static_cast<int>(idx.size()));
     SDL_RenderFlush(r);
     cpu += ThreadCpuMs() - c0;
     SDL_Rect one{0, 0, 1, 1};
@@ -184,9 +187,10 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
-  std::printf("\n10000 quads per frame, CPU of the queuing thread: ours %.3f ms, SDL_RenderGeometry %.3f ms, "
-              "ratio (SDL / ours) %.2f\n",
-              g_ours_cpu_ms, g_sdl_cpu_ms, g_ours_cpu_ms > 0 ? g_sdl_cpu_ms / g_ours_cpu_ms : 0.0);
+  std::printf(
+      "\n10000 quads per frame, CPU of the queuing thread: ours %.3f ms, SDL_RenderGeometry %.3f ms, "
+      "ratio (SDL / ours) %.2f\n",
+      g_ours_cpu_ms, g_sdl_cpu_ms, g_ours_cpu_ms > 0 ? g_sdl_cpu_ms / g_ours_cpu_ms : 0.0);
   std::printf("10000 quads per frame, wall with the driver's work: ours %.3f ms, SDL %.3f ms, ratio %.2f\n",
               g_ours_ms, g_sdl_ms, g_ours_ms > 0 ? g_sdl_ms / g_ours_ms : 0.0);
   Qv::Graphic::OnDestroy();

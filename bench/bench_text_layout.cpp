@@ -15,8 +15,8 @@ double g_glyphs_per_ms = 0;
 void BM_TextLayout(benchmark::State& state) {
   Qv::Graphic::Init();
   Qv::Text::Environment env(32, Qv::TextAlignment::CENTER, 0, 0, 2.0f);
-  const char* lines[] = {"雲海疾駆 RUN", "#FFCC00ゴールド#r 12,345 を獲得しました", "Stage 3-2  Best 00:42.17",
-                         "キャラクターを強化しますか？\n所持ゴールド: 9,999"};
+  const char* lines[] = {"雲海疾駆 RUN", "#FFCC00ゴールド#r 12,345 を獲得しました",
+                         "Stage 3-2  Best 00:42.17", "キャラクターを強化しますか？\n所持ゴールド: 9,999"};
   int64_t glyphs = 0;
   const auto t0 = std::chrono::steady_clock::now();
   for (auto _ : state) {

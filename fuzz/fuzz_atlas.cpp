@@ -15,11 +15,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const size_t raw = Qv::AtlasFile::RawSize(parsed.header);
   if (parsed.color.size() != raw) std::abort();
   if (Qv::AtlasFile::HasAlphaBlock(parsed.header.format) != !parsed.alpha.empty() && raw != 0) std::abort();
-  const auto again = Qv::AtlasWriter::Write(parsed.header.format, parsed.header.width, parsed.header.height,
-                                            parsed.color, parsed.alpha, parsed.sprites, parsed.header.version);
+  const auto again =
+      Qv::AtlasWriter::Write(parsed.header.format, parsed.header.width, parsed.header.height, parsed.color,
+                             parsed.alpha, parsed.sprites, parsed.header.version);
   Qv::AtlasFile::Parsed back;
   if (!Qv::AtlasFile::Parse(again, back, error)) std::abort();
-  if (back.color != parsed.color || back.alpha != parsed.alpha || back.sprites.size() != parsed.sprites.size()) {
+  if (back.color != parsed.color || back.alpha != parsed.alpha ||
+      back.sprites.size() != parsed.sprites.size()) {
     std::abort();
   }
   return 0;

@@ -33,7 +33,9 @@ bool ReadPackageResource(std::string_view name, std::vector<uint8_t>& out) {
   return false;
 }
 
-void LogError(const std::string& message) { std::fprintf(stderr, "%s\n", message.c_str()); }
+void LogError(const std::string& message) {
+  std::fprintf(stderr, "%s\n", message.c_str());
+}
 
 }  // namespace
 
@@ -54,7 +56,9 @@ struct Atlas::AsyncJob {
 
 Atlas::~Atlas() = default;
 
-std::shared_ptr<Atlas> Atlas::Create() { return std::shared_ptr<Atlas>(new Atlas()); }
+std::shared_ptr<Atlas> Atlas::Create() {
+  return std::shared_ptr<Atlas>(new Atlas());
+}
 
 std::shared_ptr<Atlas> Atlas::Create(std::string_view name) {
   auto atlas = Create();
@@ -112,7 +116,8 @@ bool Atlas::BeginLoad(BinaryReader& reader, std::string& error) {
   return true;
 }
 
-bool Atlas::Upload(std::shared_ptr<Platform::Texture>& tex, const std::vector<uint8_t>& raw, std::string& error) {
+bool Atlas::Upload(std::shared_ptr<Platform::Texture>& tex, const std::vector<uint8_t>& raw,
+                   std::string& error) {
   if (!tex) {
     error = "atlas: deleted while loading";
     return false;
@@ -175,7 +180,8 @@ bool Atlas::SetData(std::vector<uint8_t> bytes) {
     if (!BeginLoad(reader, error)) return false;
     const size_t size = Platform::RawDataSize(tex_->Format(), width_, height_);
     if (!AtlasFile::UnpackBlock(reader, size, raw, error) || !Upload(tex_, raw, error)) return false;
-    if (tex_a_ && (!AtlasFile::UnpackBlock(reader, size, raw, error) || !Upload(tex_a_, raw, error))) return false;
+    if (tex_a_ && (!AtlasFile::UnpackBlock(reader, size, raw, error) || !Upload(tex_a_, raw, error)))
+      return false;
     if (!AtlasFile::ReadSprites(reader, recs, error)) return false;
     BuildTable(recs, tex_, tex_a_, list, dic);
     return MergeNames(dic, list_dic_, error);
@@ -189,7 +195,6 @@ bool Atlas::SetData(std::vector<uint8_t> bytes) {
   ready_.store(true, std::memory_order_release);
   return true;
 }
-
 
 void Atlas::SetDataAsync(std::vector<uint8_t> bytes) {
   ready_.store(false, std::memory_order_release);
@@ -331,7 +336,9 @@ int Atlas::GetTextureNo(std::string_view name) const {
   return it->second;
 }
 
-bool Atlas::CheckTextureName(std::string_view name) const { return GetTextureNo(name) >= 0; }
+bool Atlas::CheckTextureName(std::string_view name) const {
+  return GetTextureNo(name) >= 0;
+}
 
 void Atlas::SetRepeat(bool repeat) {
   if (repeat == repeat_) return;

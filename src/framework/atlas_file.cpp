@@ -55,8 +55,9 @@ bool AtlasFile::UnpackBlock(std::span<const uint8_t> in, std::vector<uint8_t>& o
     error = "atlas: block size cut short";
     return false;
   }
-  const int32_t n = static_cast<int32_t>(static_cast<uint32_t>(in[0]) | static_cast<uint32_t>(in[1]) << 8 |
-                                         static_cast<uint32_t>(in[2]) << 16 | static_cast<uint32_t>(in[3]) << 24);
+  const int32_t n =
+      static_cast<int32_t>(static_cast<uint32_t>(in[0]) | static_cast<uint32_t>(in[1]) << 8 |
+                           static_cast<uint32_t>(in[2]) << 16 | static_cast<uint32_t>(in[3]) << 24);
   if (n < 0 || static_cast<size_t>(n) > max_size) {
     error = "atlas: block size " + std::to_string(n) + " out of range";
     return false;
@@ -134,9 +135,9 @@ bool AtlasFile::UnpackBlock(std::span<const uint8_t> in, std::vector<uint8_t>& o
 bool AtlasFile::UnpackBlock(BinaryReader& r, size_t expected, std::vector<uint8_t>& out, std::string& error) {
   std::span<const uint8_t> rest = r.Data().subspan(r.Pos());
   if (rest.size() >= 4) {
-    const int32_t n = static_cast<int32_t>(static_cast<uint32_t>(rest[0]) | static_cast<uint32_t>(rest[1]) << 8 |
-                                           static_cast<uint32_t>(rest[2]) << 16 |
-                                           static_cast<uint32_t>(rest[3]) << 24);
+    const int32_t n =
+        static_cast<int32_t>(static_cast<uint32_t>(rest[0]) | static_cast<uint32_t>(rest[1]) << 8 |
+                             static_cast<uint32_t>(rest[2]) << 16 | static_cast<uint32_t>(rest[3]) << 24);
     if (n < 0 || static_cast<size_t>(n) != expected) {
       error = "atlas: block holds " + std::to_string(n) + " bytes, texture needs " + std::to_string(expected);
       return false;

@@ -88,8 +88,8 @@ std::vector<uint8_t> AtlasWriter::PackBlock(std::span<const uint8_t> raw) {
   return o;
 }
 
-AtlasSpriteRecord AtlasWriter::MakeSprite(std::string name, float fw, float fh, float left, float bottom, float w,
-                                          float h, float tx, float ty, int tex_w, int tex_h) {
+AtlasSpriteRecord AtlasWriter::MakeSprite(std::string name, float fw, float fh, float left, float bottom,
+                                          float w, float h, float tx, float ty, int tex_w, int tex_h) {
   AtlasSpriteRecord s;
   s.name = std::move(name);
   s.W = fw;
@@ -107,7 +107,8 @@ AtlasSpriteRecord AtlasWriter::MakeSprite(std::string name, float fw, float fh, 
 
 std::vector<uint8_t> AtlasWriter::Write(uint8_t format, int width, int height, std::span<const uint8_t> color,
                                         std::span<const uint8_t> alpha,
-                                        const std::vector<AtlasSpriteRecord>& sprites, std::string_view version) {
+                                        const std::vector<AtlasSpriteRecord>& sprites,
+                                        std::string_view version) {
   std::vector<uint8_t> o;
   o.insert(o.end(), version.begin(), version.end());
   o.push_back(0);

@@ -26,7 +26,8 @@ class AtlasWriter {
 
   // The whole file. `alpha` is written only for formats 2 and 3 (and must then be given).
   static std::vector<uint8_t> Write(uint8_t format, int width, int height, std::span<const uint8_t> color,
-                                    std::span<const uint8_t> alpha, const std::vector<AtlasSpriteRecord>& sprites,
+                                    std::span<const uint8_t> alpha,
+                                    const std::vector<AtlasSpriteRecord>& sprites,
                                     std::string_view version = "Qv1.05");
 };
 

@@ -61,7 +61,7 @@ class DrawObject {
 
  private:
   friend class LayerObject;
-  uint64_t queued_frame_ = UINT64_MAX;  // Graphic frame number of the last queue
+  uint64_t queued_frame_ = UINT64_MAX;   // Graphic frame number of the last queue
   LayerObject* queued_layer_ = nullptr;  // list it sits in; cleared when that list is emptied
 };
 

@@ -21,8 +21,12 @@ void Fade::OnDestroy() {
   disp_ = false;
 }
 
-void Fade::Out(float time) { Out(time, ColorEx::Black); }
-void Fade::In(float time) { In(time, ColorEx::Black); }
+void Fade::Out(float time) {
+  Out(time, ColorEx::Black);
+}
+void Fade::In(float time) {
+  In(time, ColorEx::Black);
+}
 
 void Fade::In(float time, ColorEx col) {
   if (time > 0.0f) {

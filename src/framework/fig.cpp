@@ -44,7 +44,9 @@ void Fig::Square::Init() {
   use_ = top_;
 }
 
-void Fig::Square::Update() { use_ = top_; }
+void Fig::Square::Update() {
+  use_ = top_;
+}
 
 void Fig::Square::Disp(float x, float y, float w, float h, ColorEx col) {
   if (Graphic::TargetLayer == nullptr) return;
@@ -103,7 +105,9 @@ void Fig::Line::Init() {
   use_ = top_;
 }
 
-void Fig::Line::Update() { use_ = top_; }
+void Fig::Line::Update() {
+  use_ = top_;
+}
 
 void Fig::Line::Disp(float x1, float y1, float x2, float y2, ColorEx col) {
   if (Graphic::TargetLayer == nullptr) return;

@@ -68,7 +68,9 @@ void Graphic::Update() {
   AddPass = 0;
 }
 
-void Graphic::UpdateAfter() { Text::UpdateAfter(); }
+void Graphic::UpdateAfter() {
+  Text::UpdateAfter();
+}
 
 void Graphic::Clear() {
   DrawObject::NowTex = nullptr;
@@ -131,7 +133,9 @@ LayerObject* Graphic::GetLayer(Layer layer) {
   return layer_[static_cast<size_t>(slot)].get();
 }
 
-void Graphic::SetLayer(Layer layer) { TargetLayer = GetLayer(layer); }
+void Graphic::SetLayer(Layer layer) {
+  TargetLayer = GetLayer(layer);
+}
 
 void Graphic::ChangePositionOrginalToVirtual(float& x, float& y) {
   x = otv_x_ * x - ScreenW / 2.0f;

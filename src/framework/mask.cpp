@@ -67,8 +67,8 @@ void Mask::Clear(float) {
   GetSet()->Disp();
 }
 
-void Mask::QueueShape(const TexturePtr& tex, const TexturePtr& tex_a, const Position4& pos, const Position4& uv,
-                      int pass) {
+void Mask::QueueShape(const TexturePtr& tex, const TexturePtr& tex_a, const Position4& pos,
+                      const Position4& uv, int pass) {
   if (Graphic::TargetLayer == nullptr) return;
   DrawSprite* d = GetSprite();
   d->Tex = tex;
@@ -88,7 +88,8 @@ void Mask::Disp(const TexturePtr& tex, const Position4& quad, bool disp) {
 }
 
 void Mask::Disp(const Atlas::Texture& spr, float x, float y, float w, float h, bool disp) {
-  QueueShape(spr.Tex, spr.TexA, Sprite::TrimmedBox(spr, x, y, w, h), spr.Uv, (disp ? 1 : 0) + (spr.TexA ? 2 : 0));
+  QueueShape(spr.Tex, spr.TexA, Sprite::TrimmedBox(spr, x, y, w, h), spr.Uv,
+             (disp ? 1 : 0) + (spr.TexA ? 2 : 0));
 }
 
 void Mask::Disp(const Atlas::Texture& spr, const Position4& quad, bool disp) {

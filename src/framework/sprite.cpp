@@ -10,10 +10,16 @@ Position4 Box(float x, float y, float w, float h) {
   return Position4(x - w / 2.0f, y - h / 2.0f, w, h);
 }
 
-Position4 RectQuad(const Rect& r) { return Position4(r.X, r.Y, r.W, r.H); }
+Position4 RectQuad(const Rect& r) {
+  return Position4(r.X, r.Y, r.W, r.H);
+}
 
-float TexW(const TexturePtr& t) { return t ? static_cast<float>(t->Width()) : 0.0f; }
-float TexH(const TexturePtr& t) { return t ? static_cast<float>(t->Height()) : 0.0f; }
+float TexW(const TexturePtr& t) {
+  return t ? static_cast<float>(t->Width()) : 0.0f;
+}
+float TexH(const TexturePtr& t) {
+  return t ? static_cast<float>(t->Height()) : 0.0f;
+}
 
 }  // namespace
 
@@ -44,7 +50,9 @@ void Sprite::Init() {
   use_ = top_;
 }
 
-void Sprite::Update() { use_ = top_; }
+void Sprite::Update() {
+  use_ = top_;
+}
 
 int Sprite::PoolSize() {
   int n = 0;
@@ -140,7 +148,9 @@ void Sprite::Disp(const TexturePtr& t, const Position4& p, const Position4& uv, 
 
 // --- atlas sprite ---
 namespace {
-int AtlasPass(const Atlas::Texture& s) { return Graphic::AddPass + (s.TexA ? 4 : 0); }
+int AtlasPass(const Atlas::Texture& s) {
+  return Graphic::AddPass + (s.TexA ? 4 : 0);
+}
 }  // namespace
 
 void Sprite::Disp(const Atlas::Texture& s, float x, float y, float w, float h, Attribute a) {

@@ -41,10 +41,11 @@ class Sprite {
   static void Disp(const TexturePtr& tex, float x, float y, ColorEx col, Attribute attr);
   static void Disp(const TexturePtr& tex, float x, float y, const Position4& uv, ColorEx col, Attribute attr);
   static void Disp(const TexturePtr& tex, float x, float y, float w, float h, Attribute attr);
-  static void Disp(const TexturePtr& tex, float x, float y, float w, float h, const Position4& uv, Attribute attr);
-  static void Disp(const TexturePtr& tex, float x, float y, float w, float h, ColorEx col, Attribute attr);
-  static void Disp(const TexturePtr& tex, float x, float y, float w, float h, const Position4& uv, ColorEx col,
+  static void Disp(const TexturePtr& tex, float x, float y, float w, float h, const Position4& uv,
                    Attribute attr);
+  static void Disp(const TexturePtr& tex, float x, float y, float w, float h, ColorEx col, Attribute attr);
+  static void Disp(const TexturePtr& tex, float x, float y, float w, float h, const Position4& uv,
+                   ColorEx col, Attribute attr);
   static void Disp(const TexturePtr& tex, const Rect& rect, Attribute attr);
   static void Disp(const TexturePtr& tex, const Rect& rect, const Position4& uv, Attribute attr);
   static void Disp(const TexturePtr& tex, const Rect& rect, ColorEx col, Attribute attr);
@@ -52,12 +53,14 @@ class Sprite {
   static void Disp(const TexturePtr& tex, const Position4& pos, Attribute attr);
   static void Disp(const TexturePtr& tex, const Position4& pos, const Position4& uv, Attribute attr);
   static void Disp(const TexturePtr& tex, const Position4& pos, ColorEx col, Attribute attr);
-  static void Disp(const TexturePtr& tex, const Position4& pos, const Position4& uv, ColorEx col, Attribute attr);
+  static void Disp(const TexturePtr& tex, const Position4& pos, const Position4& uv, ColorEx col,
+                   Attribute attr);
 
   // Atlas sprite (the atlas's alpha texture; pass = AddPass, + 4 with an alpha texture). By box or
   // rectangle the sprite's trimmed area is placed inside it.
   static void Disp(const Atlas::Texture& spr, float x, float y, float w, float h, Attribute attr);
-  static void Disp(const Atlas::Texture& spr, float x, float y, float w, float h, ColorEx col, Attribute attr);
+  static void Disp(const Atlas::Texture& spr, float x, float y, float w, float h, ColorEx col,
+                   Attribute attr);
   static void Disp(const Atlas::Texture& spr, const Rect& rect, Attribute attr);
   static void Disp(const Atlas::Texture& spr, const Rect& rect, ColorEx col, Attribute attr);
   static void Disp(const Atlas::Texture& spr, const Position4& pos, ColorEx col, Attribute attr);

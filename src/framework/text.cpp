@@ -61,7 +61,11 @@ void Corner(const Platform::Vector2& uv, const Platform::Vector3& p, float dx, f
 
 Text::Environment::Environment(int font_size, TextAlignment alignment, float pivot_x, float pivot_y,
                                bool escape_sequence)
-    : FontSize(font_size), Alignment(alignment), PivotX(pivot_x), PivotY(pivot_y), EscapeSequence(escape_sequence) {}
+    : FontSize(font_size),
+      Alignment(alignment),
+      PivotX(pivot_x),
+      PivotY(pivot_y),
+      EscapeSequence(escape_sequence) {}
 
 Text::Environment::Environment(int font_size, TextAlignment alignment, float pivot_x, float pivot_y,
                                std::vector<Platform::Vector2> edge_table)
@@ -210,7 +214,8 @@ void Text::UpdateAfter() {
       joined_.clear();
       for (DrawText* e = d; e != nullptr && e != draw_use_; e = e->Link) {
         if (e->font_ != d->font_ || e->font_size_ != d->font_size_) continue;
-        for (DrawText::CharInfo* c = e->start_; c != nullptr && c != e->end_; c = c->Link) joined_.push_back(c->Ch);
+        for (DrawText::CharInfo* c = e->start_; c != nullptr && c != e->end_; c = c->Link)
+          joined_.push_back(c->Ch);
       }
       const int before = d->font_->RebuildCount();
       d->font_->RequestCharacters(std::u32string_view(joined_), d->font_size_);
@@ -243,7 +248,8 @@ void Text::Set(DrawText* d, std::string_view str, ColorEx col, const Environment
   d->change_color_ = false;
   const int size = env.FontSize;
   d->font_size_ = size;
-  Platform::Font* font = env.GetFont() ? env.GetFont().get() : (default_ ? default_->GetFont().get() : nullptr);
+  Platform::Font* font =
+      env.GetFont() ? env.GetFont().get() : (default_ ? default_->GetFont().get() : nullptr);
   const float base = (env.GetFont() ? env.FontRate : (default_ ? default_->FontRate : 0.0f)) * size;
   d->font_ = font;
   d->start_ = glyph_use_;
@@ -326,7 +332,8 @@ void Text::Set(DrawText* d, std::string_view str, ColorEx col, const Environment
   }
   const float fs = static_cast<float>(size);
   const float x0 = -w * (env.PivotX + 1.0f) / 2.0f;
-  const float y0 = ((fs + env.SpacingY) * static_cast<float>(n) - env.SpacingY) * (1.0f - env.PivotY) / 2.0f - fs;
+  const float y0 =
+      ((fs + env.SpacingY) * static_cast<float>(n) - env.SpacingY) * (1.0f - env.PivotY) / 2.0f - fs;
   for (DrawText::CharInfo* c = d->start_; c != d->end_; c = c->Link) {
     const float ox = x0 + line_data_[static_cast<size_t>(c->Line)];
     const float l = ox + c->BottomLeft.x, r = ox + c->TopRight.x;
@@ -350,8 +357,8 @@ void Text::Disp(std::string_view str, float x, float y, const Environment& env, 
   Disp(str, x, y, ColorEx::White, env, sx, sy, rot);
 }
 
-void Text::Disp(std::string_view str, float x, float y, ColorEx col, const Environment& env, float sx, float sy,
-                int rot) {
+void Text::Disp(std::string_view str, float x, float y, ColorEx col, const Environment& env, float sx,
+                float sy, int rot) {
   if (Graphic::TargetLayer == nullptr) return;
   const float s = Math::Sin(rot), c = Math::Cos(rot);
   mat_ = Platform::Matrix4x4{};
@@ -368,8 +375,12 @@ void Text::Disp(std::string_view str, float x, float y, ColorEx col, const Envir
   d->Disp();
 }
 
-void Text::Disp(std::string_view str, const Platform::Matrix4x4& m) { Disp(str, m, ColorEx::White, *default_); }
-void Text::Disp(std::string_view str, const Platform::Matrix4x4& m, ColorEx col) { Disp(str, m, col, *default_); }
+void Text::Disp(std::string_view str, const Platform::Matrix4x4& m) {
+  Disp(str, m, ColorEx::White, *default_);
+}
+void Text::Disp(std::string_view str, const Platform::Matrix4x4& m, ColorEx col) {
+  Disp(str, m, col, *default_);
+}
 void Text::Disp(std::string_view str, const Platform::Matrix4x4& m, const Environment& env) {
   Disp(str, m, ColorEx::White, env);
 }

@@ -201,7 +201,9 @@ void TextEntryGui::FitToField(Command& field, float avail) {
   std::string& t = field.text;
   const float size = static_cast<float>(field.font_size);
   // Widths are estimated, not measured: half the size for ASCII, the whole size for the rest.
-  auto width_at = [&t, size](size_t byte) { return static_cast<unsigned char>(t[byte]) < 0x80 ? size * 0.6f : size; };
+  auto width_at = [&t, size](size_t byte) {
+    return static_cast<unsigned char>(t[byte]) < 0x80 ? size * 0.6f : size;
+  };
   auto next = [&t](size_t byte) {
     ++byte;
     while (byte < t.size() && IsContinuation(t[byte])) ++byte;

@@ -44,7 +44,7 @@ class TextEntryGui {
     Kind kind = Kind::FILL;
     Rect rect;
     ColorEx col;
-    std::string text;  // LABEL: the label; FIELD: the part shown (masked when secure, cut to fit)
+    std::string text;           // LABEL: the label; FIELD: the part shown (masked when secure, cut to fit)
     int caret = -1;             // FIELD: caret in code points of `text`, -1 when not focused
     int composition_begin = 0;  // FIELD: the IME's uncommitted span in `text`
     int composition_end = 0;

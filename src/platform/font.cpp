@@ -94,8 +94,11 @@ std::shared_ptr<Font> Font::Load(std::string_view name) {
   if (auto it = r.by_name.find(name); it != r.by_name.end()) return it->second;
   std::shared_ptr<Font> font = FromFile(JapanesePath());
   if (!font) font = FromFile(LatinPath());
-  if (font) r.by_name.emplace(std::string(name), font);
-  else SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "font: no face for %.*s", static_cast<int>(name.size()), name.data());
+  if (font)
+    r.by_name.emplace(std::string(name), font);
+  else
+    SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "font: no face for %.*s", static_cast<int>(name.size()),
+                 name.data());
   return font;
 }
 
@@ -116,7 +119,9 @@ std::shared_ptr<Font> Font::FromFile(const std::string& path) {
   return f;
 }
 
-void Font::SetFontFileOverride(std::string path) { R().override_path = std::move(path); }
+void Font::SetFontFileOverride(std::string path) {
+  R().override_path = std::move(path);
+}
 
 int Font::AddRebuiltHandler(std::function<void(Font*)> handler) {
   Registry& r = R();
@@ -151,7 +156,9 @@ bool Font::Open(const std::string& path) {
   return true;
 }
 
-float Font::Ascent() const { return AscenderAt(kOwnSize); }
+float Font::Ascent() const {
+  return AscenderAt(kOwnSize);
+}
 
 float Font::AscenderAt(int size) const {
   const FT_Face f = static_cast<FT_Face>(face_);
@@ -215,7 +222,8 @@ bool Font::AddGlyph(char32_t ch, int size) {
   if (glyphs_.count(key) != 0) return true;
   FT_Face face = static_cast<FT_Face>(face_);
   Glyph g;
-  if (face != nullptr && size > 0 && size <= 1024 && FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(size)) == 0 &&
+  if (face != nullptr && size > 0 && size <= 1024 &&
+      FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(size)) == 0 &&
       FT_Load_Char(face, ch, FT_LOAD_RENDER) == 0) {
     const FT_GlyphSlot slot = face->glyph;
     const FT_Bitmap& bm = slot->bitmap;

@@ -47,7 +47,7 @@ struct State {
   bool ready = false;
   uint64_t generation = 0;
   std::thread::id render_thread;
-  std::array<ShaderProgram, 8> programs{};
+  std::array<std::array<ShaderProgram, SHADER_VARIANTS>, 8> programs{};  // built on first use
   std::vector<std::unique_ptr<Material>> materials;
   std::vector<std::unique_ptr<Camera>> cameras;
   std::vector<Camera*> order;  // render order scratch (reserved)
@@ -58,6 +58,9 @@ struct State {
   GLuint white = 0;
   GLuint fbo = 0, color_rb = 0, depth_rb = 0;
   int fbo_w = 0, fbo_h = 0;
+  bool direct = false;        // the last frame went straight into the window
+  int direct_mode = -1;       // -1 when the window is real, 0 never, 1 whenever the sizes match
+  int window_depth_bits = 0;  // depth bits of the window's frame buffer
   int render_w = 0, render_h = 0;
 
   std::vector<GfxVertex> verts;       // reserved kMaxVertices, never grows
@@ -192,6 +195,21 @@ void Record(BatchKind kind, int vertices) {
   s.records.push_back(BatchRecord{kind, s.pass_mat, s.pass_tex, s.pass_no, vertices});
 }
 
+// The program of a kind and variant, compiled the first time it is asked for.
+const ShaderProgram* Program(ShaderKind kind, int variant) {
+  State& s = S();
+  ShaderProgram& p = s.programs[static_cast<size_t>(kind)][static_cast<size_t>(variant)];
+  if (p.program != 0) return &p;
+  std::string error;
+  if (!BuildShader(kind, variant, p, error)) {
+    SDL_LogError(SDL_LOG_CATEGORY_RENDER, "gfx: shader %d/%d: %s", static_cast<int>(kind), variant,
+                 error.c_str());
+    p = ShaderProgram{};
+    return nullptr;
+  }
+  return &p;
+}
+
 void ApplyPassState(const PassState& st) {
   if (st.depth_test || st.depth_write) {
     glEnable(GL_DEPTH_TEST);
@@ -215,19 +233,25 @@ void BindTexture(int unit, const Texture* t) {
 }  // namespace
 
 namespace GfxInternal {
-bool OnRenderThread() { return S().ready && std::this_thread::get_id() == S().render_thread; }
+bool OnRenderThread() {
+  return S().ready && std::this_thread::get_id() == S().render_thread;
+}
 void DeferDelete(GLuint name, uint64_t generation) {
   State& s = S();
   std::lock_guard<std::mutex> lock(s.defer_mutex);
   s.deferred.emplace_back(name, generation);
 }
-GLuint WhiteTexture() { return S().white; }
+GLuint WhiteTexture() {
+  return S().white;
+}
 }  // namespace GfxInternal
 
 // ---------------------------------------------------------------------------------------------------
 // Material and camera
 
-int Material::PassCount() const { return ShaderPassCount(kind_); }
+int Material::PassCount() const {
+  return ShaderPassCount(kind_);
+}
 
 void Material::SetTexture(std::string_view name, TexturePtr texture) {
   if (name == "_MainTex") {
@@ -294,12 +318,10 @@ bool Gfx::Init() {
   }
   s.render_thread = std::this_thread::get_id();
   ++s.generation;
+  // Every plain variant now, so a broken shader shows at start-up; the rest on first use.
   for (size_t i = 0; i < kMaterials.size(); ++i) {
-    std::string error;
-    if (!BuildShader(kMaterials[i].first, s.programs[i], error)) {
-      SDL_LogError(SDL_LOG_CATEGORY_RENDER, "gfx: shader %s: %s", kMaterials[i].second, error.c_str());
+    if (Program(kMaterials[i].first, ShaderVariant(ShaderPass(kMaterials[i].first, 0))) == nullptr)
       return false;
-    }
   }
   if (s.materials.empty()) {
     for (const auto& [kind, name] : kMaterials) s.materials.push_back(std::make_unique<Material>(kind, name));
@@ -314,7 +336,8 @@ bool Gfx::Init() {
   glGenBuffers(1, &s.quad_ibo);
   glBindVertexArray(s.vao);
   glBindBuffer(GL_ARRAY_BUFFER, s.vbo);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(kMaxVertices * sizeof(GfxVertex)), nullptr, GL_STREAM_DRAW);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(kMaxVertices * sizeof(GfxVertex)), nullptr,
+               GL_STREAM_DRAW);
   SetupAttribs();
   std::vector<uint16_t> idx(kMaxQuadIndices);
   for (int q = 0; q < kMaxVertices / 4; ++q) {
@@ -342,6 +365,9 @@ bool Gfx::Init() {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
 
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glGetIntegerv(GL_DEPTH_BITS, &s.window_depth_bits);
+  if (glGetError() != GL_NO_ERROR) s.window_depth_bits = 0;
   s.s3tc = HasExtension("GL_EXT_texture_compression_s3tc");
   s.pvrtc = HasExtension("GL_IMG_texture_compression_pvrtc");
   glDisable(GL_CULL_FACE);
@@ -355,9 +381,11 @@ void Gfx::Shutdown() {
   if (!s.ready) return;
   Host::SetRenderHook(nullptr);
   DrainDeferred();
-  for (auto& p : s.programs) {
-    if (p.program != 0) glDeleteProgram(p.program);
-    p = ShaderProgram{};
+  for (auto& kind : s.programs) {
+    for (auto& p : kind) {
+      if (p.program != 0) glDeleteProgram(p.program);
+      p = ShaderProgram{};
+    }
   }
   glDeleteVertexArrays(1, &s.vao);
   glDeleteVertexArrays(1, &s.mesh_vao);
@@ -383,7 +411,9 @@ void Gfx::Shutdown() {
   ++s.generation;
 }
 
-bool Gfx::Ready() { return S().ready; }
+bool Gfx::Ready() {
+  return S().ready;
+}
 
 Material* Gfx::FindMaterial(std::string_view shader_name) {
   State& s = S();
@@ -410,18 +440,27 @@ void Gfx::DestroyCamera(Camera* camera) {
   std::erase_if(s.cameras, [camera](const std::unique_ptr<Camera>& c) { return c.get() == camera; });
 }
 
-void Gfx::Render() { RenderAt(Host::ScreenWidth(), Host::ScreenHeight()); }
+void Gfx::Render() {
+  RenderAt(Host::ScreenWidth(), Host::ScreenHeight());
+}
 
 void Gfx::RenderAt(int w, int h) {
   State& s = S();
   if (!s.ready || w <= 0 || h <= 0) return;
   DrainDeferred();
   Font::FlushAll();
-  EnsureTarget(w, h);
+  // Straight into the window when it has the size and a 24-bit depth buffer; otherwise into our own
+  // target, copied to the window at the end (a copy costs a whole-screen pass on software GL).
+  int dw = w, dh = h;
+  if (SDL_Window* win = SDL_GL_GetCurrentWindow()) SDL_GL_GetDrawableSize(win, &dw, &dh);
+  // Headless windows may not follow a size set after they were made: there only when asked.
+  const bool allowed = s.direct_mode == 1 || (s.direct_mode < 0 && !Host::Headless());
+  s.direct = allowed && dw == w && dh == h && s.window_depth_bits >= 24;
+  if (!s.direct) EnsureTarget(w, h);
   s.render_w = w;
   s.render_h = h;
   s.draw_calls = 0;
-  glBindFramebuffer(GL_FRAMEBUFFER, s.fbo);
+  glBindFramebuffer(GL_FRAMEBUFFER, s.direct ? 0 : s.fbo);
   glViewport(0, 0, w, h);
   glDisable(GL_CULL_FACE);
   glDisable(GL_SCISSOR_TEST);
@@ -474,30 +513,32 @@ void Gfx::RenderAt(int w, int h) {
     s.in_camera = false;
   }
   glBindVertexArray(0);
-  // Copy to the window.
-  int dw = w, dh = h;
-  if (SDL_Window* win = SDL_GL_GetCurrentWindow()) SDL_GL_GetDrawableSize(win, &dw, &dh);
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, s.fbo);
-  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-  glBlitFramebuffer(0, 0, w, h, 0, 0, dw, dh, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+  if (!s.direct) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, s.fbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, w, h, 0, 0, dw, dh, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+  }
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   s.last_draw_calls = s.draw_calls;
 }
 
-int Gfx::RenderWidth() { return S().render_w; }
-int Gfx::RenderHeight() { return S().render_h; }
+int Gfx::RenderWidth() {
+  return S().render_w;
+}
+int Gfx::RenderHeight() {
+  return S().render_h;
+}
 
 void Gfx::SetPass(const Material* material, int pass) {
   State& s = S();
   if (!s.ready || material == nullptr) return;
   if (s.mode != Mode::NONE) End();
-  const int kind = static_cast<int>(material->Kind());
-  const ShaderProgram& prog = s.programs[static_cast<size_t>(kind)];
   const PassState st = ShaderPass(material->Kind(), pass);
+  const ShaderProgram* found = Program(material->Kind(), ShaderVariant(st));
+  if (found == nullptr) return;
+  const ShaderProgram& prog = *found;
   glUseProgram(prog.program);
   UploadMatrix(prog.u_mvp, s.matrix);
-  glUniform1i(prog.u_use_alpha, st.alpha_tex ? 1 : 0);
-  glUniform1i(prog.u_textured, st.textured ? 1 : 0);
   glUniform1f(prog.u_cut, st.cut);
   BindTexture(1, material->AlphaTexture().get());
   BindTexture(0, material->MainTexture().get());
@@ -587,7 +628,8 @@ void Gfx::DrawMeshNow(const Mesh& mesh, const Matrix4x4& model) {
   UploadMatrix(s.prog->u_mvp, Mul(s.matrix, model));
   glBindVertexArray(s.mesh_vao);
   glBindBuffer(GL_ARRAY_BUFFER, s.mesh_vbo);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(n * sizeof(GfxVertex)), s.mesh_verts.data(), GL_STREAM_DRAW);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(n * sizeof(GfxVertex)), s.mesh_verts.data(),
+               GL_STREAM_DRAW);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, s.mesh_ibo);
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(tri_count * 2), mesh.triangles.data(),
                GL_STREAM_DRAW);
@@ -610,7 +652,9 @@ void Gfx::ClearDepth() {
   s.pass_mat = nullptr;
 }
 
-void Gfx::PushMatrix() { S().stack.push_back(S().matrix); }
+void Gfx::PushMatrix() {
+  S().stack.push_back(S().matrix);
+}
 
 void Gfx::PopMatrix() {
   State& s = S();
@@ -622,12 +666,13 @@ void Gfx::PopMatrix() {
 
 bool Gfx::ReadPixels(std::vector<uint8_t>& rgba, int& w, int& h) {
   State& s = S();
-  if (!s.ready || s.fbo == 0) return false;
-  w = s.fbo_w;
-  h = s.fbo_h;
+  if (!s.ready || s.render_w <= 0) return false;
+  if (!s.direct && s.fbo == 0) return false;
+  w = s.render_w;
+  h = s.render_h;
   const size_t row = static_cast<size_t>(w) * 4;
   rgba.resize(row * static_cast<size_t>(h));
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, s.fbo);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, s.direct ? 0 : s.fbo);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
   glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
@@ -650,13 +695,33 @@ bool Gfx::SaveScreenshot(const std::string& png_path) {
   return WritePng(png_path, w, h, rgba.data());
 }
 
-bool Gfx::HasS3tc() { return S().s3tc; }
-bool Gfx::HasPvrtc() { return S().pvrtc; }
-bool Gfx::HasEtc2() { return S().etc2; }
-void Gfx::SetBatchRecording(bool on) { S().recording = on; }
-const std::vector<BatchRecord>& Gfx::RecordedBatches() { return S().records; }
-void Gfx::ClearRecordedBatches() { S().records.clear(); }
-int Gfx::DrawCallCount() { return S().last_draw_calls; }
-uint64_t Gfx::ContextGeneration() { return S().generation; }
+void Gfx::SetDirectToWindow(int mode) {
+  S().direct_mode = mode < 0 ? -1 : (mode > 0 ? 1 : 0);
+}
+
+bool Gfx::HasS3tc() {
+  return S().s3tc;
+}
+bool Gfx::HasPvrtc() {
+  return S().pvrtc;
+}
+bool Gfx::HasEtc2() {
+  return S().etc2;
+}
+void Gfx::SetBatchRecording(bool on) {
+  S().recording = on;
+}
+const std::vector<BatchRecord>& Gfx::RecordedBatches() {
+  return S().records;
+}
+void Gfx::ClearRecordedBatches() {
+  S().records.clear();
+}
+int Gfx::DrawCallCount() {
+  return S().last_draw_calls;
+}
+uint64_t Gfx::ContextGeneration() {
+  return S().generation;
+}
 
 }  // namespace Platform

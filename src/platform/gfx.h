@@ -4,8 +4,9 @@
 //
 // A frame is drawn by Gfx::Render (the host's render hook): every enabled camera, lowest depth first,
 // sets its viewport and projection, clears what its flags say and calls its draw callback, where the
-// framework emits its queued requests with SetPass / Begin* / Vertex / End. Everything draws into one
-// offscreen colour buffer with one shared 24-bit depth buffer; the result is copied to the window.
+// framework emits its queued requests with SetPass / Begin* / Vertex / End. Every camera shares one
+// 24-bit depth buffer: the window's when it has the frame's size and depth, else our own target's
+// (then copied to the window).
 //
 // Materials (shader names as the game knows them) and their passes:
 //   "Qv/QvNormal" "Qv/QvPlus" "Qv/QvScreen" "Qv/QvSepia" "Qv/QvMonochrome"  (blend materials)
@@ -39,7 +40,8 @@ enum class ShaderKind : uint8_t { NORMAL, PLUS, SCREEN, SEPIA, MONOCHROME, COLOR
 
 class Material {
  public:
-  explicit Material(ShaderKind kind, std::string shader_name) : kind_(kind), shader_name_(std::move(shader_name)) {}
+  explicit Material(ShaderKind kind, std::string shader_name)
+      : kind_(kind), shader_name_(std::move(shader_name)) {}
   ShaderKind Kind() const { return kind_; }
   const std::string& ShaderName() const { return shader_name_; }
   int PassCount() const;
@@ -179,6 +181,9 @@ class Gfx {
   static bool HasS3tc();
   static bool HasPvrtc();
   static bool HasEtc2();
+  // Drawing straight into the window: -1 (default) when it is a real window of the frame's size,
+  // 1 whenever its size matches (a headless window made at the frame size), 0 never.
+  static void SetDirectToWindow(int mode);
   static void SetBatchRecording(bool on);
   static const std::vector<BatchRecord>& RecordedBatches();
   static void ClearRecordedBatches();

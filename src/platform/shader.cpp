@@ -26,13 +26,17 @@ in vec2 v_uv;
 in vec4 v_col;
 uniform sampler2D u_main;
 uniform sampler2D u_alpha;
-uniform int u_use_alpha;
-uniform int u_textured;
 uniform float u_cut;
 out vec4 o_col;
 vec4 Texel() {
-  vec4 c = u_textured != 0 ? texture(u_main, v_uv) : vec4(1.0);
-  if (u_use_alpha != 0) c.a = texture(u_alpha, v_uv).r;
+#if QV_TEXTURED
+  vec4 c = texture(u_main, v_uv);
+#else
+  vec4 c = vec4(1.0);
+#endif
+#if QV_ALPHA_TEX
+  c.a = texture(u_alpha, v_uv).r;
+#endif
   return c;
 }
 const vec3 kLuma = vec3(0.299, 0.587, 0.114);
@@ -105,6 +109,10 @@ PassState Blend(ShaderKind kind, int pass) {
 
 }  // namespace
 
+int ShaderVariant(const PassState& st) {
+  return (st.alpha_tex ? SHADER_ALPHA_TEX : 0) | (st.textured ? 0 : SHADER_UNTEXTURED);
+}
+
 int ShaderPassCount(ShaderKind kind) {
   switch (kind) {
     case ShaderKind::COLOR:
@@ -144,10 +152,15 @@ PassState ShaderPass(ShaderKind kind, int pass) {
   }
 }
 
-bool BuildShader(ShaderKind kind, ShaderProgram& out, std::string& error) {
+bool BuildShader(ShaderKind kind, int variant, ShaderProgram& out, std::string& error) {
   GLuint vs = Compile(GL_VERTEX_SHADER, kVertex, error);
   if (vs == 0) return false;
-  GLuint fs = Compile(GL_FRAGMENT_SHADER, std::string(kFragmentHead) + FragmentBody(kind), error);
+  // Variants instead of run-time switches: a software GL would otherwise pay for both sides.
+  std::string head(kFragmentHead);
+  const size_t eol = head.find('\n') + 1;
+  head.insert(eol, std::string("#define QV_TEXTURED ") + ((variant & SHADER_UNTEXTURED) ? "0" : "1") +
+                       "\n#define QV_ALPHA_TEX " + ((variant & SHADER_ALPHA_TEX) ? "1" : "0") + "\n");
+  GLuint fs = Compile(GL_FRAGMENT_SHADER, head + FragmentBody(kind), error);
   if (fs == 0) {
     glDeleteShader(vs);
     return false;
@@ -171,8 +184,6 @@ bool BuildShader(ShaderKind kind, ShaderProgram& out, std::string& error) {
   out.u_mvp = glGetUniformLocation(prog, "u_mvp");
   out.u_main = glGetUniformLocation(prog, "u_main");
   out.u_alpha = glGetUniformLocation(prog, "u_alpha");
-  out.u_use_alpha = glGetUniformLocation(prog, "u_use_alpha");
-  out.u_textured = glGetUniformLocation(prog, "u_textured");
   out.u_cut = glGetUniformLocation(prog, "u_cut");
   glUseProgram(prog);
   if (out.u_main >= 0) glUniform1i(out.u_main, 0);

@@ -13,9 +13,9 @@
 namespace Platform {
 namespace {
 
-constexpr GLenum kDxt1Rgb = 0x83F0;   // GL_COMPRESSED_RGB_S3TC_DXT1_EXT
-constexpr GLenum kDxt5Rgba = 0x83F3;  // GL_COMPRESSED_RGBA_S3TC_DXT5_EXT
-constexpr GLenum kPvrtcRgb4 = 0x8C00; // GL_COMPRESSED_RGB_PVRTC_4BPPV1_IMG
+constexpr GLenum kDxt1Rgb = 0x83F0;    // GL_COMPRESSED_RGB_S3TC_DXT1_EXT
+constexpr GLenum kDxt5Rgba = 0x83F3;   // GL_COMPRESSED_RGBA_S3TC_DXT5_EXT
+constexpr GLenum kPvrtcRgb4 = 0x8C00;  // GL_COMPRESSED_RGB_PVRTC_4BPPV1_IMG
 
 std::atomic<int> g_live{0};
 std::atomic<bool> g_force_software{false};
@@ -82,7 +82,8 @@ Texture::~Texture() {
 }
 
 bool Texture::LoadRawData(std::span<const uint8_t> data) {
-  if (name_ == 0 || data.size() != RawDataSize(format_, w_, h_) || !GfxInternal::OnRenderThread()) return false;
+  if (name_ == 0 || data.size() != RawDataSize(format_, w_, h_) || !GfxInternal::OnRenderThread())
+    return false;
   glBindTexture(GL_TEXTURE_2D, name_);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   const bool force = g_force_software.load();
@@ -104,10 +105,11 @@ bool Texture::LoadRawData(std::span<const uint8_t> data) {
     case TextureFormat::DXT1:
     case TextureFormat::DXT5:
       if (Gfx::HasS3tc() && !force) {
-        glCompressedTexImage2D(GL_TEXTURE_2D, 0, format_ == TextureFormat::DXT1 ? kDxt1Rgb : kDxt5Rgba, w_, h_, 0,
-                               static_cast<GLsizei>(data.size()), data.data());
+        glCompressedTexImage2D(GL_TEXTURE_2D, 0, format_ == TextureFormat::DXT1 ? kDxt1Rgb : kDxt5Rgba, w_,
+                               h_, 0, static_cast<GLsizei>(data.size()), data.data());
       } else {
-        decode_ok = format_ == TextureFormat::DXT1 ? DecodeDxt1(data, w_, h_, decoded) : DecodeDxt5(data, w_, h_, decoded);
+        decode_ok = format_ == TextureFormat::DXT1 ? DecodeDxt1(data, w_, h_, decoded)
+                                                   : DecodeDxt5(data, w_, h_, decoded);
         software_ = true;
       }
       break;
@@ -185,9 +187,15 @@ void Texture::SetLinearFilter(bool linear) {
   ApplyParams(wrap_, linear_);
 }
 
-bool Texture::Valid() const { return name_ != 0 && context_ == Gfx::ContextGeneration(); }
+bool Texture::Valid() const {
+  return name_ != 0 && context_ == Gfx::ContextGeneration();
+}
 
-int Texture::LiveCount() { return g_live.load(); }
-void Texture::SetForceSoftwareDecode(bool force) { g_force_software = force; }
+int Texture::LiveCount() {
+  return g_live.load();
+}
+void Texture::SetForceSoftwareDecode(bool force) {
+  g_force_software = force;
+}
 
 }  // namespace Platform

@@ -128,8 +128,8 @@ bool DecodeDxt5(std::span<const uint8_t> data, int w, int h, std::vector<uint8_t
 }
 
 bool DecodeEtc1(std::span<const uint8_t> data, int w, int h, std::vector<uint8_t>& rgba) {
-  static constexpr int kTable[8][4] = {{2, 8, -2, -8},      {5, 17, -5, -17},    {9, 29, -9, -29},
-                                       {13, 42, -13, -42},  {18, 60, -18, -60},  {24, 80, -24, -80},
+  static constexpr int kTable[8][4] = {{2, 8, -2, -8},       {5, 17, -5, -17},    {9, 29, -9, -29},
+                                       {13, 42, -13, -42},   {18, 60, -18, -60},  {24, 80, -24, -80},
                                        {33, 106, -33, -106}, {47, 183, -47, -183}};
   const size_t need = RawDataSize(TextureFormat::ETC1_RGB, w, h);
   if (need == 0 || data.size() != need) return false;
@@ -197,7 +197,8 @@ PvrColor ColorA(uint32_t word) {
     return {static_cast<int>((c >> 10) & 31), static_cast<int>((c >> 5) & 31), (b4 << 1) | (b4 >> 3), 15};
   }
   const int r = (c >> 8) & 0xF, g = (c >> 4) & 0xF, b = (c >> 1) & 7;
-  return {(r << 1) | (r >> 3), (g << 1) | (g >> 3), (b << 2) | (b >> 1), static_cast<int>((c >> 12) & 7) << 1};
+  return {(r << 1) | (r >> 3), (g << 1) | (g >> 3), (b << 2) | (b >> 1),
+          static_cast<int>((c >> 12) & 7) << 1};
 }
 
 PvrColor ColorB(uint32_t word) {
@@ -206,7 +207,8 @@ PvrColor ColorB(uint32_t word) {
     return {static_cast<int>((c >> 10) & 31), static_cast<int>((c >> 5) & 31), static_cast<int>(c & 31), 15};
   }
   const int r = (c >> 8) & 0xF, g = (c >> 4) & 0xF, b = c & 0xF;
-  return {(r << 1) | (r >> 3), (g << 1) | (g >> 3), (b << 1) | (b >> 3), static_cast<int>((c >> 12) & 7) << 1};
+  return {(r << 1) | (r >> 3), (g << 1) | (g >> 3), (b << 1) | (b >> 3),
+          static_cast<int>((c >> 12) & 7) << 1};
 }
 
 }  // namespace

@@ -12,12 +12,13 @@
 
 namespace {
 
-const std::filesystem::path kCorpus = std::filesystem::path(QV_TEST_DATA_DIR) / ".." / ".." / "fuzz" / "corpus" /
-                                      "fuzz_atlas";
+const std::filesystem::path kCorpus =
+    std::filesystem::path(QV_TEST_DATA_DIR) / ".." / ".." / "fuzz" / "corpus" / "fuzz_atlas";
 
 std::vector<std::pair<std::string, std::vector<uint8_t>>> Seeds() {
   std::vector<std::pair<std::string, std::vector<uint8_t>>> s;
-  for (uint8_t f = 1; f <= 5; ++f) s.emplace_back("valid_format" + std::to_string(f), QvFixture::AtlasFileOf(f));
+  for (uint8_t f = 1; f <= 5; ++f)
+    s.emplace_back("valid_format" + std::to_string(f), QvFixture::AtlasFileOf(f));
   auto bad = QvFixture::AtlasFileOf(1);
   bad[7] = 9;
   s.emplace_back("invalid_format", bad);

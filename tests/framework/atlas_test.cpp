@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <random>
 #include <thread>
 
@@ -10,6 +13,7 @@
 #include "framework/atlas_file.h"
 #include "framework/atlas_writer.h"
 #include "framework/sprite.h"
+#include "platform/files.h"
 #include "platform/routine.h"
 #include "render_fixture.h"
 
@@ -131,7 +135,8 @@ TEST(AtlasFileParse, ReadsHeaderBlocksAndTable) {
   // Any header text is accepted, the empty one too.
   Qv::AtlasFile::Parsed p;
   std::string error;
-  EXPECT_TRUE(Qv::AtlasFile::Parse(Qv::AtlasWriter::Write(1, 8, 8, QvFixture::Argb32(), {}, {}, ""), p, error));
+  EXPECT_TRUE(
+      Qv::AtlasFile::Parse(Qv::AtlasWriter::Write(1, 8, 8, QvFixture::Argb32(), {}, {}, ""), p, error));
   EXPECT_TRUE(p.sprites.empty());
 }
 
@@ -202,10 +207,9 @@ TEST_F(AtlasTest, InvalidFilesNeverBecomeReady) {
     bad[7] = f;  // the format byte follows "Qv1.05\0"
     cases.emplace_back("format", bad);
   }
-  auto dup = Qv::AtlasWriter::Write(
-      1, 8, 8, QvFixture::Argb32(), {},
-      {Qv::AtlasWriter::MakeSprite("a", 1, 1, 0, 0, 1, 1, 0, 0, 8, 8),
-       Qv::AtlasWriter::MakeSprite("a", 1, 1, 0, 0, 1, 1, 0, 0, 8, 8)});
+  auto dup = Qv::AtlasWriter::Write(1, 8, 8, QvFixture::Argb32(), {},
+                                    {Qv::AtlasWriter::MakeSprite("a", 1, 1, 0, 0, 1, 1, 0, 0, 8, 8),
+                                     Qv::AtlasWriter::MakeSprite("a", 1, 1, 0, 0, 1, 1, 0, 0, 8, 8)});
   cases.emplace_back("duplicate name", dup);
   cases.emplace_back("cut in the table", std::vector<uint8_t>(good.begin(), good.end() - 5));
   cases.emplace_back("cut in the block", std::vector<uint8_t>(good.begin(), good.begin() + 40));
@@ -337,6 +341,45 @@ TEST_F(AtlasAsyncTest, OwnerMayDropTheAtlasWhileItLoads) {
   }
   Pump([&] { return weak.expired(); });
   EXPECT_TRUE(weak.expired());
+}
+
+}  // namespace
+
+namespace {
+
+class AtlasPackageTest : public AtlasAsyncTest {
+ protected:
+  void SetUp() override {
+    AtlasAsyncTest::SetUp();
+    dir_ = std::string(QV_TEST_OUT_DIR) + "/atlas_assets";
+    std::filesystem::create_directories(dir_ + "/PkgAtlas");
+    const auto bytes = QvFixture::AtlasFileOf(4);
+    std::ofstream(dir_ + "/PkgAtlas/boot.bytes", std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    setenv("QV_ASSETS_DIR", dir_.c_str(), 1);
+    Platform::Files::ResetPathsForTest();
+  }
+  void TearDown() override {
+    unsetenv("QV_ASSETS_DIR");
+    Platform::Files::ResetPathsForTest();
+    AtlasAsyncTest::TearDown();
+  }
+  std::string dir_;
+};
+
+TEST_F(AtlasPackageTest, LoadsPackageResourcesByName) {
+  auto now = Qv::Atlas::Create(std::string_view("PkgAtlas/boot"));
+  EXPECT_TRUE(now->Ready()) << now->ErrorText();
+  EXPECT_EQ(now->Length(), 2);
+  auto later = Qv::Atlas::CreateAsync(std::string_view("PkgAtlas/boot"));
+  EXPECT_FALSE(later->Ready());
+  Pump([&] { return later->Ready() || later->Failed(); });
+  EXPECT_TRUE(later->Ready()) << later->ErrorText();
+  for (const char* bad : {"PkgAtlas/missing", "../atlas_assets/PkgAtlas/boot", "/etc/passwd", ""}) {
+    auto a = Qv::Atlas::Create(std::string_view(bad));
+    EXPECT_FALSE(a->Ready()) << bad;
+    EXPECT_TRUE(a->Failed()) << bad;
+  }
 }
 
 }  // namespace

@@ -22,8 +22,12 @@ void* operator new(std::size_t size) {
   if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
   throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept {
+  std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+  std::free(p);
+}
 
 namespace {
 
@@ -36,8 +40,8 @@ class DrawAllocTest : public RenderTest {
     g_counting = count;
     BeginFrame();
     for (int i = 0; i < 200; ++i) {
-      Qv::Sprite::Disp(spr_, static_cast<float>(i % 20) * 40 - 400, static_cast<float>(i / 20) * 40 - 200, 32, 32,
-                       Qv::ColorEx(0xFFFFFFC0u), Qv::Attribute::NORMAL);
+      Qv::Sprite::Disp(spr_, static_cast<float>(i % 20) * 40 - 400, static_cast<float>(i / 20) * 40 - 200, 32,
+                       32, Qv::ColorEx(0xFFFFFFC0u), Qv::Attribute::NORMAL);
     }
     mask_.Start();
     mask_.Clear();
@@ -45,9 +49,12 @@ class DrawAllocTest : public RenderTest {
     Qv::Sprite::Disp(tex_, 0, 0, 600, 600, Qv::Attribute::PLUS);
     Qv::Text::Disp("#FF0000マスク#r内の文字", 0, 0, Qv::ColorEx::White, env_);
     mask_.End();
-    for (int i = 0; i < 20; ++i) Qv::Text::Disp("雲海疾駆 RUN 12345", 0, static_cast<float>(i * 30 - 300), env_);
-    for (int i = 0; i < 8; ++i) Qv::Fig::Square::Disp(static_cast<float>(i * 10), 0, 5, 5, Qv::ColorEx::Black);
-    for (int i = 0; i < 8; ++i) Qv::Fig::Line::Disp(0, 0, static_cast<float>(i * 10), 100, Qv::ColorEx::White);
+    for (int i = 0; i < 20; ++i)
+      Qv::Text::Disp("雲海疾駆 RUN 12345", 0, static_cast<float>(i * 30 - 300), env_);
+    for (int i = 0; i < 8; ++i)
+      Qv::Fig::Square::Disp(static_cast<float>(i * 10), 0, 5, 5, Qv::ColorEx::Black);
+    for (int i = 0; i < 8; ++i)
+      Qv::Fig::Line::Disp(0, 0, static_cast<float>(i * 10), 100, Qv::ColorEx::White);
     Qv::Fade::Update();
     Qv::Offscreen::Update();
     Qv::Graphic::UpdateAfter();

@@ -19,8 +19,8 @@ struct SizeCase {
 };
 
 TEST(GraphicSize, VirtualScreenGrowsTheLongerSide) {
-  const SizeCase cases[] = {{2340, 1080, 2340, 1080}, {1440, 1080, 1920, 1440}, {1920, 1080, 1920, 1080},
-                            {1280, 720, 1920, 1080}};
+  const SizeCase cases[] = {
+      {2340, 1080, 2340, 1080}, {1440, 1080, 1920, 1440}, {1920, 1080, 1920, 1080}, {1280, 720, 1920, 1080}};
   for (const auto& c : cases) {
     float sw = 0, sh = 0;
     Qv::Graphic::ComputeSize(c.w, c.h, sw, sh);
@@ -114,6 +114,25 @@ TEST_F(RenderTest, ScreenshotWritesPng) {
   EXPECT_EQ(sig[1], 'P');
   EXPECT_EQ(sig[2], 'N');
   EXPECT_EQ(sig[3], 'G');
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RenderTest, SideTexturesReplaceTheBlackBars) {
+  Bring(2340, 1080);
+  auto left = Solid(300, 4, 0, 255, 0), right = Solid(150, 4, 0, 0, 255);
+  Qv::Offscreen::SetTexture(left, right);
+  EXPECT_EQ(Qv::Offscreen::Rect1(), Qv::Rect(-1260, -540, 300, 1080));
+  EXPECT_EQ(Qv::Offscreen::Rect2(), Qv::Rect(960, -540, 150, 1080));
+  BeginFrame();
+  EndFrame();
+  EXPECT_TRUE(Near(AtVirtual(-1000, 0), {0, 255, 0}, 0));
+  EXPECT_TRUE(Near(AtVirtual(1000, 0), {0, 0, 255}, 0));
+  EXPECT_TRUE(Near(AtVirtual(0, 0), {0, 0, 0}, 0));
+  Qv::Offscreen::SetTexture(nullptr, nullptr);
+  EXPECT_EQ(Qv::Offscreen::Rect1(), Qv::Rect(-1170, -540, 210, 1080));
 }
 
 }  // namespace

@@ -73,6 +73,9 @@ TEST_F(InputTextRenderTest, TypedTextCaretAndCompositionShow) {
   entry_->Open("abc", 8);
   DrawFrame();
   Platform::TextInput::InjectCommit("かな");
+  DrawFrame();
+  ASSERT_TRUE(Platform::WritePng(QvTest::OutPath("input_text_window_short.png"), w_, h_, pixels_.data()));
+  Platform::TextInput::InjectCommit("とても長い名前を入力してみると欄の幅を超える");
   Platform::TextInput::InjectComposition("へんかん", 2);
   DrawFrame();
   ASSERT_TRUE(Platform::WritePng(QvTest::OutPath("input_text_window.png"), w_, h_, pixels_.data()));

@@ -290,6 +290,33 @@ TEST_F(InputTextTest, EditingWithCaretAndComposition) {
   EXPECT_EQ(Field()->caret, 0);
 }
 
+TEST_F(InputTextTest, LongTextScrollsToKeepTheCaretInView) {
+  entry_->Open("", 64);
+  Frame();
+  std::string typed;
+  for (int i = 0; i < 60; ++i) typed += static_cast<char>('a' + i % 26);
+  TextInput::InjectCommit(typed);
+  Frame();
+  EXPECT_EQ(entry_->Text, typed);  // all of it is kept
+  const std::string tail = Field()->text;
+  ASSERT_LT(tail.size(), typed.size());
+  EXPECT_GT(tail.size(), 10u);
+  EXPECT_EQ(typed.substr(typed.size() - tail.size()), tail);  // the end is shown
+  EXPECT_EQ(Field()->caret, static_cast<int>(tail.size()));
+  TextInput::InjectKey(Platform::TextEdit::Kind::HOME);
+  Frame();
+  EXPECT_EQ(Field()->caret, 0);
+  EXPECT_EQ(typed.substr(0, Field()->text.size()), Field()->text);  // now the start
+  // A composition at the end scrolls with it.
+  TextInput::InjectKey(Platform::TextEdit::Kind::END);
+  TextInput::InjectComposition("へんかん", 4);
+  Frame();
+  const auto* f = Field();
+  EXPECT_EQ(f->caret, f->composition_end);
+  EXPECT_EQ(f->composition_end - f->composition_begin, 4);
+  EXPECT_EQ(f->text.substr(f->text.size() - std::string("へんかん").size()), "へんかん");
+}
+
 TEST_F(InputTextTest, LongCompositionArrivesWhole) {
   entry_->Open("", 10);
   Frame();

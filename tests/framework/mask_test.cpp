@@ -157,8 +157,8 @@ TEST_F(MaskTest, LaterLayerIsUnaffectedAndAnUnclosedMaskEndsWithTheFrame) {
 TEST_F(RenderTest, MaskClosesTheWholeWideScreenOnTheLoaderLayer) {
   Bring(2340, 1080);
   auto white = Solid(2, 2, 255, 255, 255), red = Solid(2, 2, 255, 0, 0);
-  Qv::Graphic::CreateLayer(Qv::Layer::LOADER, static_cast<int>(Qv::LayerDepth::LOADER), Platform::CLEAR_NOTHING,
-                           true);
+  Qv::Graphic::CreateLayer(Qv::Layer::LOADER, static_cast<int>(Qv::LayerDepth::LOADER),
+                           Platform::CLEAR_NOTHING, true);
   Qv::Mask mask;
   BeginFrame();
   Qv::Graphic::SetLayer(Qv::Layer::LOADER);

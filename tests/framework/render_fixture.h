@@ -72,7 +72,8 @@ class RenderTest : public ::testing::Test {
   }
 
   static ::testing::AssertionResult Near(Rgba got, Rgba want, int tol) {
-    if (std::abs(got.r - want.r) <= tol && std::abs(got.g - want.g) <= tol && std::abs(got.b - want.b) <= tol) {
+    if (std::abs(got.r - want.r) <= tol && std::abs(got.g - want.g) <= tol &&
+        std::abs(got.b - want.b) <= tol) {
       return ::testing::AssertionSuccess();
     }
     return ::testing::AssertionFailure() << "got (" << got.r << "," << got.g << "," << got.b << ") want ("

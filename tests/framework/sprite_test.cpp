@@ -303,6 +303,17 @@ TEST_F(RenderTest, ThreeDPassesTestDepthAgainstEarlier3DDrawing) {
     EndFrame();
     EXPECT_TRUE(Near(AtVirtual(0, 0), c.want, 0)) << c.near_first << " pass " << c.pass;
   }
+  // 2D drawing leaves the depth alone: a far 3D quad after a plain sprite still shows over it.
+  {
+    DepthQuad far_q;
+    far_q.tex = red;
+    far_q.z = 500;
+    BeginFrame();
+    Qv::Sprite::Disp(green, 0, 0, 600, 600, Qv::Attribute::NORMAL);
+    far_q.Disp();
+    EndFrame();
+    EXPECT_TRUE(Near(AtVirtual(0, 0), {255, 0, 0}, 0));
+  }
   // A mesh behind the near quad is hidden, beside it shows.
   DepthQuad near_q;
   near_q.tex = green;

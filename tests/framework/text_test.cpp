@@ -134,33 +134,46 @@ TEST_F(TextTest, QuarterTurnRotatesClockwise) {
 }
 
 TEST_F(TextTest, OutlineCopiesComeFirstThenGradientGlyphs) {
-  Qv::Text::Environment env(32, Qv::TextAlignment::CENTER, 0, 0, 2.0f);
+  Qv::Text::Environment env(96, Qv::TextAlignment::CENTER, 0, 0, 2.0f);
   ASSERT_EQ(env.EdgeTable.size(), 8u);
   EXPECT_FLOAT_EQ(env.EdgeTable[1].x, 2 * 0.70710677f);
+  env.EdgeCol = Qv::ColorEx(0x00FF00FFu);
   env.ApplyGradient = true;
   env.GradientTop = Qv::ColorEx(0xFF0000FFu);
   env.GradientBottom = Qv::ColorEx(0x0000FFFFu);
   Platform::Gfx::SetBatchRecording(true);
   Platform::Gfx::ClearRecordedBatches();
-  Qv::Text::Disp("AB", 0, 0, env);
+  Qv::Text::Disp("HH", 0, 0, env);
   EndFrame();
   const auto& batches = Platform::Gfx::RecordedBatches();
   ASSERT_EQ(batches.size(), 1u);
   EXPECT_EQ(batches[0].vertices, 2 * 8 * 4 + 2 * 4);
   EXPECT_EQ(batches[0].material, Qv::Graphic::MatText);
-  // Red top, blue bottom: the upper half of the glyph is redder than its lower half.
+  // The glyphs lie over their green outline; red at the top of the stems, blue at the bottom.
   const Box b = LitBox();
-  ASSERT_GT(b.count, 0);
-  const Rgba top = AtVirtual((b.x0 + b.x1) / 2.0f - 8, b.y1 - 6);
-  const Rgba bottom = AtVirtual((b.x0 + b.x1) / 2.0f - 8, b.y0 + 6);
-  EXPECT_GE(top.r + bottom.b, 1);  // something drawn where we look
+  ASSERT_GT(b.count, 100);
+  long top_r = 0, top_b = 0, bottom_r = 0, bottom_b = 0, green = 0;
+  const int band = (b.y1 - b.y0) / 4;
+  for (int y = 0; y < h_; ++y) {
+    for (int x = 0; x < w_; ++x) {
+      const Rgba p = At(x, y);
+      const int vy = h_ / 2 - y - 1;
+      if (p.g > 200 && p.r < 60 && p.b < 60) ++green;
+      if (p.g > 60) continue;  // outline or its blend
+      if (vy >= b.y1 - band) top_r += p.r, top_b += p.b;
+      if (vy < b.y0 + band) bottom_r += p.r, bottom_b += p.b;
+    }
+  }
+  EXPECT_GT(green, 20);
+  EXPECT_GT(top_r, 2 * top_b);
+  EXPECT_GT(bottom_b, 2 * bottom_r);
 }
 
 TEST_F(TextTest, OutlineAlphaFollowsTheTextColour) {
   auto white = Solid(2, 2, 255, 255, 255);
   Qv::Sprite::Disp(white, 0, 0, 1920, 1080, Qv::Attribute::NORMAL);
   Qv::Text::Environment env(48, Qv::TextAlignment::CENTER, 0, 0, 3.0f);
-  env.EdgeCol = Qv::ColorEx(0x000000FFu);  // opaque black outline...
+  env.EdgeCol = Qv::ColorEx(0x000000FFu);                        // opaque black outline...
   Qv::Text::Disp("HELLO", 0, 0, Qv::ColorEx(0xFFFFFF00u), env);  // ...on fully transparent text
   EndFrame();
   for (int y = 480; y < 600; y += 3) {

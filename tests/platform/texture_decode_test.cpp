@@ -14,12 +14,14 @@ TEST(TextureFormat, RawSizesOfEachLayout) {
     int w, h;
     size_t want;
   } cases[] = {
-      {TextureFormat::ARGB32, 8, 4, 128}, {TextureFormat::RGBA32, 3, 3, 36}, {TextureFormat::ALPHA8, 5, 3, 15},
-      {TextureFormat::DXT1, 8, 8, 32},    {TextureFormat::DXT1, 5, 5, 32},   {TextureFormat::DXT5, 8, 8, 64},
-      {TextureFormat::ETC1_RGB, 4, 4, 8}, {TextureFormat::PVRTC_RGB4, 16, 16, 128},
-      {TextureFormat::PVRTC_RGB4, 16, 8, 0},  // not square
+      {TextureFormat::ARGB32, 8, 4, 128},     {TextureFormat::RGBA32, 3, 3, 36},
+      {TextureFormat::ALPHA8, 5, 3, 15},      {TextureFormat::DXT1, 8, 8, 32},
+      {TextureFormat::DXT1, 5, 5, 32},        {TextureFormat::DXT5, 8, 8, 64},
+      {TextureFormat::ETC1_RGB, 4, 4, 8},     {TextureFormat::PVRTC_RGB4, 16, 16, 128},
+      {TextureFormat::PVRTC_RGB4, 16, 8, 0},   // not square
       {TextureFormat::PVRTC_RGB4, 12, 12, 0},  // not a power of two
-      {TextureFormat::ARGB32, 0, 4, 0},   {TextureFormat::ARGB32, -8, 4, 0}, {TextureFormat::ARGB32, 9000, 4, 0},
+      {TextureFormat::ARGB32, 0, 4, 0},       {TextureFormat::ARGB32, -8, 4, 0},
+      {TextureFormat::ARGB32, 9000, 4, 0},
   };
   for (const auto& c : cases) EXPECT_EQ(Platform::RawDataSize(c.f, c.w, c.h), c.want) << c.w << "x" << c.h;
 }
@@ -31,7 +33,7 @@ std::vector<uint8_t> Texel(const std::vector<uint8_t>& rgba, int w, int x, int y
 
 TEST(TextureDecode, Dxt1BothModesAndTexelOrder) {
   // Block 0: c0 > c1 (four colours); block 1: c0 <= c1 (three colours and black).
-  std::vector<uint8_t> d = {0x00, 0xF8, 0x1F, 0x00, 0b11100100, 0, 0, 0,   // red / blue, texels 0..3 = 0,1,2,3
+  std::vector<uint8_t> d = {0x00, 0xF8, 0x1F, 0x00, 0b11100100, 0, 0, 0,  // red / blue, texels 0..3 = 0,1,2,3
                             0x1F, 0x00, 0x00, 0xF8, 0b11100100, 0, 0, 0};  // blue <= red
   std::vector<uint8_t> rgba;
   ASSERT_TRUE(Platform::DecodeDxt1(d, 8, 4, rgba));
@@ -50,7 +52,7 @@ TEST(TextureDecode, Dxt5AlphaRamps) {
   d[0] = 200;  // a0 > a1: eight levels
   d[1] = 60;
   d[2] = 0b00'001'000 | (2 << 6);  // texel 0 -> 0 (200), texel 1 -> 1 (60), texel 2 -> 2
-  d[8] = 0xFF;                      // colour white
+  d[8] = 0xFF;                     // colour white
   d[9] = 0xFF;
   d[10] = 0xFF;
   d[11] = 0xFF;
@@ -91,9 +93,9 @@ TEST(TextureDecode, PvrtcModulationPicksBetweenColours) {
   }
   std::vector<uint8_t> rgba;
   ASSERT_TRUE(Platform::DecodePvrtc4(d, 8, 8, rgba));
-  EXPECT_EQ(Texel(rgba, 8, 5, 1)[0], 255);  // block (1, 0): fully B
-  EXPECT_EQ(Texel(rgba, 8, 1, 1)[0], 0);    // block (0, 0): fully A
-  EXPECT_EQ(Texel(rgba, 8, 1, 5)[0], 0);    // block (0, 1)
+  EXPECT_EQ(Texel(rgba, 8, 5, 1)[0], 255);            // block (1, 0): fully B
+  EXPECT_EQ(Texel(rgba, 8, 1, 1)[0], 0);              // block (0, 0): fully A
+  EXPECT_EQ(Texel(rgba, 8, 1, 5)[0], 0);              // block (0, 1)
   EXPECT_EQ(Platform::PvrtcBlockIndex(1, 0, 2), 2u);  // x in the upper bit of each pair
   EXPECT_EQ(Platform::PvrtcBlockIndex(0, 1, 2), 1u);
   EXPECT_FALSE(Platform::DecodePvrtc4(d, 8, 4, rgba));

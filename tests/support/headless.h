@@ -1,7 +1,9 @@
 #pragma once
 // Test support: a headless host with a hand-driven clock, and a way to run whole frames.
 
+#include <dlfcn.h>
 #include <gtest/gtest.h>
+#include <link.h>
 
 #include <string>
 
@@ -15,6 +17,21 @@ namespace QvTest {
 
 inline constexpr double kFrame = 1.0 / 60.0;
 
+// Keeps the GL driver modules loaded for the life of the test process: a host that shuts down unloads
+// them, and the leak checker then cannot name (or suppress) the driver's own leftovers.
+inline void PinGlDrivers() {
+  dl_iterate_phdr(
+      [](dl_phdr_info* info, size_t, void*) -> int {
+        const std::string name = info->dlpi_name != nullptr ? info->dlpi_name : "";
+        if (name.find("dri") != std::string::npos || name.find("mesa") != std::string::npos ||
+            name.find("gallium") != std::string::npos || name.find("glapi") != std::string::npos) {
+          dlopen(name.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+        }
+        return 0;
+      },
+      nullptr);
+}
+
 // Brings up the host offscreen (once per process; the context is reused by later tests) with the clock
 // in manual mode and no pacing.
 inline bool StartHeadlessHost(int w = 1920, int h = 1080) {
@@ -24,6 +41,7 @@ inline bool StartHeadlessHost(int w = 1920, int h = 1080) {
   config.hidden = true;
   config.vsync = false;
   if (!Platform::Host::Init(config)) return false;
+  PinGlDrivers();
   Platform::Host::SetScreenSize(w, h);
   Platform::Host::SetPacing(false);
   Platform::GetClock().Reset();
