@@ -19,7 +19,8 @@ echo "== build"
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j "$jobs"
 echo "== tests"
-ctest --test-dir build --output-on-failure -j "$jobs" --timeout 600
+# llvmpipe on one thread per test process: CTest already runs a process per core.
+LP_NUM_THREADS=0 ctest --test-dir build --output-on-failure -j "$jobs" --timeout 600
 
 echo "== benchmarks (one short run each; never fails on a time)"
 for b in build/bench/bench_*; do
@@ -34,7 +35,7 @@ if [ "${QV_SKIP_ASAN:-0}" != "1" ]; then
   cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQV_SANITIZE=ON -DQV_BUILD_BENCH=OFF >/dev/null
   cmake --build build-asan -j "$jobs"
   # Mesa's llvmpipe frees with the wrong deallocator in places; that is its matter, not ours.
-  ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:alloc_dealloc_mismatch=0 \
+  LP_NUM_THREADS=0 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:alloc_dealloc_mismatch=0 \
     LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0" \
     UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     QV_DATA_DIR="$root/build-asan/test-data" \

@@ -33,7 +33,7 @@ void PutLiterals(std::vector<uint8_t>& o, const uint8_t* p, size_t n) {
 
 constexpr size_t kWindow = 32768;
 constexpr size_t kMaxMatch = 65535;
-constexpr size_t kMinMatch = 6;  // a reference costs 4 bytes; shorter matches stay literal
+constexpr size_t kMinMatch = 12;  // shorter matches cost more to unpack than they save
 constexpr int kHashBits = 15;
 
 uint32_t Hash4(const uint8_t* p) {

@@ -1,5 +1,6 @@
 #include "framework/graphic.h"
 
+#include "framework/ae_layer_particle.h"
 #include "framework/define.h"
 #include "framework/fig.h"
 #include "framework/mask.h"
@@ -52,6 +53,7 @@ void Graphic::Init() {
   Sprite::Init();
   Text::Init();
   Fig::Init();
+  AeParticleData::Init();
   Mask::Init(true);
   initialized_ = true;
 }

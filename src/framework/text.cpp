@@ -346,10 +346,12 @@ void Text::Set(DrawText* d, std::string_view str, ColorEx col, const Environment
 }
 
 void Text::Disp(std::string_view str, float x, float y, float sx, float sy, int rot) {
+  if (!default_) return;
   Disp(str, x, y, ColorEx::White, *default_, sx, sy, rot);
 }
 
 void Text::Disp(std::string_view str, float x, float y, ColorEx col, float sx, float sy, int rot) {
+  if (!default_) return;
   Disp(str, x, y, col, *default_, sx, sy, rot);
 }
 
@@ -376,10 +378,10 @@ void Text::Disp(std::string_view str, float x, float y, ColorEx col, const Envir
 }
 
 void Text::Disp(std::string_view str, const Platform::Matrix4x4& m) {
-  Disp(str, m, ColorEx::White, *default_);
+  if (default_) Disp(str, m, ColorEx::White, *default_);
 }
 void Text::Disp(std::string_view str, const Platform::Matrix4x4& m, ColorEx col) {
-  Disp(str, m, col, *default_);
+  if (default_) Disp(str, m, col, *default_);
 }
 void Text::Disp(std::string_view str, const Platform::Matrix4x4& m, const Environment& env) {
   Disp(str, m, ColorEx::White, env);

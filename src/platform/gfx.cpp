@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <mutex>
@@ -44,8 +45,8 @@ constexpr std::array<std::pair<ShaderKind, const char*>, 8> kMaterials = {{
 enum class Mode { NONE, QUADS, LINES };
 
 struct State {
-  bool ready = false;
-  uint64_t generation = 0;
+  std::atomic<bool> ready{false};       // read by texture releases on any thread
+  std::atomic<uint64_t> generation{0};  // read by texture releases on any thread
   std::thread::id render_thread;
   std::array<std::array<ShaderProgram, SHADER_VARIANTS>, 8> programs{};  // built on first use
   std::vector<std::unique_ptr<Material>> materials;

@@ -25,8 +25,8 @@ class RenderTest : public ::testing::Test {
   void Bring(int w = 1920, int h = 1080) {
     if (!Platform::Host::Initialized()) {
       Platform::HostConfig config;
-      config.width = 64;
-      config.height = 64;
+      config.width = w;
+      config.height = h;
       config.hidden = true;
       config.vsync = false;
       ASSERT_TRUE(Platform::Host::Init(config)) << Platform::Host::Error();
@@ -38,6 +38,14 @@ class RenderTest : public ::testing::Test {
     Qv::Offscreen::Init();
     w_ = w;
     h_ = h;
+  }
+
+  // A window made at exactly this size (a headless window may not follow a later resize, and the
+  // host reads the window itself).
+  void BringFreshWindow(int w, int h) {
+    if (Qv::Graphic::Initialized()) Qv::Graphic::OnDestroy();
+    if (Platform::Host::Initialized()) Platform::Host::Shutdown();
+    Bring(w, h);
   }
 
   void TearDown() override {

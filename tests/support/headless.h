@@ -17,15 +17,14 @@ namespace QvTest {
 
 inline constexpr double kFrame = 1.0 / 60.0;
 
-// Keeps the GL driver modules loaded for the life of the test process: a host that shuts down unloads
-// them, and the leak checker then cannot name (or suppress) the driver's own leftovers.
-inline void PinGlDrivers() {
+// Keeps every module loaded so far (the GL driver and what it pulled in) for the life of the test
+// process. A host that shuts down unloads them, and the leak checker then can neither name the
+// driver's own leftovers nor walk the thread-local storage they left behind.
+inline void PinLoadedModules() {
   dl_iterate_phdr(
       [](dl_phdr_info* info, size_t, void*) -> int {
-        const std::string name = info->dlpi_name != nullptr ? info->dlpi_name : "";
-        if (name.find("dri") != std::string::npos || name.find("mesa") != std::string::npos ||
-            name.find("gallium") != std::string::npos || name.find("glapi") != std::string::npos) {
-          dlopen(name.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+        if (info->dlpi_name != nullptr && info->dlpi_name[0] != '\0') {
+          dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
         }
         return 0;
       },
@@ -41,7 +40,7 @@ inline bool StartHeadlessHost(int w = 1920, int h = 1080) {
   config.hidden = true;
   config.vsync = false;
   if (!Platform::Host::Init(config)) return false;
-  PinGlDrivers();
+  PinLoadedModules();
   Platform::Host::SetScreenSize(w, h);
   Platform::Host::SetPacing(false);
   Platform::GetClock().Reset();
