@@ -7,6 +7,7 @@
 #include "framework/ae_player.h"
 #include "framework/ae_reader.h"
 #include "framework/sys.h"
+#include "platform/package.h"
 #include "platform/routine.h"
 
 namespace Qv {
@@ -43,7 +44,7 @@ std::shared_ptr<AeLoadJob> AeLoadJob::Start(AePlayer* owner, std::vector<uint8_t
 
 void AeLoadJob::Work() noexcept {
   try {
-    if (!package_name.empty() && !AeReadPackageResource(package_name, bytes))
+    if (!package_name.empty() && !Platform::Package::Read(package_name, bytes))
       throw std::runtime_error("no package resource " + package_name);
     AeReadResult r = AeReader::Read(bytes, atlases);
     if (r.Ok()) {

@@ -7,6 +7,7 @@
 #include "framework/ae_load_job.h"
 #include "framework/ae_reader.h"
 #include "framework/sys.h"
+#include "platform/package.h"
 #include "platform/files.h"
 
 namespace Qv {
@@ -78,23 +79,9 @@ std::shared_ptr<AePlayer> AePlayer::Create(AeModelPtr model, bool autoplay) {
   return p;
 }
 
-bool AeReadPackageResource(std::string_view name, std::vector<uint8_t>& out) {
-  const std::string n(name);
-  if (n.empty() || n.front() == '/' || n.find("..") != std::string::npos) return false;
-  const std::string root = Platform::Files::StreamingAssetsPath();
-  for (const std::string& path : {root + "/" + n, root + "/" + n + ".bytes"}) {
-    if (!Platform::Files::IsFile(path)) continue;
-    if (auto bytes = Platform::Files::ReadAll(path)) {
-      out = std::move(*bytes);
-      return true;
-    }
-  }
-  return false;
-}
-
 std::shared_ptr<AePlayer> AePlayer::Create(std::string_view aedata, Atlases atlases, bool autoplay) {
   std::vector<uint8_t> bytes;
-  if (!AeReadPackageResource(aedata, bytes)) {
+  if (!Platform::Package::Read(aedata, bytes)) {
     auto p = Create();
     p->Fail("no package resource " + std::string(aedata));
     return p;

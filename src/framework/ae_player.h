@@ -163,9 +163,6 @@ class AePlayer {
   std::shared_ptr<AeLoadJob> job_;  // the load in flight, if any
 };
 
-// Reads a package resource: names are relative paths of our own, never absolute or with "..".
-bool AeReadPackageResource(std::string_view name, std::vector<uint8_t>& out);
-
 // Makes the layer object the file's kind asks for (the reader's table); atlases are the model's.
 std::shared_ptr<AeLayer> AeMakeLayerObject(const AeModel& model, const AeLayerDef& def);
 

@@ -6,6 +6,7 @@
 #include "framework/atlas_file.h"
 #include "framework/binary_reader.h"
 #include "framework/sys.h"
+#include "platform/package.h"
 #include "platform/files.h"
 #include "platform/routine.h"
 #include "platform/thread_pool.h"
@@ -19,20 +20,6 @@ const Atlas::Texture& EmptySprite() {
 }
 
 // Package resources live under the streaming-assets folder; names are relative paths of our own.
-bool ReadPackageResource(std::string_view name, std::vector<uint8_t>& out) {
-  const std::string n(name);
-  if (n.empty() || n.front() == '/' || n.find("..") != std::string::npos) return false;
-  const std::string root = Platform::Files::StreamingAssetsPath();
-  for (const std::string& path : {root + "/" + n, root + "/" + n + ".bytes"}) {
-    if (!Platform::Files::IsFile(path)) continue;
-    if (auto bytes = Platform::Files::ReadAll(path)) {
-      out = std::move(*bytes);
-      return true;
-    }
-  }
-  return false;
-}
-
 void LogError(const std::string& message) {
   std::fprintf(stderr, "%s\n", message.c_str());
 }
@@ -63,7 +50,7 @@ std::shared_ptr<Atlas> Atlas::Create() {
 std::shared_ptr<Atlas> Atlas::Create(std::string_view name) {
   auto atlas = Create();
   std::vector<uint8_t> bytes;
-  if (!ReadPackageResource(name, bytes)) {
+  if (!Platform::Package::Read(name, bytes)) {
     atlas->Fail("atlas: no package resource " + std::string(name));
     return atlas;
   }
@@ -282,7 +269,7 @@ std::shared_ptr<Atlas> Atlas::CreateAsync(std::string_view name) {
   struct Runner {
     static Platform::Routine Run(std::shared_ptr<Atlas> self, std::shared_ptr<Reader> rd, std::string n) {
       if (!Platform::ThreadPool::Shared().Submit([rd, n] {
-            rd->ok = ReadPackageResource(n, rd->bytes);
+            rd->ok = Platform::Package::Read(n, rd->bytes);
             rd->done.Set();
           })) {
         self->Fail("atlas: thread pool stopped");

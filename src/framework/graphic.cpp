@@ -55,6 +55,7 @@ void Graphic::Init() {
   Fig::Init();
   AeParticleData::Init();
   Mask::Init(true);
+  resize_handler_ = Platform::Host::AddResizeHandler([](int, int) { Resize(); });
   initialized_ = true;
 }
 
@@ -90,6 +91,8 @@ void Graphic::Clear() {
 
 void Graphic::OnDestroy() {
   if (!initialized_) return;
+  Platform::Host::RemoveResizeHandler(resize_handler_);
+  resize_handler_ = 0;
   Clear();
   Text::OnDestroy();
   Offscreen::OnDestroy();

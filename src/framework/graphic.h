@@ -67,6 +67,7 @@ class Graphic {
   static inline std::array<std::unique_ptr<LayerObject>, LAYER_MAX> layer_{};
   static inline uint64_t frame_no_ = 0;
   static inline bool initialized_ = false;
+  static inline int resize_handler_ = 0;  // host resize subscription while initialised
   static inline int phys_w_ = 1920, phys_h_ = 1080;
 };
 

@@ -374,6 +374,7 @@ bool Gfx::Init() {
   glDisable(GL_CULL_FACE);
   s.ready = true;
   Host::SetRenderHook([] { Gfx::Render(); });
+  Host::SetPixelReader([](std::vector<uint8_t>& rgba, int& w, int& h) { return Gfx::ReadPixels(rgba, w, h); });
   return true;
 }
 
@@ -381,6 +382,7 @@ void Gfx::Shutdown() {
   State& s = S();
   if (!s.ready) return;
   Host::SetRenderHook(nullptr);
+  Host::SetPixelReader(nullptr);
   DrainDeferred();
   for (auto& kind : s.programs) {
     for (auto& p : kind) {

@@ -30,7 +30,10 @@ struct HostState {
   SDL_GLContext context = nullptr;
   std::string error;
   std::function<void()> render;
+  Host::PixelReader reader;
   std::vector<std::function<void(LifecycleEvent)>> lifecycle;
+  std::vector<std::pair<int, std::function<void(int, int)>>> resize;
+  int next_resize_id = 1;
   uint64_t frame_start = 0;
   std::string screenshot;
   std::function<void(const std::vector<uint8_t>&, int, int)> capture;
@@ -45,6 +48,13 @@ bool HasDisplay() {
   const char* d = std::getenv("DISPLAY");
   const char* w = std::getenv("WAYLAND_DISPLAY");
   return (d != nullptr && *d != '\0') || (w != nullptr && *w != '\0');
+}
+
+void NotifyResize() {
+  auto handlers = H().resize;
+  for (auto& [id, fn] : handlers) {
+    if (fn) fn(H().screen_w, H().screen_h);
+  }
 }
 
 void Notify(LifecycleEvent e) {
@@ -73,7 +83,14 @@ void PumpEvents() {
         break;
       case SDL_WINDOWEVENT:
         if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && h.window != nullptr) {
-          SDL_GL_GetDrawableSize(h.window, &h.screen_w, &h.screen_h);
+          int w = 0;
+          int hh = 0;
+          SDL_GL_GetDrawableSize(h.window, &w, &hh);
+          if (w > 0 && hh > 0 && (w != h.screen_w || hh != h.screen_h)) {
+            h.screen_w = w;
+            h.screen_h = hh;
+            NotifyResize();
+          }
         }
         break;
       default:
@@ -132,8 +149,8 @@ bool Host::Init(const HostConfig& config) {
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
   if (config.hidden || h.headless) flags |= SDL_WINDOW_HIDDEN;
   if (!h.headless) flags |= SDL_WINDOW_RESIZABLE;
-  h.window = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, config.width,
-                              config.height, flags);
+  h.window = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                              config.width, config.height, flags);
   if (h.window == nullptr) {
     h.error = std::string("window: ") + SDL_GetError();
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER);
@@ -167,6 +184,7 @@ void Host::Shutdown() {
   if (Preferences::Dirty()) Preferences::Save();
   if (!h.initialized) return;
   h.render = nullptr;
+  h.reader = nullptr;
   if (h.context != nullptr) SDL_GL_DeleteContext(h.context);
   if (h.window != nullptr) SDL_DestroyWindow(h.window);
   h.context = nullptr;
@@ -175,9 +193,15 @@ void Host::Shutdown() {
   h.initialized = false;
 }
 
-bool Host::Initialized() { return H().initialized; }
-const std::string& Host::Error() { return H().error; }
-bool Host::Headless() { return H().headless; }
+bool Host::Initialized() {
+  return H().initialized;
+}
+const std::string& Host::Error() {
+  return H().error;
+}
+bool Host::Headless() {
+  return H().headless;
+}
 
 bool Host::RunFrame() {
   HostState& h = H();
@@ -214,33 +238,66 @@ bool Host::RunFrame() {
   return !h.quit;
 }
 
-void Host::RequestQuit() { H().quit = true; }
-bool Host::QuitRequested() { return H().quit; }
+void Host::RequestQuit() {
+  H().quit = true;
+}
+bool Host::QuitRequested() {
+  return H().quit;
+}
 
-void Host::SetTargetFrameRate(int fps) { H().fps = fps; }
-int Host::TargetFrameRate() { return H().fps; }
-void Host::SetPacing(bool on) { H().pacing = on; }
+void Host::SetTargetFrameRate(int fps) {
+  H().fps = fps;
+}
+int Host::TargetFrameRate() {
+  return H().fps;
+}
+void Host::SetPacing(bool on) {
+  H().pacing = on;
+}
 
-int Host::ScreenWidth() { return H().screen_w; }
-int Host::ScreenHeight() { return H().screen_h; }
+int Host::ScreenWidth() {
+  return H().screen_w;
+}
+int Host::ScreenHeight() {
+  return H().screen_h;
+}
 
 void Host::SetScreenSize(int w, int h) {
   HostState& s = H();
   if (w <= 0 || h <= 0) return;
+  const bool changed = s.screen_w != w || s.screen_h != h;
   s.screen_w = w;
   s.screen_h = h;
   if (s.window != nullptr) SDL_SetWindowSize(s.window, w, h);
+  if (changed) NotifyResize();
 }
 
-void Host::SetRenderHook(std::function<void()> hook) { H().render = std::move(hook); }
+int Host::AddResizeHandler(std::function<void(int, int)> handler) {
+  HostState& s = H();
+  s.resize.emplace_back(s.next_resize_id, std::move(handler));
+  return s.next_resize_id++;
+}
+
+void Host::RemoveResizeHandler(int id) {
+  std::erase_if(H().resize, [id](const auto& r) { return r.first == id; });
+}
+
+void Host::SetRenderHook(std::function<void()> hook) {
+  H().render = std::move(hook);
+}
 
 void Host::AddLifecycleHandler(std::function<void(LifecycleEvent)> handler) {
   H().lifecycle.push_back(std::move(handler));
 }
 
+void Host::SetPixelReader(PixelReader reader) {
+  H().reader = std::move(reader);
+}
+
 bool Host::ReadPixels(std::vector<uint8_t>& rgba, int& w, int& h) {
   HostState& s = H();
   if (!s.initialized) return false;
+  if (s.reader) return s.reader(rgba, w, h);
   w = s.screen_w;
   h = s.screen_h;
   const size_t row = static_cast<size_t>(w) * 4;
@@ -268,7 +325,9 @@ bool Host::SaveScreenshot(const std::string& png_path) {
   return WritePng(png_path, w, h, rgba.data());
 }
 
-void Host::RequestScreenshot(std::string png_path) { H().screenshot = std::move(png_path); }
+void Host::RequestScreenshot(std::string png_path) {
+  H().screenshot = std::move(png_path);
+}
 
 void Host::CaptureNextFrame(std::function<void(const std::vector<uint8_t>&, int, int)> sink) {
   H().capture = std::move(sink);

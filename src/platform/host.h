@@ -50,13 +50,20 @@ class Host {
   static int ScreenWidth();
   static int ScreenHeight();
   static void SetScreenSize(int w, int h);
+  // Called with the new drawable size when the window changes size.
+  static int AddResizeHandler(std::function<void(int w, int h)> handler);
+  static void RemoveResizeHandler(int id);
 
   // The renderer registers one hook that draws the frame before the swap.
   static void SetRenderHook(std::function<void()> hook);
   // Called once per frame before the render hook, after routines (e.g. GUI passes).
   static void AddLifecycleHandler(std::function<void(LifecycleEvent)> handler);
 
-  // Reads back the current back buffer as RGBA rows, top row first.
+  // The renderer may draw into a frame buffer of its own; it then hands the host its read-back.
+  using PixelReader = std::function<bool(std::vector<uint8_t>& rgba, int& w, int& h)>;
+  static void SetPixelReader(PixelReader reader);
+
+  // Reads back the current frame as RGBA rows, top row first.
   static bool ReadPixels(std::vector<uint8_t>& rgba, int& w, int& h);
   static bool SaveScreenshot(const std::string& png_path);
   // Reads the frame after its render and before the swap (the back buffer is undefined after it).

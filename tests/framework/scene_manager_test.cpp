@@ -6,6 +6,9 @@
 #include <vector>
 
 #include "framework/base_scene.h"
+#include "framework/graphic.h"
+#include "platform/gfx.h"
+#include "platform/texture.h"
 #include "framework/sys.h"
 #include "framework/task.h"
 #include "platform/object.h"
@@ -51,6 +54,12 @@ TEST_F(SceneManagerTest, ActivationFindsTheFirstSceneComponentAndPurgesCaches) {
   QvTest::RunFrames(1);
   EXPECT_EQ(g_log, (std::vector<std::string>{"A"}));
 
+  // A texture left on a shared material by the old scene is dropped at the change.
+  const std::vector<uint8_t> white(4 * 4 * 4, 255);
+  Platform::Material* normal = Qv::Graphic::MatTable[0];
+  ASSERT_NE(normal, nullptr);
+  normal->SetMainTexture(Platform::Texture::FromRgba(4, 4, white));
+  ASSERT_NE(normal->MainTexture(), nullptr);
   const int purges = Platform::Resources::PurgeCount();
   g_log.clear();
   Qv::SceneManager::LoadScene("B");
@@ -59,6 +68,7 @@ TEST_F(SceneManagerTest, ActivationFindsTheFirstSceneComponentAndPurgesCaches) {
   QvTest::RunFrames(1);
   EXPECT_TRUE(Qv::SceneManager::Run());
   EXPECT_EQ(Platform::Resources::PurgeCount(), purges + 1);
+  EXPECT_EQ(normal->MainTexture(), nullptr);
   EXPECT_EQ(Qv::SceneManager::OldSceneName(), "A");
   EXPECT_EQ(Qv::SceneManager::ActiveSceneName(), "B");
   EXPECT_EQ(g_log, (std::vector<std::string>{"B"}));
@@ -70,10 +80,12 @@ TEST_F(SceneManagerTest, RequestedSceneStopsTheOldUpdateAtOnce) {
   // A task that runs before the scene manager's asks for the next scene: the old scene's objects
   // are still there for the rest of the frame, but its UpdateMain is not called again.
   bool asked = false;
-  Qv::Task header([&] {
-    if (!asked) Qv::SceneManager::LoadScene("B");
-    asked = true;
-  }, Qv::USER_SCENE_HEADER);
+  Qv::Task header(
+      [&] {
+        if (!asked) Qv::SceneManager::LoadScene("B");
+        asked = true;
+      },
+      Qv::USER_SCENE_HEADER);
   QvTest::RunFrames(1);
   EXPECT_TRUE(g_log.empty());
   EXPECT_EQ(Qv::SceneManager::ActiveSceneName(), "A");

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "framework/base_scene.h"
+#include "framework/graphic.h"
 #include "framework/scene_manager.h"
 #include "framework/task.h"
 #include "platform/clock.h"
@@ -49,9 +50,8 @@ class SysTest : public ::testing::Test {
     EXPECT_EQ(Qv::Task::Count(), 0) << "every framework task is cleared at quit";
   }
   void Boot() {
-    Platform::Scenes::Register("_Start_", [] {
-      Platform::GameObject::Create("_Start_")->AddComponent<LoggingScene>();
-    });
+    Platform::Scenes::Register("_Start_",
+                               [] { Platform::GameObject::Create("_Start_")->AddComponent<LoggingScene>(); });
     Platform::Scenes::LoadNow("_Start_");
     Qv::Sys::SetEntry({[] {
                          // Last in the wake-up: the scene manager's task and the scene are there.
@@ -87,7 +87,8 @@ TEST_F(SysTest, WakeUpEndsWithTheEntryAndCreateIsOnce) {
 TEST_F(SysTest, FrameOrderSceneObjectsThenTasksThenRoutines) {
   Boot();
   g_log.clear();
-  Qv::Task task([] { g_log.push_back("task dframe=" + std::to_string(Qv::Sys::DeltaFrame)); }, Qv::USER_SCENE_MAIN);
+  Qv::Task task([] { g_log.push_back("task dframe=" + std::to_string(Qv::Sys::DeltaFrame)); },
+                Qv::USER_SCENE_MAIN);
   auto routine = []() -> Platform::Routine {
     for (;;) {
       co_await Platform::NextFrame{};
@@ -110,8 +111,8 @@ TEST_F(SysTest, DeltaFrameFollowsTheClock) {
     int unscaled;
   };
   const std::vector<Step> steps = {
-      {1.0 / 60, 1.0f, 1, 1}, {0.025, 1.0f, 2, 2}, {0.0249, 1.0f, 1, 1}, {0.5, 1.0f, 30, 30},
-      {2.0, 1.0f, 30, 30}, {0.005, 1.0f, 0, 0},
+      {1.0 / 60, 1.0f, 1, 1}, {0.025, 1.0f, 2, 2}, {0.0249, 1.0f, 1, 1},
+      {0.5, 1.0f, 30, 30},    {2.0, 1.0f, 30, 30}, {0.005, 1.0f, 0, 0},
   };
   for (const Step& s : steps) {
     Platform::GetClock().SetTimeScale(s.scale);
@@ -134,6 +135,20 @@ TEST_F(SysTest, DeltaFrameFollowsTheClock) {
   EXPECT_GE(total, 29);
   EXPECT_LE(total, 30);
   Platform::GetClock().SetTimeScale(1.0f);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SysTest, WindowResizeReachesTheVirtualScreen) {
+  Boot();
+  EXPECT_FLOAT_EQ(Qv::Graphic::ScreenW, 1920.0f);
+  Platform::Host::SetScreenSize(2340, 1080);
+  EXPECT_FLOAT_EQ(Qv::Graphic::ScreenW, 2340.0f);
+  EXPECT_FLOAT_EQ(Qv::Graphic::ScreenH, 1080.0f);
+  Platform::Host::SetScreenSize(1920, 1080);
+  EXPECT_FLOAT_EQ(Qv::Graphic::ScreenW, 1920.0f);
 }
 
 }  // namespace

@@ -64,6 +64,8 @@ inline void ResetWorld() {
   Platform::GetClock().SetManual(true);
 }
 
-inline std::string OutPath(const std::string& name) { return std::string(QV_TEST_OUT_DIR) + "/" + name; }
+inline std::string OutPath(const std::string& name) {
+  return std::string(QV_TEST_OUT_DIR) + "/" + name;
+}
 
 }  // namespace QvTest
