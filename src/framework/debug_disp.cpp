@@ -1,5 +1,7 @@
 #include "framework/debug_disp.h"
 
+#include "framework/graphic.h"
+#include "framework/text.h"
 #include "platform/host.h"
 
 namespace Qv {
@@ -47,9 +49,36 @@ void DebugDisp::Awake() {
   Layout(Platform::Host::ScreenWidth(), Platform::Host::ScreenHeight());
 }
 
+namespace {
+
+// The overlay's GUI pass: GUI rectangles (top left, y down, physical pixels) become virtual points on
+// the FRONT layer. The style outlives the frame's draw requests and is never destroyed.
+void DrawOverlayText(std::string_view text, const Rect& rect, ColorEx color, int font_size) {
+  static Text::Environment* const style = new Text::Environment(32, TextAlignment::LEFT, -1.0f, 1.0f, false);
+  const float unit = Graphic::ScreenH / static_cast<float>(Graphic::PhysicalHeight());
+  const int size = static_cast<int>(static_cast<float>(font_size) * unit);
+  if (style->FontSize != size) {
+    style->Init(size, TextAlignment::LEFT, -1.0f, 1.0f);
+    style->EscapeSequence = false;  // debug text may hold '#'
+  }
+  float x = rect.X;
+  float y = static_cast<float>(Graphic::PhysicalHeight()) - rect.Y;
+  Graphic::ChangePositionOrginalToVirtual(x, y);
+  Text::Disp(text, x, y, color, *style);
+}
+
+}  // namespace
+
 void DebugDisp::Update() {
+#if defined(QV_DEVELOP)
+  // Shown from the frame after its submission: this frame draws what the last frame submitted.
   text_.swap(str_);
   str_.clear();
+  if (text_.empty() || !Graphic::Initialized()) return;
+  Graphic::SetLayer(Layer::FRONT);
+  DrawGui(&DrawOverlayText);
+  Graphic::SetLayer(Layer::MAIN);
+#endif
 }
 
 void DebugDisp::OnDestroy() {
