@@ -44,26 +44,17 @@ void AeLayerAtlas::UpdatePos(AePlayer& player, const AeFrameData& record) {
 }
 
 AeLayerAtlas::Anime::Anime(std::shared_ptr<const Atlas> atlas, int no, int size, int frame)
-    : atlas_(std::move(atlas)), no_(no), size_(size < 1 ? 1 : size), frame_(frame) {
-  Reset();  // a new animation starts as if reset
-}
+    : cycle_(std::move(atlas), no, size, frame) {}
 
-AeLayerAtlas::Anime::Anime(const Anime& other) : Anime(other.atlas_, other.no_, other.size_, other.frame_) {}
+AeLayerAtlas::Anime::Anime(const Anime& other)
+    : Anime(other.cycle_.atlas, other.cycle_.no, other.cycle_.size, other.cycle_.frame) {}
 
 void AeLayerAtlas::Anime::Reset() {
-  now_ = 0;
-  now_frame_ = frame_;
+  cycle_.Reset();
 }
 
 void AeLayerAtlas::Anime::Disp(AePlayer& player, const AeFrameData& record) {
-  if (Tex.atlas != atlas_ || Tex.no != no_ + now_) Tex = AeTexture(atlas_, no_ + now_);
-  if (!player.Pause) {
-    const int was = now_frame_--;
-    if (was <= 1) {
-      now_frame_ = frame_;
-      if (++now_ >= size_) now_ = 0;
-    }
-  }
+  cycle_.Step(Tex, player.Pause);
   AeLayerAtlas::Disp(player, record);
 }
 

@@ -33,8 +33,7 @@ class AeLayerAtlas : public AeLayer {
   void DrawSprite(const AePlayer& player, const AeFrameData& record, const Atlas::Texture& spr);
 };
 
-// A frame animation over `size` consecutive sprites from `no`, each shown for `frame` draws. Counts the
-// layer's draws (not timeline frames) and holds while the player is paused.
+// A sprite layer that cycles through consecutive sprites (see AeSpriteCycle).
 class AeLayerAtlas::Anime : public AeLayerAtlas {
  public:
   Anime(std::shared_ptr<const Atlas> atlas, int no, int size, int frame);
@@ -42,12 +41,10 @@ class AeLayerAtlas::Anime : public AeLayerAtlas {
 
   void Disp(AePlayer& player, const AeFrameData& record) override;
   void Reset() override;
-  int NowIndex() const { return now_; }
+  int NowIndex() const { return cycle_.now; }
 
  private:
-  std::shared_ptr<const Atlas> atlas_;
-  int no_ = 0, size_ = 1, frame_ = 1;
-  int now_ = 0, now_frame_ = 1;
+  AeSpriteCycle cycle_;
 };
 
 // Holds a nested player placed at the centre of the layer's quad.

@@ -60,27 +60,17 @@ void AeLayerAtlas3d::DrawObject3d::Draw() {
 }
 
 AeLayerAtlas3d::Anime3d::Anime3d(std::shared_ptr<const Atlas> atlas, int no, int size, int frame)
-    : atlas_(std::move(atlas)), no_(no), size_(size < 1 ? 1 : size), frame_(frame) {
-  Reset();
-}
+    : cycle_(std::move(atlas), no, size, frame) {}
 
 AeLayerAtlas3d::Anime3d::Anime3d(const Anime3d& other)
-    : Anime3d(other.atlas_, other.no_, other.size_, other.frame_) {}
+    : Anime3d(other.cycle_.atlas, other.cycle_.no, other.cycle_.size, other.cycle_.frame) {}
 
 void AeLayerAtlas3d::Anime3d::Reset() {
-  now_ = 0;
-  now_frame_ = frame_;
+  cycle_.Reset();
 }
 
 void AeLayerAtlas3d::Anime3d::Disp(AePlayer& player, const AeFrameData& record) {
-  if (Tex.atlas != atlas_ || Tex.no != no_ + now_) Tex = AeTexture(atlas_, no_ + now_);
-  if (!player.Pause) {
-    const int was = now_frame_--;
-    if (was <= 1) {
-      now_frame_ = frame_;
-      if (++now_ >= size_) now_ = 0;
-    }
-  }
+  cycle_.Step(Tex, player.Pause);
   AeLayerAtlas3d::Disp(player, record);
 }
 

@@ -50,9 +50,7 @@ class AeLayerAtlas3d::Anime3d : public AeLayerAtlas3d {
   void Reset() override;
 
  private:
-  std::shared_ptr<const Atlas> atlas_;
-  int no_ = 0, size_ = 1, frame_ = 1;
-  int now_ = 0, now_frame_ = 1;
+  AeSpriteCycle cycle_;
 };
 
 }  // namespace Qv

@@ -1,9 +1,7 @@
 #pragma once
 // Test support: a headless host with a hand-driven clock, and a way to run whole frames.
 
-#include <dlfcn.h>
 #include <gtest/gtest.h>
-#include <link.h>
 
 #include <string>
 
@@ -17,20 +15,6 @@ namespace QvTest {
 
 inline constexpr double kFrame = 1.0 / 60.0;
 
-// Keeps every module loaded so far (the GL driver and what it pulled in) for the life of the test
-// process. A host that shuts down unloads them, and the leak checker then can neither name the
-// driver's own leftovers nor walk the thread-local storage they left behind.
-inline void PinLoadedModules() {
-  dl_iterate_phdr(
-      [](dl_phdr_info* info, size_t, void*) -> int {
-        if (info->dlpi_name != nullptr && info->dlpi_name[0] != '\0') {
-          dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
-        }
-        return 0;
-      },
-      nullptr);
-}
-
 // Brings up the host offscreen (once per process; the context is reused by later tests) with the clock
 // in manual mode and no pacing.
 inline bool StartHeadlessHost(int w = 1920, int h = 1080) {
@@ -40,7 +24,6 @@ inline bool StartHeadlessHost(int w = 1920, int h = 1080) {
   config.hidden = true;
   config.vsync = false;
   if (!Platform::Host::Init(config)) return false;
-  PinLoadedModules();
   Platform::Host::SetScreenSize(w, h);
   Platform::Host::SetPacing(false);
   Platform::GetClock().Reset();
