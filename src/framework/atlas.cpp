@@ -211,7 +211,10 @@ void Atlas::SetDataAsync(std::vector<uint8_t> bytes) {
           self->Fail("atlas: thread pool stopped");
           co_return;
         }
-        while (!job->done.IsSet()) co_await Platform::NextFrame{};
+        // Polled from the next frame on, never inside the call that started the load.
+        do {
+          co_await Platform::NextFrame{};
+        } while (!job->done.IsSet());
         if (!job->ok) {
           self->Fail(job->error);
           co_return;
@@ -239,7 +242,10 @@ void Atlas::SetDataAsync(std::vector<uint8_t> bytes) {
         self->Fail("atlas: thread pool stopped");
         co_return;
       }
-      while (!job->done.IsSet()) co_await Platform::NextFrame{};
+      // Polled from the next frame on, never inside the call that started the load.
+      do {
+        co_await Platform::NextFrame{};
+      } while (!job->done.IsSet());
       if (!job->ok || !MergeNames(job->dic, self->list_dic_, job->error)) {
         self->Fail(job->error);
         co_return;
@@ -275,7 +281,9 @@ std::shared_ptr<Atlas> Atlas::CreateAsync(std::string_view name) {
         self->Fail("atlas: thread pool stopped");
         co_return;
       }
-      while (!rd->done.IsSet()) co_await Platform::NextFrame{};
+      do {
+        co_await Platform::NextFrame{};
+      } while (!rd->done.IsSet());
       if (!rd->ok) {
         self->Fail("atlas: no package resource " + n);
         co_return;
