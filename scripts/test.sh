@@ -51,10 +51,19 @@ if [ "${QV_SKIP_FUZZ:-0}" != "1" ] && ls fuzz/fuzz_*.cpp >/dev/null 2>&1; then
     [ -x "$f" ] || continue
     name=$(basename "$f")
     work="build-fuzz/corpus-$name"
+    rm -rf "$work"
     mkdir -p "$work"
     [ -d "fuzz/corpus/$name" ] && cp -r "fuzz/corpus/$name/." "$work/"
     echo "-- $name"
-    "$f" -max_total_time="${QV_FUZZ_SECONDS:-15}" -rss_limit_mb=2048 -print_final_stats=1 "$work" 2>&1 | tail -n 3
+    mkdir -p build-fuzz/artifacts
+    # A fixed seed and run count keep the run the same from one CI run to the next.
+    if ! "$f" -seed=1 -runs="${QV_FUZZ_RUNS:-30000}" -max_total_time="${QV_FUZZ_SECONDS:-30}" -rss_limit_mb=2048 -print_final_stats=1 \
+        -artifact_prefix="build-fuzz/artifacts/$name-" "$work" >"build-fuzz/$name.log" 2>&1; then
+      tail -n 60 "build-fuzz/$name.log"
+      echo "fuzzer $name found a failure (input saved under build-fuzz/artifacts/)"
+      exit 1
+    fi
+    tail -n 3 "build-fuzz/$name.log"
   done
 fi
 

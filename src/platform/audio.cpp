@@ -4,6 +4,7 @@
 #include <SDL2/SDL_mixer.h>
 
 #include <algorithm>
+#include <cstring>
 #include <atomic>
 #include <cstdio>
 #include <vector>
@@ -113,6 +114,27 @@ std::string Audio::DriverName() {
 
 // ---- clips
 
+namespace {
+
+uint32_t Le32(const uint8_t* p) {
+  return uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24;
+}
+
+// SDL's WAV reader allocates what a chunk header declares before it reads the chunk, so a damaged
+// file could ask for gigabytes. Every chunk of a RIFF/WAVE file must fit in the bytes we were given.
+bool WaveChunksFit(const uint8_t* data, size_t size) {
+  if (size < 12 || std::memcmp(data, "RIFF", 4) != 0 || std::memcmp(data + 8, "WAVE", 4) != 0) return false;
+  size_t at = 12;
+  while (at + 8 <= size) {
+    const uint64_t len = Le32(data + at + 4);
+    if (len > size - at - 8) return false;
+    at += 8 + static_cast<size_t>(len) + (len & 1);  // chunks are padded to even sizes
+  }
+  return true;
+}
+
+}  // namespace
+
 std::shared_ptr<AudioClip> AudioClip::FromMemory(const void* data, size_t size, std::string* error) {
   auto fail = [error](const char* what) {
     if (error != nullptr) *error = what;
@@ -120,6 +142,12 @@ std::shared_ptr<AudioClip> AudioClip::FromMemory(const void* data, size_t size, 
   };
   if (data == nullptr || size < 12) return fail("audio clip: too short");
   if (size > kMaxClipBytes) return fail("audio clip: too large");
+  // The game's clips are Ogg Vorbis or WAV; the mixer's other readers (AIFF, VOC, MIDI, ...) never see
+  // outside data.
+  const auto* bytes = static_cast<const uint8_t*>(data);
+  const bool ogg = std::memcmp(bytes, "OggS", 4) == 0;
+  if (!ogg && std::memcmp(bytes, "RIFF", 4) != 0) return fail("audio clip: neither Ogg nor WAV");
+  if (!ogg && !WaveChunksFit(bytes, size)) return fail("audio clip: damaged WAV chunk sizes");
   if (!Audio::Open()) return fail("audio clip: no audio");
   SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(size));
   if (rw == nullptr) return fail("audio clip: no memory");

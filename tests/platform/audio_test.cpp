@@ -55,12 +55,28 @@ TEST(AudioClipTest, GarbageIsRefused) {
   EXPECT_FALSE(err.empty());
   EXPECT_EQ(AudioClip::FromMemory(junk.data(), 3, &err), nullptr);
   EXPECT_EQ(AudioClip::FromMemory(nullptr, 100, &err), nullptr);
-  auto wav = MakeWav(0.2f);
-  wav.resize(wav.size() / 2);  // cut short: still decodes what is there, or refuses; never crashes
-  auto clip = AudioClip::FromMemory(wav.data(), wav.size(), &err);
-  if (clip) {
-    EXPECT_LE(clip->Length(), 0.11f);
-  }
+}
+
+TEST(AudioClipTest, WavChunksLargerThanTheFileAreRefused) {
+  std::string err;
+  const auto whole = MakeWav(0.2f);
+  ASSERT_NE(AudioClip::FromMemory(whole.data(), whole.size(), &err), nullptr) << err;
+  // Cut short: the data chunk claims more than is there.
+  auto cut = whole;
+  cut.resize(cut.size() / 2);
+  EXPECT_EQ(AudioClip::FromMemory(cut.data(), cut.size(), &err), nullptr);
+  // A header that declares gigabytes must not make the reader allocate them.
+  auto huge = whole;
+  const size_t data_at = 36;  // "data" follows the 16-byte fmt chunk
+  ASSERT_EQ(std::string(huge.begin() + data_at, huge.begin() + data_at + 4), "data");
+  for (int i = 0; i < 4; ++i) huge[data_at + 4 + i] = 0xCA;
+  EXPECT_EQ(AudioClip::FromMemory(huge.data(), huge.size(), &err), nullptr);
+  EXPECT_NE(err.find("WAV"), std::string::npos) << err;
+  // Formats the game does not use never reach the mixer's readers.
+  std::vector<uint8_t> bare(whole.begin() + 8, whole.end());  // "WAVEfmt ..." with no RIFF header
+  EXPECT_EQ(AudioClip::FromMemory(bare.data(), bare.size(), &err), nullptr);
+  std::vector<uint8_t> aiff = {'F', 'O', 'R', 'M', 0xFF, 0xFF, 0xFF, 0x7F, 'A', 'I', 'F', 'F', 0, 0, 0, 0};
+  EXPECT_EQ(AudioClip::FromMemory(aiff.data(), aiff.size(), &err), nullptr);
 }
 
 TEST(AudioSourceTest, ChannelsAreDistinctAndReused) {
