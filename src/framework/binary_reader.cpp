@@ -4,7 +4,18 @@
 #include <bit>
 #include <cstring>
 
+#include "platform/package.h"
+
 namespace Qv {
+
+BinaryReader::BinaryReader(std::string_view resource_name) {
+  Bytes bytes;
+  if (!Platform::Package::Read(resource_name, bytes)) {
+    error_ = true;
+    return;
+  }
+  SetData(std::move(bytes));
+}
 
 void BinaryReader::SetData(Bytes data) {
   SetData(std::make_shared<Bytes>(std::move(data)));

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <string_view>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,9 @@ class BinaryReader {
   // Reads bytes owned by the caller, who keeps them alive while the reader is used. Item writes
   // are refused on such a reader.
   explicit BinaryReader(std::span<const uint8_t> view) { SetView(view); }
+  // Reads the package resource of that name ("PkgBytes/UserText"). A resource that is missing (or
+  // a name that would leave the package) leaves the reader not Ready, with Error() set.
+  explicit BinaryReader(std::string_view resource_name);
 
   void SetData(Bytes data);
   void SetData(std::shared_ptr<Bytes> data);

@@ -1,8 +1,19 @@
 #include "framework/texture.h"
 
+#include <vector>
+
+#include "platform/package.h"
+
 namespace Qv {
 
 Texture::Texture(Platform::TexturePtr texture) : texture_(std::move(texture)) {
+  if (texture_) texture_->SetWrapMode(Platform::WrapMode::CLAMP);
+}
+
+Texture::Texture(std::string_view package_path) {
+  std::vector<uint8_t> png;
+  if (!Platform::Package::Read(package_path, png)) return;
+  texture_ = Platform::Texture::FromPng(png);
   if (texture_) texture_->SetWrapMode(Platform::WrapMode::CLAMP);
 }
 

@@ -2,6 +2,7 @@
 // A texture wrapper: holds a platform texture (shared) with clamp wrapping.
 
 #include <cstdint>
+#include <string_view>
 
 #include "platform/texture.h"
 
@@ -14,6 +15,9 @@ class Texture {
   Texture() = default;
   // Takes a platform texture; the wrap mode is set to clamp.
   explicit Texture(Platform::TexturePtr texture);
+  // Loads the package image of that path ("Tex/SafeAreaTexture1_kelmo2", a PNG); not Active when it
+  // is missing or no image.
+  explicit Texture(std::string_view package_path);
 
   // Forgets the texture; the GL object goes when its last holder lets go.
   void Delete();

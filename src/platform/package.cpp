@@ -23,7 +23,7 @@ std::string Package::Find(std::string_view name) {
   if (!ValidName(name)) return {};
   const std::string root = Files::StreamingAssetsPath();
   const std::string base = root + "/" + std::string(name);
-  for (const std::string& path : {base, base + ".bytes"}) {
+  for (const std::string& path : {base, base + ".bytes", base + ".png"}) {
     if (Files::IsFile(path)) return path;
   }
   return {};

@@ -1,7 +1,7 @@
 #pragma once
 // Package resources: files shipped with the game, addressed by a relative name such as
 // "PkgAe/Boot" or "Font/DFMaruGothicStdN-W9". They live under Files::StreamingAssetsPath();
-// a name may leave out its ".bytes" ending.
+// a name may leave out its ".bytes" (or, for images, ".png") ending.
 
 #include <string>
 #include <string_view>
