@@ -44,11 +44,14 @@ TEST(AtlasSeeds, CheckedInSeedsReadAsNamed) {
   EXPECT_GE(count, 7);
 }
 
+// Not a check: rewrites the checked-in seed corpus from the writer (run by hand with
+// --gtest_also_run_disabled_tests --gtest_filter='AtlasSeeds.DISABLED_*').
 TEST(AtlasSeeds, DISABLED_WriteSeeds) {
   std::filesystem::create_directories(kCorpus);
   for (const auto& [name, bytes] : Seeds()) {
     std::ofstream out(kCorpus / (name + ".atlas"), std::ios::binary);
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    ASSERT_TRUE(out.good()) << name;
   }
 }
 

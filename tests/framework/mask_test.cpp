@@ -34,6 +34,17 @@ class MaskTest : public RenderTest {
     t->SetLinearFilter(false);
     return t;
   }
+  // A 200x200 atlas sprite that uses its whole texture (and its alpha texture, if given).
+  static Qv::Atlas::Texture WholeSprite(Qv::TexturePtr tex, Qv::TexturePtr alpha = nullptr) {
+    Qv::Atlas::Texture spr;
+    spr.Tex = std::move(tex);
+    spr.TexA = std::move(alpha);
+    spr.W = spr.H = 200;
+    spr.X0 = spr.Y0 = 0;
+    spr.X1 = spr.Y1 = 1;
+    spr.Uv = Qv::Position4::INIT;
+    return spr;
+  }
   Qv::TexturePtr white_, red_, green_, blue_;
 };
 
@@ -59,12 +70,7 @@ TEST_F(MaskTest, ContentShowsOnlyInsideTheShapeAndEverywhereAfterEnd) {
 TEST_F(MaskTest, ShapeCutsOnTheMainTextureAlphaWithoutAnAlphaTexture) {
   Qv::Mask mask;
   auto shape = Halves(3, 255, 0);  // opaque left, transparent right (an ARGB32 atlas sprite)
-  Qv::Atlas::Texture spr;
-  spr.Tex = shape;
-  spr.W = spr.H = 200;
-  spr.X0 = spr.Y0 = 0;
-  spr.X1 = spr.Y1 = 1;
-  spr.Uv = Qv::Position4::INIT;
+  const Qv::Atlas::Texture spr = WholeSprite(shape);
   BeginFrame();
   mask.Start();
   mask.Clear();
@@ -79,13 +85,8 @@ TEST_F(MaskTest, ShapeCutsOnTheMainTextureAlphaWithoutAnAlphaTexture) {
 
 TEST_F(MaskTest, AtlasShapeWithAlphaTextureClipsToItsOpaqueTexels) {
   Qv::Mask mask;
-  Qv::Atlas::Texture spr;
-  spr.Tex = white_;
-  spr.TexA = Halves(0, 0, 255);  // alpha in red: transparent left, opaque right
-  spr.W = spr.H = 200;
-  spr.X0 = spr.Y0 = 0;
-  spr.X1 = spr.Y1 = 1;
-  spr.Uv = Qv::Position4::INIT;
+  // alpha in red: transparent left, opaque right
+  const Qv::Atlas::Texture spr = WholeSprite(white_, Halves(0, 0, 255));
   BeginFrame();
   mask.Start();
   mask.Clear();

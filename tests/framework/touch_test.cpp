@@ -344,23 +344,8 @@ TEST_F(TouchTest, BadFingerIdIsIdle) {
 
 // Whole frames of the running game: SDL's own event queue, the host's poll and the system object's
 // per-frame update, with the mouse as finger 0.
-class TouchHostTest : public ::testing::Test {
+class TouchHostTest : public TouchTest {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(QvTest::StartHeadlessHost()) << Platform::Host::Error();
-    QvTest::ResetWorld();
-    Input::Shutdown();
-    Input::Init();
-    Touch::Reset();
-    Qv::Sys::Create();
-    QvTest::RunFrames(1);
-  }
-  void TearDown() override {
-    QvTest::ResetWorld();
-    Input::Shutdown();
-    Input::Init();
-    Touch::Reset();
-  }
   static void Mouse(uint32_t type, int x, int y) {
     SDL_Event ev{};
     ev.type = type;
