@@ -374,7 +374,8 @@ bool Gfx::Init() {
   glDisable(GL_CULL_FACE);
   s.ready = true;
   Host::SetRenderHook([] { Gfx::Render(); });
-  Host::SetPixelReader([](std::vector<uint8_t>& rgba, int& w, int& h) { return Gfx::ReadPixels(rgba, w, h); });
+  Host::SetPixelReader(
+      [](std::vector<uint8_t>& rgba, int& w, int& h) { return Gfx::ReadPixels(rgba, w, h); });
   return true;
 }
 
@@ -680,14 +681,7 @@ bool Gfx::ReadPixels(std::vector<uint8_t>& rgba, int& w, int& h) {
   glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
   glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
   if (glGetError() != GL_NO_ERROR) return false;
-  std::vector<uint8_t> tmp(row);
-  for (int y = 0; y < h / 2; ++y) {
-    uint8_t* a = rgba.data() + row * static_cast<size_t>(y);
-    uint8_t* b = rgba.data() + row * static_cast<size_t>(h - 1 - y);
-    std::memcpy(tmp.data(), a, row);
-    std::memcpy(a, b, row);
-    std::memcpy(b, tmp.data(), row);
-  }
+  FlipRows(rgba, w, h);
   return true;
 }
 

@@ -305,15 +305,7 @@ bool Host::ReadPixels(std::vector<uint8_t>& rgba, int& w, int& h) {
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
   if (glGetError() != GL_NO_ERROR) return false;
-  // GL rows run bottom first.
-  std::vector<uint8_t> tmp(row);
-  for (int y = 0; y < h / 2; ++y) {
-    uint8_t* a = rgba.data() + row * static_cast<size_t>(y);
-    uint8_t* b = rgba.data() + row * static_cast<size_t>(h - 1 - y);
-    std::copy(a, a + row, tmp.data());
-    std::copy(b, b + row, a);
-    std::copy(tmp.data(), tmp.data() + row, b);
-  }
+  FlipRows(rgba, w, h);  // GL rows run bottom first
   return true;
 }
 

@@ -6,6 +6,20 @@
 
 namespace Platform {
 
+void FlipRows(std::vector<uint8_t>& rgba, int w, int h) {
+  if (w <= 0 || h <= 0) return;
+  const size_t row = static_cast<size_t>(w) * 4;
+  if (rgba.size() < row * static_cast<size_t>(h)) return;
+  std::vector<uint8_t> tmp(row);
+  for (int y = 0; y < h / 2; ++y) {
+    uint8_t* a = rgba.data() + row * static_cast<size_t>(y);
+    uint8_t* b = rgba.data() + row * static_cast<size_t>(h - 1 - y);
+    std::memcpy(tmp.data(), a, row);
+    std::memcpy(a, b, row);
+    std::memcpy(b, tmp.data(), row);
+  }
+}
+
 bool WritePng(const std::string& path, int w, int h, const uint8_t* rgba) {
   if (w <= 0 || h <= 0 || rgba == nullptr) return false;
   png_image image;

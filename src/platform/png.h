@@ -7,6 +7,9 @@
 
 namespace Platform {
 
+// Turns RGBA8 rows upside down in place (GL rows run bottom first, images top first).
+void FlipRows(std::vector<uint8_t>& rgba, int w, int h);
+
 bool WritePng(const std::string& path, int w, int h, const uint8_t* rgba);
 // Bounded: images larger than max_pixels are refused.
 bool DecodePng(const uint8_t* data, size_t size, std::vector<uint8_t>& rgba, int& w, int& h,

@@ -62,13 +62,8 @@ TexturePtr Texture::FromPng(std::span<const uint8_t> png) {
   std::vector<uint8_t> rgba;
   int w = 0, h = 0;
   if (!DecodePng(png.data(), png.size(), rgba, w, h)) return nullptr;
-  // PNG rows run top first; textures run bottom first.
-  const size_t row = static_cast<size_t>(w) * 4;
-  std::vector<uint8_t> flipped(rgba.size());
-  for (int y = 0; y < h; ++y) {
-    std::copy_n(rgba.data() + row * static_cast<size_t>(h - 1 - y), row, flipped.data() + row * y);
-  }
-  return FromRgba(w, h, flipped);
+  FlipRows(rgba, w, h);  // PNG rows run top first; textures run bottom first
+  return FromRgba(w, h, rgba);
 }
 
 Texture::~Texture() {

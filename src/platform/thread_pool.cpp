@@ -89,13 +89,13 @@ ThreadPool& ThreadPool::Shared() {
 }
 
 void ThreadPool::ShutdownShared() {
-  std::unique_ptr<ThreadPool>* pool = nullptr;
+  ThreadPool* pool = nullptr;
   {
     std::lock_guard lock(shared_mutex);
-    if (!shared_pool) return;
-    pool = &shared_pool;
+    pool = shared_pool.get();
   }
-  (*pool)->Shutdown();
+  // Outside the lock: a job finishing its work may still ask for the shared pool.
+  if (pool != nullptr) pool->Shutdown();
 }
 
 }  // namespace Platform
