@@ -23,5 +23,5 @@ function(qv_test_dir name dir lib)
   target_compile_definitions(${name} PRIVATE QV_TEST_DATA_DIR="${CMAKE_SOURCE_DIR}/tests/data"
                                              QV_TEST_OUT_DIR="${CMAKE_BINARY_DIR}/test-out")
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;QV_DATA_DIR=${CMAKE_BINARY_DIR}/test-data")
+    PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;MESA_SHADER_CACHE_DISABLE=true;QV_DATA_DIR=${CMAKE_BINARY_DIR}/test-data")
 endfunction()

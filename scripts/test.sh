@@ -13,6 +13,8 @@ bash scripts/install-deps.sh
 
 export SDL_VIDEODRIVER=offscreen
 export SDL_AUDIODRIVER=dummy
+# No shader cache: no cache thread in the test processes and nothing left in ~/.cache.
+export MESA_SHADER_CACHE_DISABLE=true
 export QV_DATA_DIR="$root/build/test-data"
 
 echo "== build"
@@ -35,11 +37,23 @@ if [ "${QV_SKIP_ASAN:-0}" != "1" ]; then
   cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQV_SANITIZE=ON -DQV_BUILD_BENCH=OFF >/dev/null
   cmake --build build-asan -j "$jobs"
   # Mesa's llvmpipe frees with the wrong deallocator in places; that is its matter, not ours.
-  LP_NUM_THREADS=0 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:alloc_dealloc_mismatch=0 \
+  export LP_NUM_THREADS=0 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:alloc_dealloc_mismatch=0 \
     LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0" \
     UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-    QV_DATA_DIR="$root/build-asan/test-data" \
-    ctest --test-dir build-asan --output-on-failure -j "$jobs" --timeout 900
+    QV_DATA_DIR="$root/build-asan/test-data"
+  log=build-asan/ctest.log
+  if ! ctest --test-dir build-asan --output-on-failure -j "$jobs" --timeout 900 2>&1 | tee "$log"; then
+    # LeakSanitizer's own tracer thread now and then dies while it stops the world at exit
+    # ("Tracer caught signal 11"), after the test itself passed. Only then are the failed
+    # tests run once more, one at a time; any other failure stands.
+    if grep -q "LeakSanitizer has encountered a fatal error" "$log" &&
+       ! grep -qE "ERROR: (AddressSanitizer|LeakSanitizer: detected)|runtime error:|\[  FAILED  \]" "$log"; then
+      echo "== sanitizer tracer failed; running the failed tests again"
+      ctest --test-dir build-asan --output-on-failure --rerun-failed --timeout 900
+    else
+      exit 1
+    fi
+  fi
 fi
 
 if [ "${QV_SKIP_FUZZ:-0}" != "1" ] && ls fuzz/fuzz_*.cpp >/dev/null 2>&1; then
