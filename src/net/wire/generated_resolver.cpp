@@ -4,6 +4,8 @@
 
 #include "net/records/common_records.h"
 #include "net/records/common_result_data.h"
+#include "net/wire/generated_rows_client.h"
+#include "net/wire/generated_rows_endpoints.h"
 
 namespace Network::Wire {
 namespace {
@@ -48,6 +50,10 @@ const std::vector<Row>& Rows() {
       RecordRow<Api::CommonItemResultData>(),
       RecordRow<Api::CommonMoneyResultData>(),
       RecordRow<Api::CommonReceiveResultData>(),
+// The client's own records (request lifecycle, user data, start-up, tutorial flags) and the endpoint
+// catalogue each keep their rows in a list of their own.
+#include "net/wire/generated_rows_client.inc"
+#include "net/wire/generated_rows_endpoints.inc"
   };
   return rows;
 }

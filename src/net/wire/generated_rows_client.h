@@ -1,0 +1,2 @@
+#pragma once
+// The record headers that generated_rows_client.inc names.
