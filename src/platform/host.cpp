@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "platform/clock.h"
+#include "platform/http.h"
 #include "platform/object.h"
 #include "platform/png.h"
 #include "platform/preferences.h"
@@ -179,6 +180,7 @@ void Host::Shutdown() {
   HostState& h = H();
   // Objects first: their teardown (the system object's among them) may still use the context.
   ObjectWorld::DestroyAll();
+  Http::Shutdown();
   // Then the workers (a job may still be writing), then what the game stored.
   ThreadPool::ShutdownShared();
   if (Preferences::Dirty()) Preferences::Save();
@@ -208,6 +210,7 @@ bool Host::RunFrame() {
   h.frame_start = SDL_GetPerformanceCounter();
   GetClock().BeginFrame();
   if (h.initialized) PumpEvents();
+  Http::Update();
   Scenes::ProcessPending();
   ObjectWorld::UpdateAll();
   ResumeRoutines();

@@ -4,6 +4,7 @@
 //
 // Frame order (fixed; later code relies on which frame things first happen in):
 //   1. platform events (input, window close, lifecycle)   4. per-frame routines, once each
+//      and the HTTP client's poll
 //   2. pending scene load                                  5. render hook (cameras in depth order)
 //   3. scene objects' update, then persistent objects'     6. swap, pacing to the target frame rate
 // The system object is persistent, so the framework's per-frame update runs after the scene objects'.

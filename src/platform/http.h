@@ -25,8 +25,8 @@ class HttpTransfer {
   bool Failed() const { return state_ == State::FAILED; }
   bool Finished() const { return state_ != State::RUNNING; }
 
-  // Empty while running or after success; the transport's error text after a failure ("couldn't connect",
-  // "body too large", "HTTP 404" is NOT a failure: see Status()).
+  // Empty while running or after success; the transport's error text after a failure ("Couldn't connect
+  // to server", "body too large", ...). A reply with status 404 is not a failure: see Status().
   const std::string& Error() const { return error_; }
   // The HTTP status of a finished transfer (0 while running or when nothing came back).
   int Status() const { return status_; }
@@ -37,7 +37,7 @@ class HttpTransfer {
   size_t Received() const { return body_.size(); }
   const std::string& Url() const { return url_; }
 
-  // Stops the transfer (no further state change) and frees it. Safe to call twice.
+  // Stops the transfer and frees it; a running one ends FAILED with "cancelled". Safe to call twice.
   void Cancel();
 
   ~HttpTransfer();
