@@ -1,0 +1,11 @@
+#include "tools/dev_server/handlers.h"
+
+#include "tools/dev_server/dev_server.h"
+
+namespace DevServer {
+
+void RegisterAll(Server& server) {
+  (void)server;
+}
+
+}  // namespace DevServer
