@@ -17,11 +17,13 @@ function(qv_test_dir name dir lib)
   if(NOT srcs)
     return()
   endif()
-  add_executable(${name} ${srcs} ${CMAKE_SOURCE_DIR}/tests/support/pin_gl_modules.cpp)
+  add_executable(${name} ${srcs} ${CMAKE_SOURCE_DIR}/tests/support/pin_gl_modules.cpp
+                         ${CMAKE_SOURCE_DIR}/tests/support/test_environment.cpp)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests ${CMAKE_SOURCE_DIR}/src)
   target_link_libraries(${name} PRIVATE ${lib} GTest::gtest GTest::gmock GTest::gtest_main ${CMAKE_DL_LIBS} ${ARGN})
   target_compile_definitions(${name} PRIVATE QV_TEST_DATA_DIR="${CMAKE_SOURCE_DIR}/tests/data"
                                              QV_TEST_OUT_DIR="${CMAKE_BINARY_DIR}/test-out")
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;MESA_SHADER_CACHE_DISABLE=true;QV_DATA_DIR=${CMAKE_BINARY_DIR}/test-data")
+  # The environment itself (headless video, dummy audio, a data folder per process) is set by
+  # tests/support/test_environment.cpp; the discovery run only needs no window.
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=offscreen")
 endfunction()

@@ -2,6 +2,63 @@
 
 #include <cstdio>
 #include <ctime>
+#include <utility>
+
+#include "framework/task.h"
+#include "net/api.h"
+#include "net/device_info.h"
+
+struct WebUtility::Waiter {
+  std::shared_ptr<Network::Api> api;
+  std::function<void(Network::Api&)> on_end;
+  Qv::Task task;
+};
+
+void WebUtility::ConnectApi(std::shared_ptr<Network::Api> api, std::function<void(Network::Api&)> on_end,
+                            std::function<void()> on_error) {
+  if (!api) return;
+  if (on_error) api->SetOnError(std::move(on_error));
+  auto waiter = std::make_shared<Waiter>();
+  waiter->api = std::move(api);
+  waiter->on_end = std::move(on_end);
+  Waiter* raw = waiter.get();
+  waiter->task.Set([raw] { Step(raw); }, Qv::USER_CONNECT_UPDATE);
+  list_.push_back(std::move(waiter));
+}
+
+void WebUtility::Step(Waiter* waiter) {
+  // Keep the waiter alive through the call: a callback may clear every waiter.
+  std::shared_ptr<Waiter> self;
+  for (auto it = list_.begin(); it != list_.end(); ++it) {
+    if (it->get() != waiter) continue;
+    self = *it;
+    break;
+  }
+  if (!self) {
+    waiter->task.Clear();
+    return;
+  }
+  if (!self->api->Error()) {
+    if (!self->api->Done()) return;
+    if (self->on_end) self->on_end(*self->api);
+  }
+  self->task.Clear();
+  list_.remove(self);
+}
+
+void WebUtility::ConnectClear() {
+  for (const auto& w : list_) w->task.Clear();
+  list_.clear();
+}
+
+void WebUtility::Init() {
+  idfa_.reset();
+  const int generation = ++idfa_generation_;
+  Network::DeviceInfo::RequestAdvertisingId([generation](std::optional<std::string> id) {
+    if (generation != idfa_generation_) return;
+    idfa_ = id.value_or(std::string());
+  });
+}
 
 std::string WebUtility::GetDateString() {
   return GetDateString(std::chrono::system_clock::now());

@@ -19,6 +19,14 @@ namespace {
 
 using Money = Network::Api::CommonMoneyResultData;
 
+// This process's own folder (CTest runs the cases of one fixture in parallel processes).
+std::string ProcessFolder() {
+  const char* dir = std::getenv("QV_DATA_DIR");
+  std::string folder = dir ? dir : QV_TEST_OUT_DIR;
+  std::filesystem::create_directories(folder);
+  return folder;
+}
+
 std::shared_ptr<Platform::HttpTransfer> Wait(std::shared_ptr<Platform::HttpTransfer> t) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
   while (!t->Finished() && std::chrono::steady_clock::now() < deadline) {
@@ -32,7 +40,7 @@ class DevServerTest : public ::testing::Test {
  protected:
   void SetUp() override {
     Network::Wire::RegisterDefaultResolver();
-    root_ = std::filesystem::path(QV_TEST_OUT_DIR) / "dev_server_content";
+    root_ = std::filesystem::path(ProcessFolder()) / "dev_server_content";
     std::filesystem::remove_all(root_);
     std::filesystem::create_directories(root_ / "resource");
     std::ofstream(root_ / "resource" / "hash.bin", std::ios::binary) << "12345678";
@@ -135,7 +143,7 @@ TEST_F(DevServerTest, ContentIsServedOnlyFromItsFolders) {
 }
 
 TEST(DevServerStore, UsersAndCountersSurviveAReopen) {
-  const std::string path = std::string(QV_TEST_OUT_DIR) + "/dev_server_store.sqlite";
+  const std::string path = ProcessFolder() + "/dev_server_store.sqlite";
   std::remove(path.c_str());
   {
     DevServer::Store store;

@@ -16,6 +16,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -35,6 +36,11 @@ struct Options {
   int port = 8620;           // 0: any free port (tests)
   std::string content_root;  // folder with resource/, master/ and banner/; empty serves no files
   std::string db_path = ":memory:";
+  // What the version check answers.
+  std::string resource_version = "1";
+  std::string master_version = "1";
+  std::string package_version = "1.0";
+  bool maintenance = false;
 };
 
 // What one request carried besides its record.
@@ -82,6 +88,7 @@ class Server {
   std::string BaseUrl() const;  // "http://127.0.0.1:<port>/"
   const std::string& Error() const { return error_; }
   Store& Db() { return store_; }
+  const Options& GetOptions() const { return options_; }
 
   // Registers an endpoint: the send record is decoded into Send (a record that does not decode gets an
   // API error without reaching the handler), the reply record is encoded from Result.
@@ -98,7 +105,13 @@ class Server {
           Reply<Result> reply = handler(send, context);
           RawReply raw{reply.result, {}, reply.error};
           if (reply.result == 0 && reply.record) {
-            raw.record = Network::Wire::MessagePackSerializer::Serialize(*reply.record);
+            if constexpr (std::tuple_size_v<decltype(Result::WireFields())> == 0) {
+              // A reply the game never decodes has no formatter row: it travels as the empty map.
+              raw.record = {0x80};
+            } else {
+              raw.record = Network::Wire::MessagePackSerializer::Serialize(*reply.record);
+              if (raw.record.empty()) return RawReply{1004, {}, "no formatter for the reply record"};
+            }
           }
           return raw;
         },

@@ -5,7 +5,11 @@
 namespace DevServer {
 
 void RegisterAll(Server& server) {
-  (void)server;
+  RegisterStartup(server);
+  RegisterTutorial(server);
+  RegisterAccounts(server);
+  RegisterChara(server);
+  RegisterGame(server);
 }
 
 }  // namespace DevServer

@@ -8,4 +8,10 @@ class Server;
 // Every endpoint below.
 void RegisterAll(Server& server);
 
+void RegisterStartup(Server& server);   // project lookup, version check
+void RegisterTutorial(Server& server);  // completed tutorial flags
+void RegisterAccounts(Server& server);  // sign-up, login, transfer, name, push setting
+void RegisterChara(Server& server);     // owned characters
+void RegisterGame(Server& server);      // gachas, stages, quests, presents, home, titles
+
 }  // namespace DevServer

@@ -80,6 +80,16 @@ bool Store::SaveUser(const std::string& hash, const nlohmann::json& state) {
   return sqlite3_step(st.s) == SQLITE_DONE;
 }
 
+bool Store::RemoveUser(const std::string& hash) {
+  std::lock_guard lock(mutex_);
+  if (db_ == nullptr) return false;
+  Statement st;
+  if (sqlite3_prepare_v2(db_, "DELETE FROM users WHERE hash = ?1", -1, &st.s, nullptr) != SQLITE_OK)
+    return false;
+  sqlite3_bind_text(st.s, 1, hash.data(), static_cast<int>(hash.size()), SQLITE_TRANSIENT);
+  return sqlite3_step(st.s) == SQLITE_DONE;
+}
+
 std::optional<std::string> Store::FindUser(const std::string& key, const std::string& value) {
   std::lock_guard lock(mutex_);
   if (db_ == nullptr) return std::nullopt;

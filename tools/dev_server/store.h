@@ -27,6 +27,7 @@ class Store {
 
   std::optional<nlohmann::json> LoadUser(const std::string& hash);
   bool SaveUser(const std::string& hash, const nlohmann::json& state);
+  bool RemoveUser(const std::string& hash);
   // The hash of the user whose document has `key` equal to `value` (for example a transfer id).
   std::optional<std::string> FindUser(const std::string& key, const std::string& value);
   // 1, 2, 3, ... per counter name, kept across runs.

@@ -1,0 +1,134 @@
+// Reading items back from the asset store: Asset::Reader::Read (seek, read, descramble, FNV-1 check)
+// beside a plain fread of the same byte range, on a store of items written the way the installer does.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "data/asset_install_data.h"
+#include "data/asset_list_data.h"
+#include "data/asset_reader.h"
+#include "data/asset_secret_code.h"
+#include "data/asset_system.h"
+#include "platform/files.h"
+
+namespace {
+
+constexpr int kItems = 64;
+
+struct Store {
+  std::string path;
+  std::vector<Asset::Item> items;
+};
+
+// A store of kItems items of `size` bytes each, published as the active registry.
+Store MakeStore(size_t size) {
+  Store s;
+  const std::string root = Platform::Files::TemporaryCachePath() + "/bench_asset_reader";
+  Asset::System::OnDestroy();
+  Asset::System::SetStoragePath(root);
+  s.path = Asset::System::StoragePath() + Asset::System::DATA_FILE;
+
+  Asset::ListData list;
+  list.GroupDatas.resize(Asset::GROUP_SIZE);
+  list.GroupDatas[static_cast<size_t>(Asset::Group::Bytes)].Size = kItems;
+  std::vector<uint8_t> data;
+  for (int i = 0; i < kItems; ++i) {
+    std::vector<uint8_t> plain(size);
+    for (size_t j = 0; j < size; ++j) plain[j] = static_cast<uint8_t>(j * 31 + static_cast<size_t>(i));
+    Asset::Item item;
+    item.Name = "Item" + std::to_string(i) + ".bytes";
+    item.Grp = static_cast<int16_t>(Asset::Group::Bytes);
+    item.Id = i;
+    item.Pos = static_cast<uint32_t>(data.size());
+    item.Size = static_cast<int32_t>(size);
+    item.Index = i;
+    item.Hash = Asset::SecretCode::Convert(plain);
+    data.insert(data.end(), plain.begin(), plain.end());
+    list.ItemList.push_back(item);
+  }
+  Platform::Files::AtomicWrite(s.path, data);
+  Asset::InstallData inst(kItems);
+  for (int i = 0; i < kItems; ++i) inst.Set(i);
+  Asset::System::Publish(Asset::System::BuildTables(list, "http://127.0.0.1/"), std::move(inst));
+  s.items = list.ItemList;
+  return s;
+}
+
+void Record(benchmark::State& state) {
+  const double bytes = static_cast<double>(state.iterations()) * static_cast<double>(state.range(0));
+  state.SetBytesProcessed(static_cast<int64_t>(bytes));
+  state.counters["MB/s"] = benchmark::Counter(bytes / 1e6, benchmark::Counter::kIsRate);
+}
+
+void BM_AssetReaderRead(benchmark::State& state) {
+  const size_t size = static_cast<size_t>(state.range(0));
+  Store s = MakeStore(size);
+  auto reader = Asset::Reader::Create();
+  int i = 0;
+  for (auto _ : state) {
+    auto bytes = reader->Read(Asset::Group::Bytes, i);
+    if (!bytes) state.SkipWithError("read failed");
+    benchmark::DoNotOptimize(bytes->data());
+    i = (i + 1) % kItems;
+  }
+  Record(state);
+  reader.reset();
+  Asset::System::OnDestroy();
+}
+
+void BM_PlainFread(benchmark::State& state) {
+  const size_t size = static_cast<size_t>(state.range(0));
+  Store s = MakeStore(size);
+  std::FILE* f = std::fopen(s.path.c_str(), "rb");
+  int i = 0;
+  for (auto _ : state) {
+    auto bytes = std::make_shared<std::vector<uint8_t>>(size);
+    std::fseek(f, static_cast<long>(s.items[static_cast<size_t>(i)].Pos), SEEK_SET);
+    if (std::fread(bytes->data(), 1, size, f) != size) state.SkipWithError("fread failed");
+    benchmark::DoNotOptimize(bytes->data());
+    i = (i + 1) % kItems;
+  }
+  std::fclose(f);
+  Record(state);
+  Asset::System::OnDestroy();
+}
+
+BENCHMARK(BM_AssetReaderRead)->Arg(4 << 10)->Arg(256 << 10)->Arg(2 << 20);
+BENCHMARK(BM_PlainFread)->Arg(4 << 10)->Arg(256 << 10)->Arg(2 << 20);
+
+}  // namespace
+
+// Prints each size's reader time beside fread's and the ratio.
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const auto& r : runs) ns_[r.benchmark_name()] = r.GetAdjustedRealTime();
+  }
+  void Finalize() override {
+    ConsoleReporter::Finalize();
+    for (const char* size : {"4096", "262144", "2097152"}) {
+      const double ours = ns_["BM_AssetReaderRead/" + std::string(size)];
+      const double peer = ns_["BM_PlainFread/" + std::string(size)];
+      if (ours > 0 && peer > 0) {
+        std::printf("item %8s bytes: reader %.0f ns, fread %.0f ns, ratio %.2f\n", size, ours, peer,
+                    ours / peer);
+      }
+    }
+  }
+
+ private:
+  std::map<std::string, double> ns_;
+};
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,0 +1,92 @@
+#pragma once
+// How a master row's JSON keys map onto its fields: each table lists its fields by key, and the parser
+// hands every value it reads to the field's setter, which checks the JSON type and range.
+//
+// Integer and enumeration fields take integer numbers within 32 bits; float fields take any number
+// that fits a float; text fields take strings. null leaves a field at its zero value, as a missing key
+// does. Anything else makes the file unreadable.
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <span>
+#include <string>
+#include <type_traits>
+
+struct MasterValue {
+  enum class Kind { NUL, BOOLEAN, INT, UINT, FLOAT, STRING };
+  Kind kind = Kind::NUL;
+  int64_t i = 0;
+  uint64_t u = 0;
+  double d = 0.0;
+  std::string* s = nullptr;  // the parser's string, moved from by text fields
+};
+
+inline bool MasterAssign(int32_t& field, const MasterValue& v) {
+  switch (v.kind) {
+    case MasterValue::Kind::NUL:
+      return true;
+    case MasterValue::Kind::INT:
+      if (v.i < std::numeric_limits<int32_t>::min() || v.i > std::numeric_limits<int32_t>::max())
+        return false;
+      field = static_cast<int32_t>(v.i);
+      return true;
+    case MasterValue::Kind::UINT:
+      if (v.u > static_cast<uint64_t>(std::numeric_limits<int32_t>::max())) return false;
+      field = static_cast<int32_t>(v.u);
+      return true;
+    default:
+      return false;
+  }
+}
+
+template <class E>
+requires std::is_enum_v<E>
+bool MasterAssign(E& field, const MasterValue& v) {
+  int32_t raw = static_cast<int32_t>(field);
+  if (!MasterAssign(raw, v)) return false;
+  field = static_cast<E>(raw);
+  return true;
+}
+
+inline bool MasterAssign(float& field, const MasterValue& v) {
+  double d = 0.0;
+  switch (v.kind) {
+    case MasterValue::Kind::NUL:
+      return true;
+    case MasterValue::Kind::INT:
+      d = static_cast<double>(v.i);
+      break;
+    case MasterValue::Kind::UINT:
+      d = static_cast<double>(v.u);
+      break;
+    case MasterValue::Kind::FLOAT:
+      d = v.d;
+      break;
+    default:
+      return false;
+  }
+  if (!std::isfinite(d) || std::fabs(d) > static_cast<double>(std::numeric_limits<float>::max()))
+    return false;
+  field = static_cast<float>(d);
+  return true;
+}
+
+inline bool MasterAssign(std::string& field, const MasterValue& v) {
+  if (v.kind == MasterValue::Kind::NUL) return true;
+  if (v.kind != MasterValue::Kind::STRING || v.s == nullptr) return false;
+  field = std::move(*v.s);
+  return true;
+}
+
+template <class Row>
+struct MasterField {
+  const char* key;
+  bool (*set)(Row& row, const MasterValue& value);
+};
+
+// One entry of a table's field list: the JSON key is the field's name.
+#define QV_MASTER_FIELD(Row, name)                                               \
+  MasterField<Row> {                                                             \
+#name, [](Row & r, const MasterValue& v) { return MasterAssign(r.name, v); } \
+  }

@@ -1,0 +1,240 @@
+#include "data/master_parser.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "framework/gzip.h"
+#include "tools/content/master_content.h"
+
+namespace {
+
+MasterData::MasterDatas ParseOk(const std::string& json) {
+  MasterData::MasterDatas out;
+  std::string error;
+  EXPECT_TRUE(MasterParser::Parse(json, out, error)) << error << "\n" << json;
+  EXPECT_EQ(error, "");
+  return out;
+}
+
+TEST(MasterParser, ReadsEveryTableOfTheDevelopmentFile) {
+  const MasterData::MasterDatas d = ParseOk(MasterContent::BuildJson());
+  EXPECT_EQ(d.Chara.size(), 8u);
+  EXPECT_EQ(d.Constants.size(), 25u);
+  EXPECT_EQ(d.ConstantsFloat.size(), 22u);
+  EXPECT_EQ(d.AtlasListBg.size(), 3u);
+  EXPECT_EQ(d.TextSystem.size(), 106u);
+  EXPECT_EQ(d.PowerUpPlaces.size(), 4u);
+  EXPECT_EQ(d.Skill.size(), 5u);
+  EXPECT_EQ(d.CharaKind.size(), 8u);
+  EXPECT_EQ(d.StageDetail.size(), 3u);
+  EXPECT_EQ(d.Stages.size(), 6u);
+  EXPECT_EQ(d.TutorialItem.size(), 6u);
+  EXPECT_EQ(d.Enemy.size(), 5u);
+  EXPECT_EQ(d.SkillLevelUpRate.size(), 4u);
+  EXPECT_EQ(d.Titles.size(), 5u);
+  EXPECT_EQ(d.Quests.size(), 5u);
+  EXPECT_EQ(d.QuestRewardSets.size(), 5u);
+  EXPECT_EQ(d.QuestRewards.size(), 5u);
+  EXPECT_EQ(d.ItemTypes.size(), 4u);
+  EXPECT_EQ(d.Gachas.size(), 2u);
+
+  // Fields of every kind land in the right member.
+  const MasterChara::Items& c = d.Chara[2];
+  EXPECT_EQ(c.id, 3);
+  EXPECT_EQ(c.name, "Morio");
+  EXPECT_EQ(c.disp_name, "モリオ");
+  EXPECT_EQ(c.rarity, 4);
+  EXPECT_FLOAT_EQ(c.base_add_speed, 1.15f);
+  EXPECT_FLOAT_EQ(c.kui_h, 160.0f);
+  EXPECT_EQ(c.max_fli, 10);
+  EXPECT_EQ(d.Enemy[3].type, Id::EnemyType::WOOD);
+  EXPECT_EQ(d.TutorialItem[1].item_type, Id::ITEM_TYPE::SKILL);
+  EXPECT_EQ(d.TextSystem[0].id, Id::SYSTEM_TEXT::URL_INFORMATION);
+  EXPECT_FLOAT_EQ(d.StageDetail[0].s4enemy3, 0.2f);
+  EXPECT_FLOAT_EQ(d.Skill[0].cooltime4, 18.0f);
+  EXPECT_EQ(d.Stages[5].finish_at, "2099-12-31 23:59:59");
+}
+
+TEST(MasterParser, LenientWhereTheFormatAllows) {
+  struct Case {
+    const char* what;
+    std::string json;
+    void (*check)(const MasterData::MasterDatas&);
+  };
+  const Case cases[] = {
+      {"unknown top-level keys are skipped, nested or not",
+       R"({"Extra":{"a":[1,{"b":[]}]},"Num":5,"Gachas":[{"id":2,"name":"g"}],"Tail":[[[]]]})",
+       [](const MasterData::MasterDatas& d) {
+         ASSERT_EQ(d.Gachas.size(), 1u);
+         EXPECT_EQ(d.Gachas[0].id, 2);
+         EXPECT_EQ(d.Gachas[0].name, "g");
+       }},
+      {"unknown row keys are skipped and later keys still read",
+       R"({"Titles":[{"zz":{"deep":[1,2,{"x":null}]},"text":"t","more":[],"id":7}]})",
+       [](const MasterData::MasterDatas& d) {
+         ASSERT_EQ(d.Titles.size(), 1u);
+         EXPECT_EQ(d.Titles[0].id, 7);
+         EXPECT_EQ(d.Titles[0].text, "t");
+       }},
+      {"missing keys and nulls keep the zero value; a null table is empty",
+       R"({"Chara":[{"id":4,"name":null,"jump_min":null}],"Stages":null})",
+       [](const MasterData::MasterDatas& d) {
+         ASSERT_EQ(d.Chara.size(), 1u);
+         EXPECT_EQ(d.Chara[0].id, 4);
+         EXPECT_EQ(d.Chara[0].name, "");
+         EXPECT_EQ(d.Chara[0].jump_min, 0.0f);
+         EXPECT_EQ(d.Chara[0].rarity, 0);
+         EXPECT_TRUE(d.Stages.empty());
+       }},
+      {"keys in any order, integers into floats, negatives and the 32-bit ends",
+       R"({"Enemy":[{"rate_hispeed":2,"type":4,"id":-2147483648,"x":-1.5}],)"
+       R"("Constants":[{"value":2147483647,"id":1}]})",
+       [](const MasterData::MasterDatas& d) {
+         ASSERT_EQ(d.Enemy.size(), 1u);
+         EXPECT_EQ(d.Enemy[0].id, INT32_MIN);
+         EXPECT_EQ(d.Enemy[0].type, Id::EnemyType::METAL);
+         EXPECT_EQ(d.Enemy[0].rate_hispeed, 2.0f);
+         EXPECT_EQ(d.Enemy[0].x, -1.5f);
+         EXPECT_EQ(d.Constants.at(0).value, INT32_MAX);
+       }},
+      {"a table given twice keeps its last array",
+       R"({"ItemTypes":[{"id":1},{"id":2}],"ItemTypes":[{"id":9}]})",
+       [](const MasterData::MasterDatas& d) {
+         ASSERT_EQ(d.ItemTypes.size(), 1u);
+         EXPECT_EQ(d.ItemTypes[0].id, 9);
+       }},
+      {"texts keep their UTF-8 and escapes",
+       R"({"TextSystem":[{"id":28,"ja":"決定\n\u3042","en":"OK \"q\""}]})",
+       [](const MasterData::MasterDatas& d) {
+         ASSERT_EQ(d.TextSystem.size(), 1u);
+         EXPECT_EQ(d.TextSystem[0].ja, "決定\nあ");
+         EXPECT_EQ(d.TextSystem[0].en, "OK \"q\"");
+       }},
+      {"empty arrays and an empty object", R"({"Chara":[],"Quests":[]})",
+       [](const MasterData::MasterDatas& d) {
+         EXPECT_TRUE(d.Chara.empty());
+         EXPECT_TRUE(d.Quests.empty());
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.check(ParseOk(c.json));
+  }
+}
+
+TEST(MasterParser, RejectsWhatIsNotAMasterFile) {
+  struct Case {
+    std::string json;
+    const char* error_part;
+  };
+  std::string deep = R"({"X":)";
+  for (int i = 0; i < 200; ++i) deep += "[";
+  for (int i = 0; i < 200; ++i) deep += "]";
+  deep += "}";
+  const Case cases[] = {
+      {"", "JSON error"},
+      {"[]", "not an object"},
+      {"42", "not an object"},
+      {R"("text")", "not an object"},
+      {R"({"Chara":{}})", "Chara is not an array"},
+      {R"({"Chara":5})", "Chara is not an array"},
+      {R"({"Chara":[1]})", "a row of Chara"},
+      {R"({"Chara":[[]]})", "a row of Chara"},
+      {R"({"Chara":[{"id":"1"}]})", "Chara.id"},
+      {R"({"Chara":[{"id":1.5}]})", "Chara.id"},
+      {R"({"Chara":[{"id":true}]})", "Chara.id"},
+      {R"({"Chara":[{"id":2147483648}]})", "Chara.id"},
+      {R"({"Chara":[{"id":-2147483649}]})", "Chara.id"},
+      {R"({"Chara":[{"id":18446744073709551615}]})", "Chara.id"},
+      {R"({"Chara":[{"name":5}]})", "Chara.name"},
+      {R"({"Chara":[{"jump_min":"fast"}]})", "Chara.jump_min"},
+      {R"({"Chara":[{"jump_min":1e300}]})", "Chara.jump_min"},
+      {R"({"Chara":[{"id":{"v":1}}]})", "Chara.id is not a plain value"},
+      {R"({"Titles":[{"text":["a"]}]})", "Titles.text is not a plain value"},
+      {R"({"Chara":[]} x)", "JSON error"},
+      {R"({"Chara":[{"id":1})", "JSON error"},
+      {R"({"Chara":[{"id":1},)", "JSON error"},
+      {"{\"Titles\":[{\"text\":\"\xff\"}]}", "JSON error"},
+      {deep, "nested deeper"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.json.substr(0, 80));
+    MasterData::MasterDatas out;
+    out.Gachas.push_back({});
+    std::string error;
+    EXPECT_FALSE(MasterParser::Parse(c.json, out, error));
+    EXPECT_NE(error.find(c.error_part), std::string::npos) << error;
+    EXPECT_TRUE(out.Gachas.empty()) << "nothing half-read is handed back";
+  }
+}
+
+TEST(MasterParser, BoundsRowsAndTexts) {
+  MasterParser::Limits limits;
+  limits.max_rows = 3;
+  limits.max_string = 8;
+  struct Case {
+    std::string json;
+    bool ok;
+    const char* error_part;
+  };
+  const Case cases[] = {
+      {R"({"Gachas":[{},{},{}]})", true, ""},
+      {R"({"Gachas":[{},{},{},{}]})", false, "more than 3 rows"},
+      {R"({"Gachas":[{"name":"12345678"}]})", true, ""},
+      {R"({"Gachas":[{"name":"123456789"}]})", false, "longer than 8"},
+      {R"({"Unknown":"123456789"})", false, "longer than 8"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.json);
+    MasterData::MasterDatas out;
+    std::string error;
+    EXPECT_EQ(MasterParser::Parse(c.json, out, error, limits), c.ok);
+    EXPECT_NE(error.find(c.error_part), std::string::npos) << error;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(MasterFileDecode, PlainOrScrambledGzipByEnvironment) {
+  const std::string json = R"({"Gachas":[{"id":3,"name":"ガチャ"}]})";
+  struct Case {
+    const char* what;
+    std::vector<uint8_t> bytes;
+    bool local;
+    bool ok;
+    const char* error_part;
+  };
+  constexpr size_t kBound = 4096;
+  std::vector<uint8_t> bomb_text(kBound + 1, ' ');
+  const Case cases[] = {
+      {"plain text, local", MasterContent::EncodeFile(json, true), true, true, ""},
+      {"scrambled gzip", MasterContent::EncodeFile(json, false), false, true, ""},
+      {"plain text where scrambled gzip is expected", MasterContent::EncodeFile(json, true), false, false,
+       "does not decompress"},
+      {"scrambled gzip where plain text is expected", MasterContent::EncodeFile(json, false), true, false,
+       "JSON error"},
+      {"gzip but not scrambled", QvUtil::GZip::Compress(json), false, false, "does not decompress"},
+      {"inflates past the bound",
+       MasterContent::EncodeFile(std::string(bomb_text.begin(), bomb_text.end()), false), false, false,
+       "does not decompress"},
+      {"too large a download", bomb_text, true, false, "larger than"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<uint8_t> bytes = c.bytes;
+    MasterData::MasterDatas out;
+    std::string error;
+    ASSERT_EQ(MasterData::Decode(bytes, c.local, out, error, kBound), c.ok) << error;
+    EXPECT_NE(error.find(c.error_part), std::string::npos) << error;
+    if (c.ok) {
+      ASSERT_EQ(out.Gachas.size(), 1u);
+      EXPECT_EQ(out.Gachas[0].name, "ガチャ");
+    }
+  }
+}
+
+}  // namespace

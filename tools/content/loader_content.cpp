@@ -1,0 +1,151 @@
+#include "tools/content/loader_content.h"
+
+#include <span>
+#include <string_view>
+
+#include "data/ids/ae_id.h"
+#include "data/ids/asset_resource.h"
+#include "data/ids/atlas_id.h"
+#include "data/ids/resource_id.h"
+#include "framework/ae_model.h"
+#include "framework/ae_writer.h"
+#include "framework/atlas_writer.h"
+#include "platform/files.h"
+
+namespace LoaderContent {
+
+namespace {
+
+constexpr int kCell = 8;  // every placeholder sprite is one solid 8 x 8 cell
+
+struct Cell {
+  std::string_view name;
+  uint8_t a, r, g, b;
+};
+
+// An ARGB32 atlas of solid cells, four to a row, sprites in the given (file) order.
+std::vector<uint8_t> CellAtlas(const std::vector<Cell>& cells) {
+  const int cols = 4;
+  const int rows = (static_cast<int>(cells.size()) + cols - 1) / cols;
+  const int tw = cols * kCell;
+  const int th = rows * kCell;
+  std::vector<uint8_t> px(static_cast<size_t>(tw) * th * 4, 0);
+  std::vector<Qv::AtlasSpriteRecord> sprites;
+  for (size_t i = 0; i < cells.size(); ++i) {
+    const int cx = static_cast<int>(i) % cols * kCell;
+    const int cy = static_cast<int>(i) / cols * kCell;
+    for (int y = cy; y < cy + kCell; ++y) {
+      for (int x = cx; x < cx + kCell; ++x) {
+        uint8_t* p = &px[(static_cast<size_t>(y) * tw + x) * 4];
+        p[0] = cells[i].a, p[1] = cells[i].r, p[2] = cells[i].g, p[3] = cells[i].b;
+      }
+    }
+    sprites.push_back(Qv::AtlasWriter::MakeSprite(std::string(cells[i].name), kCell, kCell, 0, 0, kCell,
+                                                  kCell, static_cast<float>(cx), static_cast<float>(cy), tw,
+                                                  th));
+  }
+  return Qv::AtlasWriter::Write(1, tw, th, px, {}, sprites);
+}
+
+// A sprite layer of size w x h showing `sprite`, key frames (frame, x, y).
+Qv::AeLayerDef SpriteLayer(std::string name, std::string sprite, float w, float h, int last_frame,
+                           std::initializer_list<std::array<float, 3>> keys, uint32_t color = 0xFFFFFFFFu) {
+  Qv::AeLayerDef l =
+      Qv::AeMakeLayer(std::move(name), Qv::AeLayerKind::SPRITE, 0, last_frame, std::move(sprite));
+  l.W = w;
+  l.H = h;
+  for (const auto& k : keys)
+    l.frames.push_back(Qv::AeMake2d(static_cast<int32_t>(k[0]), color, k[1], k[2], 1, 0, 0, 1));
+  return l;
+}
+
+const std::vector<Cell>& LetterCells() {
+  // Sprite order of the loading screen atlas.
+  static const std::vector<Cell> cells = {
+      {"A", 255, 255, 255, 255}, {"Black", 255, 0, 0, 0},   {"D", 255, 255, 255, 255},
+      {"G", 255, 255, 255, 255}, {"I", 255, 255, 255, 255}, {"L", 255, 255, 255, 255},
+      {"N", 255, 255, 255, 255}, {"O", 255, 255, 255, 255},
+  };
+  return cells;
+}
+
+bool WriteOne(const std::string& root, std::string_view name, const std::vector<uint8_t>& bytes) {
+  const std::string path = root + "/" + std::string(name) + ".bytes";
+  const size_t slash = path.find_last_of('/');
+  return Platform::Files::CreateDirectories(path.substr(0, slash)) &&
+         Platform::Files::AtomicWrite(path, std::span<const uint8_t>(bytes));
+}
+
+}  // namespace
+
+std::vector<uint8_t> LoadScreenAtlas() {
+  return CellAtlas(LetterCells());
+}
+
+std::vector<uint8_t> LoadingAtlas() {
+  return CellAtlas(LetterCells());
+}
+
+std::vector<uint8_t> LoadScreenAe() {
+  // A black backdrop over the whole screen and the word spelled in bouncing letters, in layer order
+  // Black, L, O, A, D, I, N, G; no markers (the screen loops the whole file).
+  constexpr int kLast = 59;
+  Qv::AeModel m;
+  m.last_frame = kLast;
+  m.layers.push_back(SpriteLayer("Black", "Black", 1920, 1080, kLast, {{0, 0, 0}}));
+  const char* letters[] = {"L", "O", "A", "D", "I", "N", "G"};
+  for (int i = 0; i < 7; ++i) {
+    const float x = 420.0f + 90.0f * static_cast<float>(i);
+    const int up = (i * 6) % 40;
+    m.layers.push_back(SpriteLayer(letters[i], letters[i], 80, 100, kLast,
+                                   {{0, x, -420},
+                                    {static_cast<float>(up), x, -420},
+                                    {static_cast<float>(up + 8), x, -390},
+                                    {static_cast<float>(up + 16), x, -420}}));
+  }
+  return Qv::AeWriter::Write(m);
+}
+
+std::vector<uint8_t> ConnectionAtlas() {
+  return CellAtlas({{"ConnectFrame", 200, 0, 0, 0},
+                    {"ConnectSquare", 255, 40, 120, 220},
+                    {"Moj_Connect", 255, 255, 255, 255},
+                    {"Moj_Dot", 255, 255, 255, 255}});
+}
+
+std::vector<uint8_t> ConnectionAe() {
+  // Three dots each side of the word, lit one after another; layer order as AeId::Connection.
+  constexpr int kLast = 47;
+  Qv::AeModel m;
+  m.last_frame = kLast;
+  const char* dots[] = {"Moj_Dot_R1", "Moj_Dot_R2", "Moj_Dot_R3", "Moj_Dot_L1", "Moj_Dot_L2", "Moj_Dot_L3"};
+  for (int i = 0; i < 6; ++i) {
+    const bool right = i < 3;
+    const int n = i % 3;
+    const float x = right ? 760.0f + 30.0f * n : 560.0f - 30.0f * n;
+    Qv::AeLayerDef l = Qv::AeMakeLayer(dots[i], Qv::AeLayerKind::SPRITE, 8 * n, kLast, "Moj_Dot");
+    l.W = 16;
+    l.H = 16;
+    l.frames.push_back(Qv::AeMake2d(8 * n, 0xFFFFFFFFu, x, -480, 1, 0, 0, 1));
+    m.layers.push_back(std::move(l));
+  }
+  m.layers.push_back(SpriteLayer("Moj_Connect", "Moj_Connect", 160, 40, kLast, {{0, 660, -480}}));
+  return Qv::AeWriter::Write(m);
+}
+
+std::vector<AssetFile> AssetFiles() {
+  return {
+      {Asset::Group::Atlas, static_cast<int32_t>(Id::Atlas::LoadScreen), "LoadScreen.bytes",
+       LoadScreenAtlas()},
+      {Asset::Group::Ae, static_cast<int32_t>(Id::Ae::LoadScreen), "LoadScreen.bytes", LoadScreenAe()},
+  };
+}
+
+bool WritePackage(const std::string& root) {
+  using Asset::Resource;
+  return WriteOne(root, Resource::PkgAe(Id::PkgAe::Connection), ConnectionAe()) &&
+         WriteOne(root, Resource::PkgAtlas(Id::PkgAtlas::Connection), ConnectionAtlas()) &&
+         WriteOne(root, Resource::PkgAtlas(Id::PkgAtlas::Loading), LoadingAtlas());
+}
+
+}  // namespace LoaderContent

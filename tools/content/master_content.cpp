@@ -1,0 +1,373 @@
+#include "tools/content/master_content.h"
+
+#include <nlohmann/json.hpp>
+
+#include "data/asset_secret_code.h"
+#include "data/id_master.h"
+#include "framework/gzip.h"
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+struct Text {
+  int id;
+  const char* ja;
+  const char* en;
+};
+
+// One row per SYSTEM_TEXT key.
+constexpr Text kTexts[] = {
+    {1, "https://example.com/unkairun/information", "https://example.com/unkairun/information"},
+    {2, "https://example.com/unkairun/inquiry", "https://example.com/unkairun/inquiry"},
+    {3, "Ver.", "Ver."},
+    {4, "Res.", "Res."},
+    {5, "Master.", "Master."},
+    {6, "引き継ぎID", "Transfer ID"},
+    {7, "未発行", "Not issued"},
+    {8, "キャッシュを削除しますか？", "Clear the cache?"},
+    {9, "はじめから", "New game"},
+    {10, "ユーザー名", "User name"},
+    {11, "ユーザー名を入力してください", "Enter a user name"},
+    {12, "生年月日を入力してください", "Enter your birthday"},
+    {13, "未入力の項目があります", "Some fields are empty"},
+    {14, "入力内容に誤りがあります", "Some entries are not valid"},
+    {15, "新規登録", "Sign up"},
+    {16, "データ引き継ぎ", "Transfer data"},
+    {17, "引き継ぎID", "Transfer ID"},
+    {18, "パスワード", "Password"},
+    {19, "この名前でよろしいですか？", "Use this name?"},
+    {20, "データを引き継ぎますか？", "Transfer the data?"},
+    {21, "ユーザーが見つかりません", "The user was not found"},
+    {22, "パスワード", "Password"},
+    {23, "パスワード（確認）", "Password (again)"},
+    {24, "パスワードが一致しません", "The passwords do not match"},
+    {25, "引き継ぎIDを発行しました", "The transfer ID has been issued"},
+    {26, "発行する", "Issue"},
+    {27, "使用できない文字が含まれています", "The text holds characters that cannot be used"},
+    {28, "決定", "OK"},
+    {29, "戻る", "Back"},
+    {30, "確認", "Confirm"},
+    {31, "この端末では動画を再生できません", "Videos cannot be played on this device"},
+    {32, "動画の準備に失敗しました", "The video could not be prepared"},
+    {33, "現在再生できる動画がありません", "No video is available now"},
+    {34, "動画を見る", "Watch a video"},
+    {35, "あきらめる", "Give up"},
+    {36, "もう一度", "Retry"},
+    {37, "合成しますか？", "Combine?"},
+    {38, "素材のキャラクターはいなくなります", "The material characters will be gone"},
+    {39, "報酬を受け取りました", "Reward received"},
+    {40, "無料", "Free"},
+    {41, "ガチャを引きますか？", "Draw the gacha?"},
+    {42, "キャラクターの所持数が上限です", "You hold the most characters you can"},
+    {43, "枠を拡張してください", "Please extend your slots"},
+    {44, "強化しますか？", "Power up?"},
+    {45, "キャラ順", "By character"},
+    {46, "レア度順", "By rarity"},
+    {47, "総合力順", "By total power"},
+    {48, "入手順", "By date got"},
+    {49, "スキル順", "By skill"},
+    {50, "本当に合成しますか？", "Really combine?"},
+    {51, "コインが足りません", "Not enough coins"},
+    {52, "キャラクターを購入しますか？", "Buy this character?"},
+    {55, "お知らせ", "News"},
+    {56, "受け取り済み", "Received"},
+    {57, "無期限", "No time limit"},
+    {58, "お知らせはありません", "No news"},
+    {59, "コイン", "Coins"},
+    {60, "距離", "Distance"},
+    {61, "タイム", "Time"},
+    {62, "ステージを開始しますか？", "Start the stage?"},
+    {63, "https://example.com/unkairun/ranking", "https://example.com/unkairun/ranking"},
+    {64, "https://example.com/unkairun/help", "https://example.com/unkairun/help"},
+    {65, "https://example.com/unkairun", "https://example.com/unkairun"},
+    {66, "雲海疾駆 RUN で遊んでいます！", "I am playing Unkai Run!"},
+    {69, "https://example.com/unkairun/terms", "https://example.com/unkairun/terms"},
+    {73, "動画を見てキャラクターを獲得", "Watch a video to get a character"},
+    {74, "当たり！", "You won!"},
+    {75, "はずれ…", "No luck..."},
+    {76, "https://example.com/unkairun/gacha", "https://example.com/unkairun/gacha"},
+    {77, "https://example.com/unkairun/chara", "https://example.com/unkairun/chara"},
+    {100, "キャラクター枠を拡張しますか？", "Extend the character slots?"},
+    {200, "プレゼント", "Presents"},
+    {201, "コイン", "Coins"},
+    {202, "ゴールド", "Gold"},
+    {203, "キャラクター", "Character"},
+    {204, "称号", "Title"},
+    {205, "プレゼントはありません", "No presents"},
+    {206, "受け取りました", "Received"},
+    {1000, "チュートリアル HOME01_01", "Tutorial HOME01_01"},
+    {1001, "チュートリアル HOME01_02", "Tutorial HOME01_02"},
+    {1002, "チュートリアル HOME01_03", "Tutorial HOME01_03"},
+    {1100, "チュートリアル GACHA01_01", "Tutorial GACHA01_01"},
+    {1101, "チュートリアル GACHA01_02", "Tutorial GACHA01_02"},
+    {1102, "チュートリアル GACHA01_03", "Tutorial GACHA01_03"},
+    {1200, "チュートリアル HOME02_01", "Tutorial HOME02_01"},
+    {1300, "チュートリアル MAINGAME01_01", "Tutorial MAINGAME01_01"},
+    {1301, "チュートリアル MAINGAME01_02", "Tutorial MAINGAME01_02"},
+    {1302, "チュートリアル MAINGAME01_03", "Tutorial MAINGAME01_03"},
+    {1303, "チュートリアル MAINGAME01_04", "Tutorial MAINGAME01_04"},
+    {1304, "チュートリアル MAINGAME01_05", "Tutorial MAINGAME01_05"},
+    {1305, "チュートリアル MAINGAME01_06", "Tutorial MAINGAME01_06"},
+    {1400, "チュートリアル HOME03_01", "Tutorial HOME03_01"},
+    {1401, "チュートリアル HOME03_02", "Tutorial HOME03_02"},
+    {1500, "チュートリアル GACHA02_01", "Tutorial GACHA02_01"},
+    {1501, "チュートリアル GACHA02_02", "Tutorial GACHA02_02"},
+    {1600, "チュートリアル MIX01_01", "Tutorial MIX01_01"},
+    {1601, "チュートリアル MIX01_02", "Tutorial MIX01_02"},
+    {1602, "チュートリアル MIX01_03", "Tutorial MIX01_03"},
+    {1700, "チュートリアル HOME04_01", "Tutorial HOME04_01"},
+    {1701, "チュートリアル HOME04_02", "Tutorial HOME04_02"},
+    {1702, "チュートリアル HOME04_03", "Tutorial HOME04_03"},
+    {1703, "チュートリアル HOME04_04", "Tutorial HOME04_04"},
+    {1704, "チュートリアル HOME04_05", "Tutorial HOME04_05"},
+    {1800, "チュートリアル CHARA_COMBINE01", "Tutorial CHARA_COMBINE01"},
+    {1801, "チュートリアル CHARA_COMBINE02", "Tutorial CHARA_COMBINE02"},
+    {1802, "チュートリアル CHARA_COMBINE03", "Tutorial CHARA_COMBINE03"},
+};
+
+constexpr const char* kCharaNames[] = {"ソラ", "カゼ",   "ミズハ", "モリオ",
+                                       "テツ", "ホムラ", "ツバメ", "ユキ"};
+constexpr const char* kCharaNamesEn[] = {"Sora",  "Kaze",   "Mizuha",  "Morio",
+                                         "Tetsu", "Homura", "Tsubame", "Yuki"};
+
+Json Chara(int id, int kind, int n) {
+  const int k = id % 8;
+  return Json{{"name", kCharaNamesEn[k]},
+              {"id", id},
+              {"disp_name", std::string(kCharaNames[k]) + (n > 8 ? std::to_string(id) : "")},
+              {"chara_kind", kind},
+              {"rarity", 1 + id % 5},
+              {"type", id % 5},
+              {"atlas", id % 8},
+              {"base_add_speed", 1.0 + 0.05 * (id % 5)},
+              {"jump_min", 12.0},
+              {"jump_max", 20.0 + id % 3},
+              {"flight_min", 0.5},
+              {"flight_max", 1.5},
+              {"power_up_cost", 100 * (1 + id % 5)},
+              {"kui_x", -40.0},
+              {"kui_y", 0.0},
+              {"kui_w", 80.0},
+              {"kui_h", 160.0},
+              {"item_x", -60.0},
+              {"item_y", -20.0},
+              {"item_w", 120.0},
+              {"item_h", 200.0},
+              {"box_x", -30.0},
+              {"box_y", 0.0},
+              {"box_w", 60.0},
+              {"box_h", 150.0},
+              {"atk_x", 20.0},
+              {"atk_y", 20.0},
+              {"atk_w", 90.0},
+              {"atk_h", 120.0},
+              {"max_sha", 10},
+              {"max_spd", 10},
+              {"max_jmp", 10},
+              {"max_fli", 10},
+              {"voice_1", 0},
+              {"voice_2", 0},
+              {"voice_3", 0},
+              {"voice_4", 0}};
+}
+
+Json Skill(int id) {
+  static constexpr const char* kNames[] = {"ダッシュ", "マグネット", "バリア", "ハイジャンプ", "シャドウ"};
+  static constexpr const char* kKana[] = {"だっしゅ", "まぐねっと", "ばりあ", "はいじゃんぷ", "しゃどう"};
+  const int k = (id - 1) % 5;
+  Json row{{"id", id},
+           {"name", kNames[k]},
+           {"kana_name", kKana[k]},
+           {"text", std::string(kNames[k]) + "を発動する"},
+           {"level_up_text", "効果が上がる"}};
+  for (int lv = 1; lv <= 4; ++lv) row["level_" + std::to_string(lv)] = 1.0 + 0.25 * lv;
+  for (int lv = 1; lv <= 4; ++lv) row["duration" + std::to_string(lv)] = 3.0 + lv;
+  for (int lv = 1; lv <= 4; ++lv) row["cooltime" + std::to_string(lv)] = 30.0 - 3 * lv;
+  return row;
+}
+
+Json StageDetail(int id) {
+  Json row{{"id", id},
+           {"floor_coin", 0.6},
+           {"floor_kuic", 0.2},
+           {"floor_kuip", 0.1},
+           {"floor_power", 0.05},
+           {"floor_rare1", 0.03},
+           {"floor_rare2", 0.015},
+           {"floor_rare3", 0.005},
+           {"lane", 3},
+           {"naraku_min", 1},
+           {"naraku_max", 2 + id % 3},
+           {"yuka_min", 4},
+           {"yuka_max", 10},
+           {"step_min", 0.0},
+           {"step_max", 120.0}};
+  for (const char* p : {"", "s3", "s4"}) {
+    for (int i = 1; i <= 3; ++i) row[std::string(p) + "kui" + std::to_string(i)] = 0.1 * i;
+  }
+  for (const char* p : {"", "s3", "s4"}) {
+    for (int i = 0; i <= 3; ++i) row[std::string(p) + "enemy" + std::to_string(i)] = 0.05 * (i + 1);
+  }
+  return row;
+}
+
+}  // namespace
+
+std::string MasterContent::BuildJson(const Options& options) {
+  const int s = options.scale < 1 ? 1 : options.scale;
+  Json root = Json::object();
+  // Every key first: an ordered object moves its members when it grows, so references into it are
+  // taken only once it has them all.
+  for (const char* name :
+       {"Chara", "Constants", "ConstantsFloat", "AtlasListBg", "TextSystem", "PowerUpPlaces", "Skill",
+        "CharaKind", "StageDetail", "Stages", "TutorialItem", "Enemy", "SkillLevelUpRate", "Titles", "Quests",
+        "QuestRewardSets", "QuestRewards", "ItemTypes", "Gachas"}) {
+    root[name] = Json::array();
+  }
+
+  const int charas = 8 * s;
+  Json& chara = root["Chara"];
+  for (int id = 1; id <= charas; ++id) chara.push_back(Chara(id, 1 + (id - 1) % 8, charas));
+
+  const std::pair<Id::CONSTANTS, int> constants[] = {
+      {Id::CONSTANTS::RESULT_ADS_GOLD_UP_PERCENT, 100},
+      {Id::CONSTANTS::NAME_MAX_, 10},
+      {Id::CONSTANTS::MAX_CURRENCY, 999999},
+      {Id::CONSTANTS::MAX_CREDIT, 99999999},
+      {Id::CONSTANTS::MAX_TOTAL_CREDIT, 99999999},
+      {Id::CONSTANTS::PLAY_TIME_MAX, 216000},
+      {Id::CONSTANTS::PRESENT_BOX_HISTORY_DAY, 30},
+      {Id::CONSTANTS::INIT_CHARA_ID, 1},
+      {Id::CONSTANTS::GAME_PLAY_TIME, 3600},
+      {Id::CONSTANTS::GAME_MAX_LENGTH_HI, 9},
+      {Id::CONSTANTS::GAME_MAX_LENGTH, 999999999},
+      {Id::CONSTANTS::GAME_MAX_GOLD, 99999},
+      {Id::CONSTANTS::BG_CHANGE_TIMING, 3000},
+      {Id::CONSTANTS::OPTIONHUNTER_TIMING, 1800},
+      {Id::CONSTANTS::AD_COIM_BONUS1, 100},
+      {Id::CONSTANTS::AD_COIM_BONUS2, 200},
+      {Id::CONSTANTS::AD_COIM_BONUS3, 300},
+      {Id::CONSTANTS::AD_COIM_BONUS4, 400},
+      {Id::CONSTANTS::AD_COIM_BONUS5, 500},
+      {Id::CONSTANTS::AD_POWER_MAX, 5},
+      {Id::CONSTANTS::AD_ITEM_LIMITER, 3},
+      {Id::CONSTANTS::INIT_CHARA_MAX, 30},
+      {Id::CONSTANTS::MAX_CHARA_MAX, 200},
+      {Id::CONSTANTS::CHARA_EXTENSION_PRICE, 50},
+      {Id::CONSTANTS::CHARA_EXTENSION_COUNT, 10},
+  };
+  Json& cons = root["Constants"];
+  for (const auto& [id, value] : constants)
+    cons.push_back(Json{{"id", static_cast<int>(id)}, {"value", value}});
+
+  const double floats[] = {1.0, 2.0, 1.0, 2.0,  5.0,    3.0,     1.0,  1.5,   1.2,   1.0,   1.0,
+                           0.8, 1.6, 8.0, 24.0, -900.0, -1400.0, 0.02, 700.0, 200.0, 240.0, 240.0};
+  Json& consf = root["ConstantsFloat"];
+  for (int i = 0; i < 22; ++i) consf.push_back(Json{{"id", i + 1}, {"value", floats[i]}});
+
+  Json& bg = root["AtlasListBg"];
+  for (int id = 1; id <= 3 * s; ++id)
+    bg.push_back(Json{{"id", id}, {"atlas", (id - 1) % 3}, {"rate", 10 * id}});
+
+  Json& text = root["TextSystem"];
+  for (const Text& t : kTexts) text.push_back(Json{{"id", t.id}, {"ja", t.ja}, {"en", t.en}});
+  // Larger files carry more text rows (ids above the keys the game names).
+  for (int i = 0; i < 100 * (s - 1); ++i) {
+    text.push_back(Json{{"id", 10000 + i},
+                        {"ja", "追加テキスト" + std::to_string(i)},
+                        {"en", "Extra text " + std::to_string(i)}});
+  }
+
+  Json& places = root["PowerUpPlaces"];
+  for (const char* name : {"影", "速さ", "ジャンプ", "飛行"}) {
+    places.push_back(Json{{"id", static_cast<int>(places.size()) + 1}, {"name", name}});
+  }
+
+  Json& skill = root["Skill"];
+  for (int id = 1; id <= 5 * s; ++id) skill.push_back(Skill(id));
+
+  Json& kind = root["CharaKind"];
+  for (int id = 1; id <= 8; ++id) {
+    kind.push_back(Json{{"id", id}, {"profile", std::string(kCharaNames[id % 8]) + "は雲の上を駆ける。"}});
+  }
+
+  Json& detail = root["StageDetail"];
+  for (int id = 1; id <= 3 * s; ++id) detail.push_back(StageDetail(id));
+
+  Json& stages = root["Stages"];
+  for (int id = 1; id <= 6 * s; ++id) {
+    stages.push_back(Json{{"title", "ステージ" + std::to_string(id)},
+                          {"id", id},
+                          {"stage_type", id % 2},
+                          {"sort_id", id},
+                          {"before_stage", id - 1},
+                          {"goal_type", id % 3},
+                          {"goal", 1000 * id},
+                          {"stage_detail", 1 + (id - 1) % (3 * s)},
+                          {"start_at", "2020-01-01 00:00:00"},
+                          {"finish_at", "2099-12-31 23:59:59"}});
+  }
+
+  Json& tuto = root["TutorialItem"];
+  for (int id = 1; id <= 6; ++id) {
+    tuto.push_back(Json{{"id", id}, {"item_type", 1 + (id - 1) % 5}, {"xpos", 800.0 * id}, {"ypos", 120.0}});
+  }
+
+  Json& enemy = root["Enemy"];
+  for (int id = 1; id <= 5 * s; ++id) {
+    enemy.push_back(Json{{"id", id},
+                         {"atlas", 0},
+                         {"ae", 0},
+                         {"ae_die", 0},
+                         {"type", (id - 1) % 5},
+                         {"speed", 4.0},
+                         {"hispeed", 8.0},
+                         {"x", -50.0},
+                         {"y", 0.0},
+                         {"w", 100.0},
+                         {"h", 100.0},
+                         {"rate", 0.2},
+                         {"rate_hispeed", 0.05}});
+  }
+
+  Json& rate = root["SkillLevelUpRate"];
+  for (int lv = 1; lv <= 4; ++lv) rate.push_back(Json{{"id", lv}, {"level", lv}, {"rate", 100 / lv}});
+
+  Json& titles = root["Titles"];
+  for (int id = 1; id <= 5 * s; ++id)
+    titles.push_back(Json{{"text", "称号" + std::to_string(id)}, {"id", id}});
+
+  Json& quests = root["Quests"];
+  Json& sets = root["QuestRewardSets"];
+  Json& rewards = root["QuestRewards"];
+  for (int id = 1; id <= 5 * s; ++id) {
+    quests.push_back(Json{{"id", id},
+                          {"title", std::to_string(1000 * id) + "m 走る"},
+                          {"action_type", 1 + id % 3},
+                          {"goal", 1000 * id},
+                          {"disp_trigger_id", id - 1},
+                          {"reward_set_id", id},
+                          {"finish_at", "2099-12-31 23:59:59"}});
+    sets.push_back(Json{{"id", id}, {"name", "報酬セット" + std::to_string(id)}});
+    rewards.push_back(Json{{"id", id}, {"reward_set_id", id}, {"item_type_id", 1 + (id - 1) % 4}});
+  }
+
+  Json& items = root["ItemTypes"];
+  for (const char* name : {"ゴールド", "コイン", "キャラクター", "称号"}) {
+    items.push_back(Json{{"id", static_cast<int>(items.size()) + 1}, {"name", name}});
+  }
+
+  Json& gachas = root["Gachas"];
+  gachas.push_back(Json{{"name", "ノーマルガチャ"}, {"id", 1}});
+  gachas.push_back(Json{{"name", "プレミアムガチャ"}, {"id", 2}});
+
+  return root.dump();
+}
+
+std::vector<uint8_t> MasterContent::EncodeFile(std::string_view json, bool local) {
+  if (local) return std::vector<uint8_t>(json.begin(), json.end());
+  std::vector<uint8_t> bytes = QvUtil::GZip::Compress(json);
+  Asset::SecretCode::Convert(bytes);
+  return bytes;
+}

@@ -1,0 +1,23 @@
+#pragma once
+// Development master data: a master file with every table filled with a few plausible rows, as the
+// local server serves it ("MasterData.bin": scrambled gzip of the JSON text, or the bare text for the
+// LOCAL resource environment). `scale` multiplies the row counts (the parse benchmark uses a large one).
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class MasterContent {
+ public:
+  struct Options {
+    int scale = 1;  // 1: a handful of rows per table
+  };
+
+  // The JSON text of the file.
+  static std::string BuildJson(const Options& options);
+  static std::string BuildJson() { return BuildJson(Options{}); }
+  // The file as downloaded: the text itself when `local`, else gzip-compressed and scrambled.
+  static std::vector<uint8_t> EncodeFile(std::string_view json, bool local);
+  static std::vector<uint8_t> BuildFile(bool local = false) { return EncodeFile(BuildJson(), local); }
+};

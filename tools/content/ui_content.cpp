@@ -1,0 +1,182 @@
+#include "tools/content/ui_content.h"
+
+#include <array>
+#include <utility>
+
+#include "framework/ae_model.h"
+#include "framework/ae_writer.h"
+#include "framework/atlas_writer.h"
+#include "platform/files.h"
+
+namespace UiContent {
+
+namespace {
+
+using Qv::AeFrameData;
+using Qv::AeLayerDef;
+using Qv::AeLayerKind;
+using Qv::AeModel;
+
+constexpr int kCell = 4;  // every placeholder picture is a 4 x 4 cell of flat colour
+
+struct Picture {
+  const char* name;
+  std::array<uint8_t, 4> argb;
+};
+
+// In the sprite order of the shipped atlas.
+constexpr std::array<Picture, 4> kWindowPictures = {{
+    {"Btn_Negative", {255, 150, 60, 40}},
+    {"Btn_Positive", {255, 40, 150, 60}},
+    {"SysWin", {230, 20, 30, 60}},
+    {"SysWin7", {255, 200, 200, 220}},
+}};
+
+template <size_t N>
+std::vector<uint8_t> FlatAtlas(const std::array<Picture, N>& pics) {
+  const int w = kCell * static_cast<int>(N);
+  const int h = kCell;
+  std::vector<uint8_t> px(static_cast<size_t>(w * h * 4));
+  std::vector<Qv::AtlasSpriteRecord> sprites;
+  for (size_t i = 0; i < N; ++i) {
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < kCell; ++x) {
+        const size_t at = (static_cast<size_t>(y) * w + i * kCell + x) * 4;
+        for (int c = 0; c < 4; ++c) px[at + c] = pics[i].argb[c];
+      }
+    sprites.push_back(Qv::AtlasWriter::MakeSprite(pics[i].name, kCell, kCell, 0, 0, kCell, kCell,
+                                                  static_cast<float>(i * kCell), 0, w, h));
+  }
+  return Qv::AtlasWriter::Write(1, w, h, px, {}, sprites);
+}
+
+AeLayerDef Still(const std::string& name, AeLayerKind kind, const std::string& sprite, const Box& b,
+                 int last) {
+  AeLayerDef l = Qv::AeMakeLayer(name, kind, 0, last, sprite);
+  l.W = b.w;
+  l.H = b.h;
+  l.frames.push_back(Qv::AeMake2d(0, 0xFFFFFFFFu, b.x, b.y, b.w, 0, 0, b.h));
+  return l;
+}
+
+AeLayerDef Caption(const std::string& name, const Box& b, float size, int last) {
+  AeLayerDef l = Qv::AeMakeLayer(name, AeLayerKind::TEXT, 0, last);
+  l.W = b.w;
+  l.H = size;   // font size
+  l.align = 0;  // centred
+  AeFrameData f;
+  f.Frame = 0;
+  f.Color = Qv::ColorEx(0xFFFFFFFFu);
+  f.XX = b.CenterX();
+  f.XY = b.CenterY();
+  f.XZ = 1;
+  f.XW = 1;
+  f.YX = 0.5f;
+  f.YY = 0.5f;
+  l.frames.push_back(f);
+  return l;
+}
+
+void FrameParts(AeModel& m, int last) {
+  const Box& f = kFrame;
+  constexpr float c = 50;
+  m.layers.push_back(Still("SysWin_Bk", AeLayerKind::SPRITE, "SysWin", f, last));
+  m.layers.push_back(Still("SysWin_RB", AeLayerKind::SPRITE, "SysWin7", {f.x + f.w - c, f.y, c, c}, last));
+  m.layers.push_back(Still("SysWin_LB", AeLayerKind::SPRITE, "SysWin7", {f.x, f.y, c, c}, last));
+  m.layers.push_back(
+      Still("SysWin_RT", AeLayerKind::SPRITE, "SysWin7", {f.x + f.w - c, f.y + f.h - c, c, c}, last));
+  m.layers.push_back(Still("SysWin_LT", AeLayerKind::SPRITE, "SysWin7", {f.x, f.y + f.h - c, c, c}, last));
+}
+
+AeModel NewModel(int last) {
+  AeModel m;
+  m.header = "Qv1.21 ";
+  m.last_frame = last;
+  return m;
+}
+
+bool Put(const std::string& path, const std::vector<uint8_t>& bytes, std::string* error) {
+  if (Platform::Files::AtomicWrite(path, bytes)) return true;
+  if (error != nullptr) *error = "cannot write " + path;
+  return false;
+}
+
+}  // namespace
+
+std::vector<uint8_t> SysWindowAtlas() {
+  return FlatAtlas(kWindowPictures);
+}
+
+std::vector<uint8_t> SysWindow01() {
+  AeModel m = NewModel(kWindowFrames);
+  FrameParts(m, kWindowFrames);
+  m.layers.push_back(Still("ButtonNo", AeLayerKind::BUTTON, "Btn_Negative", kButtonNo, kWindowFrames));
+  m.layers.push_back(Still("ButtonYes", AeLayerKind::BUTTON, "Btn_Positive", kButtonYes, kWindowFrames));
+  m.layers.push_back(Caption("TextNo", kButtonNo, 48, kWindowFrames));
+  m.layers.push_back(Caption("TextYes", kButtonYes, 48, kWindowFrames));
+  m.layers.push_back(Caption("MainText", kMainText, 44, kWindowFrames));
+  return Qv::AeWriter::Write(m);
+}
+
+std::vector<uint8_t> SysWindow02() {
+  AeModel m = NewModel(kWindowFrames);
+  FrameParts(m, kWindowFrames);
+  m.layers.push_back(Still("ButtonOk", AeLayerKind::BUTTON, "Btn_Positive", kButtonOk, kWindowFrames));
+  m.layers.push_back(Caption("TextOk", kButtonOk, 48, kWindowFrames));
+  m.layers.push_back(Caption("MainText", kMainText, 44, kWindowFrames));
+  return Qv::AeWriter::Write(m);
+}
+
+std::vector<uint8_t> TouchEffectAtlas() {
+  constexpr std::array<Picture, 2> pics = {{
+      {"Circle", {200, 255, 255, 255}},
+      {"Ripple", {160, 180, 220, 255}},
+  }};
+  return FlatAtlas(pics);
+}
+
+namespace {
+
+// A centred square that grows from `from` to `to` times kRippleSize while fading out.
+AeLayerDef Ripple(const std::string& name, const std::string& sprite, float from, float to, int start) {
+  AeLayerDef l = Qv::AeMakeLayer(name, AeLayerKind::SPRITE, start, kRippleFrames, sprite);
+  l.W = kRippleSize;
+  l.H = kRippleSize;
+  constexpr int kSteps = 4;
+  for (int k = 0; k <= kSteps; ++k) {
+    const int f = start + (kRippleFrames - start) * k / kSteps;
+    const float t = static_cast<float>(k) / kSteps;
+    const float s = kRippleSize * (from + (to - from) * t);
+    const auto a = static_cast<uint32_t>(255.0f * (1.0f - t));
+    l.frames.push_back(Qv::AeMake2d(f, 0xFFFFFF00u | a, -s / 2, -s / 2, s, 0, 0, s));
+  }
+  return l;
+}
+
+}  // namespace
+
+std::vector<uint8_t> TouchEffectAe() {
+  AeModel m = NewModel(kRippleFrames);
+  // Layers in the shipped order: Perticle, Circle, Ripple2, Ripple.
+  m.layers.push_back(Ripple("Perticle", "Circle", 0.1f, 0.3f, 0));
+  m.layers.push_back(Ripple("Circle", "Circle", 0.2f, 0.6f, 0));
+  m.layers.push_back(Ripple("Ripple2", "Ripple", 0.3f, 1.2f, 4));
+  m.layers.push_back(Ripple("Ripple", "Ripple", 0.25f, 1.0f, 0));
+  return Qv::AeWriter::Write(m);
+}
+
+bool WritePackage(const std::string& assets_dir, std::string* error) {
+  const std::string ae = assets_dir + "/PkgAe";
+  const std::string atlas = assets_dir + "/PkgAtlas";
+  if (!Platform::Files::CreateDirectories(ae) || !Platform::Files::CreateDirectories(atlas)) {
+    if (error != nullptr) *error = "cannot create " + assets_dir;
+    return false;
+  }
+  return Put(ae + "/SysWindow_01.bytes", SysWindow01(), error) &&
+         Put(ae + "/SysWindow_02.bytes", SysWindow02(), error) &&
+         Put(ae + "/TouchEffect.bytes", TouchEffectAe(), error) &&
+         Put(atlas + "/SysWindow.bytes", SysWindowAtlas(), error) &&
+         Put(atlas + "/TouchEffect.bytes", TouchEffectAtlas(), error);
+}
+
+}  // namespace UiContent

@@ -1,0 +1,22 @@
+#pragma once
+// What the development server offers, in step with the development master data (tools/content): master
+// character ids 1..8, stages 1..6, titles 1..5, quests 1..5, gachas 1 (gold) and 2 (premium, also the
+// tutorial's).
+
+#include <cstdint>
+
+namespace DevServer::World {
+
+inline constexpr int32_t kCharaIds[] = {1, 2, 3, 4, 5, 6, 7, 8};
+inline constexpr int32_t kStageCount = 6;
+inline constexpr int32_t kQuestCount = 5;
+inline constexpr int32_t kTitleCount = 5;
+inline constexpr int32_t kGoldGacha = 1;
+inline constexpr int32_t kPremiumGacha = 2;
+
+inline constexpr int64_t kQuestRewardGold = 500;
+inline constexpr int64_t kWelcomeCoins = 100;
+inline constexpr int64_t kAdsGold = 300;
+inline constexpr int64_t kMaxMoney = 99999999;
+
+}  // namespace DevServer::World
