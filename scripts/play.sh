@@ -1,11 +1,22 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the game and starts it. With no display it runs offscreen for a
 # few seconds and writes out/screenshot.png. Extra arguments go to the game (--frames N, --size WxH, ...).
+# Where no server is configured (UNKAI_API_URL unset), the local development server is started on
+# 127.0.0.1:${UNKAI_DEV_SERVER_PORT:-8620} with the development content, and stopped when the game ends.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build -j "$(nproc)" --target unkai_run
+cmake --build build -j "$(nproc)" --target unkai_run unkai_dev_server
 mkdir -p out
 cd out
-exec ../build/unkai_run "$@"
+if [ -z "${UNKAI_API_URL:-}" ]; then
+  port="${UNKAI_DEV_SERVER_PORT:-8620}"
+  ../build/tools/unkai_dev_server --port "$port" --content ../build/devcontent --db dev_server.sqlite &
+  server=$!
+  trap 'kill "$server" 2>/dev/null || true; wait "$server" 2>/dev/null || true' EXIT
+  base="http://127.0.0.1:$port"
+  export UNKAI_DEV_SERVER_PORT="$port" UNKAI_RESOURCE_URL="$base/resource/" \
+    UNKAI_MASTERDATA_URL="$base/master/" UNKAI_BANNER_URL="$base/banner/"
+fi
+../build/unkai_run "$@"

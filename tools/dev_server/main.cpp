@@ -1,7 +1,7 @@
 // unkai_dev_server: the local development server. Serves the development content and answers the API
 // until interrupted.
 //   unkai_dev_server [--port N] [--content DIR] [--db FILE]
-// Defaults: port $UNKAI_DEV_PORT or 8620, content ./devcontent, db ./dev_server.sqlite.
+// Defaults: port $UNKAI_DEV_SERVER_PORT or 8620, content ./devcontent, db ./dev_server.sqlite.
 
 #include <csignal>
 #include <cstdio>
@@ -27,7 +27,7 @@ int main(int argc, char** argv) {
   DevServer::Options options;
   options.content_root = "devcontent";
   options.db_path = "dev_server.sqlite";
-  if (const char* port = std::getenv("UNKAI_DEV_PORT")) options.port = std::atoi(port);
+  if (const char* port = std::getenv("UNKAI_DEV_SERVER_PORT")) options.port = std::atoi(port);
   for (int i = 1; i + 1 < argc; i += 2) {
     if (std::strcmp(argv[i], "--port") == 0) {
       options.port = std::atoi(argv[i + 1]);

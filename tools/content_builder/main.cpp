@@ -1,0 +1,74 @@
+// unkai_content: writes the development content.
+//   unkai_content --package DIR     the generated package resources (Ae files and atlases the game ships)
+//   unkai_content --server DIR      what the development server serves: asset packs, master data
+//                 [--resver V] [--masterver M]   (defaults "1" and "1", the server's defaults)
+// Both may be given in one run.
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "platform/files.h"
+#include "tools/content/asset_pack_content.h"
+#include "tools/content/loader_content.h"
+#include "tools/content/master_content.h"
+#include "tools/content/ui_content.h"
+
+namespace {
+
+bool WritePackage(const std::string& dir) {
+  std::string error;
+  if (!UiContent::WritePackage(dir, &error)) {
+    std::fprintf(stderr, "package: %s\n", error.c_str());
+    return false;
+  }
+  return LoaderContent::WritePackage(dir);
+}
+
+// <dir>/resource/<resver>/Android/ holds the asset packs, <dir>/master/<masterver>/ the master data.
+bool WriteServer(const std::string& dir, const std::string& resver, const std::string& masterver) {
+  AssetPackContent::Pack pack;
+  for (auto& f : LoaderContent::AssetFiles()) {
+    pack.groups[static_cast<size_t>(f.group)].push_back({f.name, f.bytes, f.id});
+  }
+  std::string error;
+  if (!AssetPackContent::WritePack(pack, dir + "/resource/" + resver + "/Android", &error)) {
+    std::fprintf(stderr, "asset packs: %s\n", error.c_str());
+    return false;
+  }
+  const std::string master_dir = dir + "/master/" + masterver;
+  const std::vector<uint8_t> master = MasterContent::BuildFile(false);
+  if (!Platform::Files::CreateDirectories(master_dir) ||
+      !Platform::Files::AtomicWrite(master_dir + "/MasterData.bin", std::span<const uint8_t>(master))) {
+    std::fprintf(stderr, "master data: cannot write %s\n", master_dir.c_str());
+    return false;
+  }
+  return Platform::Files::CreateDirectories(dir + "/banner");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string package, server, resver = "1", masterver = "1";
+  for (int i = 1; i + 1 < argc; i += 2) {
+    if (std::strcmp(argv[i], "--package") == 0) {
+      package = argv[i + 1];
+    } else if (std::strcmp(argv[i], "--server") == 0) {
+      server = argv[i + 1];
+    } else if (std::strcmp(argv[i], "--resver") == 0) {
+      resver = argv[i + 1];
+    } else if (std::strcmp(argv[i], "--masterver") == 0) {
+      masterver = argv[i + 1];
+    } else {
+      std::fprintf(stderr, "unknown option %s\n", argv[i]);
+      return 2;
+    }
+  }
+  if (package.empty() && server.empty()) {
+    std::fprintf(stderr, "usage: unkai_content [--package DIR] [--server DIR [--resver V] [--masterver M]]\n");
+    return 2;
+  }
+  if (!package.empty() && !WritePackage(package)) return 1;
+  if (!server.empty() && !WriteServer(server, resver, masterver)) return 1;
+  return 0;
+}
