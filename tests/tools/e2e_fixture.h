@@ -1,0 +1,252 @@
+#pragma once
+// End-to-end fixture: the development server (every endpoint, the content this process wrote) on a free
+// loopback port, and the game's own client stack pointed at it through its settings: the request queue
+// with the game's error windows over the real popups, the user data, a headless host stepping whole
+// frames and touches injected where the player would tap.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "data/asset_error.h"
+#include "data/asset_system.h"
+#include "data/master_data.h"
+#include "data/popup_system.h"
+#include "data/popup_window.h"
+#include "data/server_setting.h"
+#include "data/user_text.h"
+#include "framework/define.h"
+#include "framework/graphic.h"
+#include "framework/sys.h"
+#include "framework/touch.h"
+#include "net/api.h"
+#include "net/call_api.h"
+#include "net/endpoints/api_account.h"
+#include "net/network_system.h"
+#include "net/server_address.h"
+#include "net/user_data.h"
+#include "net/web_utility.h"
+#include "net/wire/serializer.h"
+#include "platform/files.h"
+#include "platform/http.h"
+#include "platform/input.h"
+#include "platform/preferences.h"
+#include "support/headless.h"
+#include "tools/content/asset_pack_content.h"
+#include "tools/content/loader_content.h"
+#include "tools/content/master_content.h"
+#include "tools/content/ui_content.h"
+#include "tools/dev_server/dev_server.h"
+#include "tools/dev_server/handlers.h"
+
+namespace E2e {
+
+// Versions the server announces; the content is written under them, so a client that builds its
+// addresses from anything else finds nothing.
+inline constexpr const char* kResourceVersion = "7";
+inline constexpr const char* kMasterVersion = "3";
+
+// The process's data folder (each test program has its own).
+inline std::string Root() {
+  return Platform::Files::PersistentDataPath() + "/e2e";
+}
+inline std::string ContentRoot() {
+  return Root() + "/server";
+}
+inline std::string PackageRoot() {
+  return Root() + "/package";
+}
+
+// What the server serves, laid out as the content builder lays it out, and the package the popups
+// draw from. Written once per process.
+inline bool WriteContent(std::string* error) {
+  static bool written = false;
+  if (written) return true;
+  namespace fs = std::filesystem;
+  AssetPackContent::Pack pack;
+  for (auto& f : LoaderContent::AssetFiles()) {
+    pack.groups[static_cast<size_t>(f.group)].push_back({f.name, f.bytes, f.id});
+  }
+  if (!AssetPackContent::WritePack(pack, ContentRoot() + "/resource/" + kResourceVersion + "/Android", error))
+    return false;
+  const std::string master_dir = ContentRoot() + "/master/" + kMasterVersion;
+  const std::vector<uint8_t> master = MasterContent::BuildFile(false);
+  if (!Platform::Files::CreateDirectories(master_dir) ||
+      !Platform::Files::AtomicWrite(master_dir + "/" + MasterData::MASTER_DATA_FILE,
+                                    std::span<const uint8_t>(master))) {
+    *error = "cannot write " + master_dir;
+    return false;
+  }
+  if (!Platform::Files::CreateDirectories(ContentRoot() + "/banner")) return false;
+  if (!UiContent::WritePackage(PackageRoot(), error) || !LoaderContent::WritePackage(PackageRoot()))
+    return false;
+  fs::create_directories(PackageRoot() + "/PkgBytes");
+  std::error_code ec;
+  fs::copy_file(std::string(QV_TEST_DATA_DIR) + "/../../package/PkgBytes/UserText.bytes",
+                PackageRoot() + "/PkgBytes/UserText.bytes", fs::copy_options::overwrite_existing, ec);
+  if (ec) {
+    *error = "UserText.bytes: " + ec.message();
+    return false;
+  }
+  written = true;
+  return true;
+}
+
+class Fixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string error;
+    ASSERT_TRUE(WriteContent(&error)) << error;
+    ASSERT_TRUE(QvTest::StartHeadlessHost()) << Platform::Host::Error();
+    QvTest::ResetWorld();
+    Platform::Input::Shutdown();
+    Platform::Input::Init();
+    Qv::Touch::Reset();
+    Qv::Touch::Enable = true;
+    Network::Wire::RegisterDefaultResolver();
+
+    DevServer::Options options;
+    options.port = 0;
+    options.content_root = ContentRoot();
+    options.resource_version = kResourceVersion;
+    options.master_version = kMasterVersion;
+    server_ = std::make_unique<DevServer::Server>(options);
+    DevServer::RegisterAll(*server_);
+    ASSERT_TRUE(server_->Start()) << server_->Error();
+
+    // The client finds the server the way a development build is pointed at one.
+    const std::string base = server_->BaseUrl();
+    setenv("UNKAI_API_URL", base.c_str(), 1);
+    setenv("UNKAI_RESOURCE_URL", (base + "resource/").c_str(), 1);
+    setenv("UNKAI_MASTERDATA_URL", (base + "master/").c_str(), 1);
+    setenv("QV_ASSETS_DIR", PackageRoot().c_str(), 1);
+    Platform::Files::ResetPathsForTest();
+    Qv::Sys::Create();
+    ServerSetting::Create();
+    Qv::Graphic::CreateLayer(Qv::Layer::LOADER, 99, 0, true);
+    ASSERT_TRUE(UserText::Init());
+    Popup::System::Init();
+
+    std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    for (char& ch : name) {
+      if (ch == '/') ch = '_';
+    }
+    test_name_ = name;
+    Platform::Preferences::SetPathForTest(Root() + "/prefs_" + name + ".json");
+    Platform::Preferences::DeleteAll();
+    Network::System::SetErrorUi(nullptr);  // the game's own windows
+    Network::System::Init();
+    UserData::Init();
+    // Start-up waits for the device facts before its first request.
+    ASSERT_TRUE(RunUntil([] { return Network::System::Ready(); }));
+  }
+
+  void TearDown() override {
+    MasterData::OnDestroy();
+    Asset::System::OnDestroy();
+    asset_init_ = Platform::Routine();
+    Asset::Error::Retry();
+    UserData::OnDestroy();
+    Network::System::OnDestroy();
+    Network::System::SetUserId("");
+    Popup::System::OnDestroy();
+    UserText::OnDestroy();
+    Qv::Graphic::DeleteLayer(Qv::Layer::LOADER);
+    QvTest::ResetWorld();
+    Platform::Input::Shutdown();
+    Platform::Input::Init();
+    Qv::Touch::Reset();
+    Qv::Touch::Enable = true;
+    Qv::Define::RES_VERSION = "1.0";
+    for (const char* v : {"UNKAI_API_URL", "UNKAI_RESOURCE_URL", "UNKAI_MASTERDATA_URL", "QV_ASSETS_DIR"})
+      unsetenv(v);
+    Platform::Files::ResetPathsForTest();
+    Platform::Http::Shutdown();  // drops kept-alive connections so the server stops at once
+    if (server_) server_->Stop();
+  }
+
+  // One whole frame of the host; the set-up routine of the asset system when one runs.
+  void Frame() {
+    QvTest::RunFrames(1);
+    if (!asset_init_.Done()) asset_init_.Resume();
+  }
+
+  // Frames until pred holds. The deadline only keeps a broken build from hanging.
+  bool RunUntil(const std::function<bool()>& pred, int seconds = 20) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    while (!pred()) {
+      if (std::chrono::steady_clock::now() > deadline) return false;
+      Frame();
+      std::this_thread::sleep_for(std::chrono::microseconds(500));
+    }
+    return true;
+  }
+
+  // Every request answered and every waiter served.
+  bool Settle() {
+    return RunUntil([] { return !Network::System::Current() && WebUtility::PendingCount() == 0; });
+  }
+
+  // Sends a request through the game's connect helper and runs frames until its reply was handed over.
+  template <class T, class... Args>
+  std::shared_ptr<T> Send(std::function<void(T&)> on_end, Args&&... args) {
+    auto api = Network::Api::Create<T>(std::forward<Args>(args)...);
+    bool ended = false;
+    WebUtility::Connect<T>(api, [&ended, on_end](T& a) {
+      ended = true;
+      if (on_end) on_end(a);
+    });
+    EXPECT_TRUE(RunUntil([&] { return ended; })) << api->Method() << " never ended";
+    return api;
+  }
+
+  // Sign-up as the title screen does it: the new hash is saved on the device, the profile takes it.
+  std::string SignUp(const std::string& name) {
+    std::string hash;
+    Send<Network::ApiCreate>(
+        [&hash](Network::ApiCreate& create) {
+          const auto& r = create.Result();
+          if (r.state != Network::ApiCreate::State::SUCCESS || !r.hash) return;
+          hash = *r.hash;
+          UserData::Player()->SetData(r);
+          Platform::Preferences::SetString(PlayerData::kPrefUserId, hash);
+          Platform::Preferences::Save();
+        },
+        name, std::nullopt, std::nullopt, false);
+    return hash;
+  }
+
+  // The login chain to its end, the tutorial flags included.
+  bool Login() {
+    bool ended = false;
+    CallApi::Login([&ended] { ended = true; }, nullptr);
+    return RunUntil([&] { return ended; }) && Settle();
+  }
+
+  // The user data dropped and made again, as the restart does.
+  void ResetUserData() {
+    UserData::OnDestroy();
+    UserData::Init();
+  }
+
+  // A tap where the player would put a finger: virtual pixels, origin at the centre, y up.
+  void Tap(const UiContent::Box& b) {
+    const float x = b.CenterX() + 960.0f, y = b.CenterY() + 540.0f;
+    Platform::Input::InjectDown(1, x, y);
+    Frame();
+    Platform::Input::InjectUp(1, x, y);
+    Frame();
+  }
+
+  std::unique_ptr<DevServer::Server> server_;
+  Platform::Routine asset_init_;
+  std::string test_name_;
+};
+
+}  // namespace E2e
