@@ -1,13 +1,15 @@
 #include "app/scenes.h"
 
+#include "app/game_start.h"
 #include "platform/object.h"
 #include "platform/scenes.h"
 
 namespace App {
 
 void RegisterScenes() {
-  // The boot scene carries the start-up flow once it exists; for now it is one empty root object.
-  Platform::Scenes::Register(START_SCENE, [] { Platform::GameObject::Create(START_SCENE); });
+  // The boot scene: one root object carrying the terms splash, which runs the start-up.
+  Platform::Scenes::Register(START_SCENE,
+                             [] { Platform::GameObject::Create(START_SCENE)->AddComponent<GameStart>(); });
 }
 
 }  // namespace App

@@ -9,6 +9,8 @@
 #include <string>
 
 #include "platform/files.h"
+#include "tools/content/app_boot_content.h"
+#include "tools/content/app_entry_content.h"
 #include "tools/content/asset_pack_content.h"
 #include "tools/content/loader_content.h"
 #include "tools/content/master_content.h"
@@ -22,7 +24,11 @@ bool WritePackage(const std::string& dir) {
     std::fprintf(stderr, "package: %s\n", error.c_str());
     return false;
   }
-  return LoaderContent::WritePackage(dir);
+  if (!AppBootContent::WritePackage(dir, &error)) {
+    std::fprintf(stderr, "package: %s\n", error.c_str());
+    return false;
+  }
+  return LoaderContent::WritePackage(dir) && AppEntryContent::WritePackage(dir);
 }
 
 // <dir>/resource/<resver>/Android/ holds the asset packs, <dir>/master/<masterver>/ the master data.

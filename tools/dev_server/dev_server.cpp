@@ -3,6 +3,7 @@
 #include <httplib.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 
 #include "platform/crypto/base64.h"
@@ -108,6 +109,10 @@ bool Server::Start() {
     return false;
   }
   thread_ = std::thread([this] { http_->listen_after_bind(); });
+  // A stop that comes before the listener runs is lost, and the listener would then run for ever: wait
+  // for it (requests meanwhile wait in the backlog anyway).
+  for (int i = 0; i < 5000 && !http_->is_running(); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
   return true;
 }
 

@@ -1,0 +1,83 @@
+#pragma once
+// Shared set-up of the application-entry tests: a headless host over a temporary package folder with
+// the development system windows, tap effect, built-in texts and the side-bar picture, and helpers to
+// press the back key and tap in virtual coordinates.
+
+#include <gtest/gtest.h>
+
+#include <SDL2/SDL.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "framework/touch.h"
+#include "platform/files.h"
+#include "platform/host.h"
+#include "platform/input.h"
+#include "platform/sdl_events.h"
+#include "support/headless.h"
+#include "tools/content/app_entry_content.h"
+#include "tools/content/ui_content.h"
+
+namespace AppTest {
+
+// Writes the package under a folder of its own (inside this process's data folder: CTest runs the cases
+// in parallel processes) and points the package reader at it.
+inline std::string WritePackage(const std::string& tag, bool with_side_texture = true) {
+  namespace fs = std::filesystem;
+  const std::string dir = Platform::Files::PersistentDataPath() + "/app_pkg_" + tag;
+  fs::remove_all(dir);
+  std::string error;
+  EXPECT_TRUE(UiContent::WritePackage(dir, &error)) << error;
+  if (with_side_texture) {
+    EXPECT_TRUE(AppEntryContent::WritePackage(dir, &error)) << error;
+  }
+  fs::create_directories(dir + "/PkgBytes");
+  fs::copy_file(std::string(QV_TEST_DATA_DIR) + "/../../package/PkgBytes/UserText.bytes",
+                dir + "/PkgBytes/UserText.bytes", fs::copy_options::overwrite_existing);
+  setenv("QV_ASSETS_DIR", dir.c_str(), 1);
+  Platform::Files::ResetPathsForTest();
+  return dir;
+}
+
+inline void ClearPackage() {
+  unsetenv("QV_ASSETS_DIR");
+  Platform::Files::ResetPathsForTest();
+}
+
+inline void ResetInput() {
+  Platform::Input::Shutdown();
+  Platform::Input::Init();
+  Qv::Touch::Reset();
+  Qv::Touch::Enable = true;
+}
+
+// The back key as the desktop delivers it (Escape), pressed and released.
+inline void PressBackKey() {
+  SDL_Event ev{};
+  ev.type = SDL_KEYDOWN;
+  ev.key.keysym.sym = SDLK_ESCAPE;
+  Platform::DispatchSdlEvent(ev);
+  ev.type = SDL_KEYUP;
+  Platform::DispatchSdlEvent(ev);
+}
+
+inline void Tap(const UiContent::Box& b) {
+  const float x = b.CenterX() + 960.0f, y = b.CenterY() + 540.0f;
+  Platform::Input::InjectDown(1, x, y);
+  QvTest::RunFrames(1);
+  Platform::Input::InjectUp(1, x, y);
+  QvTest::RunFrames(1);
+}
+
+inline bool RunUntil(const std::function<bool()>& pred, int max = 240) {
+  for (int i = 0; i < max; ++i) {
+    if (pred()) return true;
+    QvTest::RunFrames(1);
+  }
+  return pred();
+}
+
+}  // namespace AppTest

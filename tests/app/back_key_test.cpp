@@ -1,0 +1,202 @@
+// System bars and the back key: the bar state machine, the modes per bar type, the quit dialog.
+
+#include "app/back_key.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "app/user_update.h"
+#include "app_test_support.h"
+#include "data/loader_system.h"
+#include "data/user_text.h"
+#include "framework/sys.h"
+#include "platform/system_bars.h"
+
+namespace {
+
+using Util::AndroidSupport;
+using BarType = Util::AndroidSupport::BAR_TYPE;
+using BarState = Util::AndroidSupport::BAR_STATE;
+using Mode = Platform::SystemBars::Mode;
+
+class BarTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    AndroidSupport::ResetForTest();
+    Platform::SystemBars::ResetForTest();
+  }
+  void TearDown() override {
+    AndroidSupport::ResetForTest();
+    Platform::SystemBars::ResetForTest();
+  }
+};
+
+TEST_F(BarTest, FirstFramesApplyTheRequestThenReassertFullScreen) {
+  // Process start: nothing applied yet, so the first request (hidden bars) always differs.
+  struct Step {
+    BarState state_after;
+    int set_count;
+    int full_screen_count;
+  };
+  const std::vector<Step> steps = {
+      {BarState::IDLE, 0, 0},  // NONE -> IDLE
+      {BarState::SET, 0, 0},   // IDLE sees NONE != MAX
+      {BarState::WAIT, 1, 0},  // SET applies the bars
+      {BarState::IDLE, 1, 1},  // WAIT: full screen, applied
+      {BarState::IDLE, 1, 1},  // nothing new
+      {BarState::IDLE, 1, 1},
+  };
+  for (size_t i = 0; i < steps.size(); ++i) {
+    AndroidSupport::BarUpdate();
+    EXPECT_EQ(AndroidSupport::BarState(), steps[i].state_after) << "step " << i;
+    EXPECT_EQ(Platform::SystemBars::SetCount(), steps[i].set_count) << "step " << i;
+    EXPECT_EQ(Platform::SystemBars::FullScreenCount(), steps[i].full_screen_count) << "step " << i;
+  }
+  EXPECT_EQ(AndroidSupport::AppliedBarType(), BarType::NONE);
+  EXPECT_EQ(Platform::SystemBars::StatusBar(), Mode::HIDDEN);
+  EXPECT_EQ(Platform::SystemBars::NavigationBar(), Mode::HIDDEN);
+}
+
+TEST_F(BarTest, EachBarTypeSetsBothBars) {
+  struct Case {
+    BarType type;
+    Mode status;
+    Mode navigation;
+  };
+  const Case cases[] = {
+      {BarType::FULL, Mode::TRANSLUCENT, Mode::TRANSLUCENT},
+      {BarType::UPONLY, Mode::TRANSLUCENT, Mode::HIDDEN},
+      {BarType::DOWNONLY, Mode::HIDDEN, Mode::TRANSLUCENT},
+      {BarType::NONE, Mode::HIDDEN, Mode::HIDDEN},
+  };
+  AndroidSupport::BarUpdate();  // NONE -> IDLE
+  for (const Case& c : cases) {
+    // Start every case from the opposite look so a mode that does nothing is caught.
+    Platform::SystemBars::Set(c.status == Mode::HIDDEN ? Mode::TRANSLUCENT : Mode::HIDDEN,
+                              c.navigation == Mode::HIDDEN ? Mode::TRANSLUCENT : Mode::HIDDEN);
+    const int sets = Platform::SystemBars::SetCount();
+    AndroidSupport::BarType = c.type;
+    for (int i = 0; i < 3; ++i) AndroidSupport::BarUpdate();  // IDLE -> SET -> WAIT -> IDLE
+    EXPECT_EQ(Platform::SystemBars::StatusBar(), c.status) << static_cast<int>(c.type);
+    EXPECT_EQ(Platform::SystemBars::NavigationBar(), c.navigation) << static_cast<int>(c.type);
+    EXPECT_EQ(Platform::SystemBars::SetCount(), sets + 1) << static_cast<int>(c.type);
+    EXPECT_EQ(AndroidSupport::AppliedBarType(), c.type);
+    EXPECT_EQ(AndroidSupport::BarState(), BarState::IDLE);
+  }
+}
+
+TEST_F(BarTest, RequestingTheAppliedModeAgainDoesNothing) {
+  for (int i = 0; i < 4; ++i) AndroidSupport::BarUpdate();
+  const int sets = Platform::SystemBars::SetCount();
+  const int full = Platform::SystemBars::FullScreenCount();
+  AndroidSupport::BarType = BarType::NONE;
+  for (int i = 0; i < 10; ++i) AndroidSupport::BarUpdate();
+  EXPECT_EQ(Platform::SystemBars::SetCount(), sets);
+  EXPECT_EQ(Platform::SystemBars::FullScreenCount(), full);
+}
+
+TEST_F(BarTest, MaxLeavesTheBarsAsTheyAre) {
+  for (int i = 0; i < 4; ++i) AndroidSupport::BarUpdate();  // hidden, applied
+  AndroidSupport::BarType = BarType::MAX;
+  for (int i = 0; i < 3; ++i) AndroidSupport::BarUpdate();
+  EXPECT_EQ(Platform::SystemBars::StatusBar(), Mode::HIDDEN);
+  EXPECT_EQ(Platform::SystemBars::NavigationBar(), Mode::HIDDEN);
+  EXPECT_EQ(AndroidSupport::AppliedBarType(), BarType::MAX);
+}
+
+// --- back key through the persistent per-frame object ---------------------------------------------
+
+class BackKeyTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(QvTest::StartHeadlessHost()) << Platform::Host::Error();
+    QvTest::ResetWorld();
+    AppTest::ResetInput();
+    AppTest::WritePackage("back_key", false);
+    ASSERT_TRUE(UserText::Init());
+    AndroidSupport::ResetForTest();
+    Platform::SystemBars::ResetForTest();
+    Platform::NativeDialog::ResetForTest();
+    UserUpdate::Create();
+    QvTest::RunFrames(1);
+  }
+  void TearDown() override {
+    loading_ = nullptr;
+    Loader::System::OnDestroy();  // frees the test's request, queued or ended
+    UserUpdate::Destroy();
+    Platform::NativeDialog::ResetForTest();
+    UserText::OnDestroy();
+    QvTest::ResetWorld();
+    AppTest::ResetInput();
+    AppTest::ClearPackage();
+    ASSERT_TRUE(QvTest::StartHeadlessHost());  // takes back a quit the test asked for
+  }
+
+  // A queued load as the loaders make one: Loader::System::Loading holds while it exists.
+  struct Pending : Loader::System::Request {};
+  Loader::System::Request* loading_ = nullptr;
+};
+
+TEST_F(BackKeyTest, BackKeyOpensTheQuitDialogWithTheBuiltInTexts) {
+  AppTest::PressBackKey();
+  QvTest::RunFrames(1);
+  ASSERT_TRUE(Platform::NativeDialog::Open());
+  EXPECT_EQ(Platform::NativeDialog::ShowCount(), 1);
+  EXPECT_EQ(Platform::NativeDialog::Message(), UserText::QUIT_TEXT());
+  EXPECT_EQ(Platform::NativeDialog::DecideLabel(), UserText::QUIT_YES());
+  EXPECT_EQ(Platform::NativeDialog::CancelLabel(), UserText::QUIT_NO());
+  EXPECT_EQ(Platform::NativeDialog::CloseLabel(), UserText::QUIT_CLOSE());
+  EXPECT_FALSE(UserText::QUIT_TEXT().empty());
+  QvTest::RunFrames(3);
+  EXPECT_EQ(Platform::NativeDialog::ShowCount(), 1) << "one press, one dialog";
+}
+
+TEST_F(BackKeyTest, TheAnswerDecidesWhetherTheGameQuits) {
+  struct Case {
+    bool answer;
+    bool quits;
+  };
+  // The quitting answer last: a quit once asked stays asked.
+  for (const Case c : {Case{true, false}, Case{false, true}}) {
+    AppTest::PressBackKey();
+    QvTest::RunFrames(1);
+    ASSERT_TRUE(Platform::NativeDialog::Open());
+    Platform::NativeDialog::Answer(c.answer);
+    EXPECT_FALSE(Platform::NativeDialog::Open());
+    EXPECT_EQ(Platform::Host::QuitRequested(), c.quits) << "answer " << c.answer;
+  }
+}
+
+TEST_F(BackKeyTest, IgnoredWhileALoadRunsAndAnsweredAfterwards) {
+  loading_ = new Pending();
+  ASSERT_TRUE(Loader::System::Loading());
+  AppTest::PressBackKey();
+  QvTest::RunFrames(3);
+  EXPECT_FALSE(Platform::NativeDialog::Open());
+  EXPECT_EQ(Platform::NativeDialog::ShowCount(), 0);
+  const BarState during = AndroidSupport::BarState();
+  QvTest::RunFrames(3);
+  EXPECT_EQ(AndroidSupport::BarState(), during) << "bars wait for the load too";
+
+  loading_->End();
+  loading_ = nullptr;
+  ASSERT_FALSE(Loader::System::Loading());
+  AppTest::PressBackKey();
+  QvTest::RunFrames(1);
+  EXPECT_TRUE(Platform::NativeDialog::Open());
+  EXPECT_EQ(Platform::NativeDialog::ShowCount(), 1);
+}
+
+TEST_F(BackKeyTest, EveryPressOpensADialog) {
+  for (int i = 1; i <= 3; ++i) {
+    AppTest::PressBackKey();
+    QvTest::RunFrames(1);
+    EXPECT_EQ(Platform::NativeDialog::ShowCount(), i);
+    Platform::NativeDialog::Answer(true);
+    QvTest::RunFrames(1);
+  }
+  EXPECT_FALSE(Platform::Host::QuitRequested());
+}
+
+}  // namespace
