@@ -44,6 +44,9 @@ bool TryOpen() {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return false;
   }
+  // The mixer marks a paused channel with the tick count of the pause, so a pause in SDL's first
+  // millisecond (tick 0) would read as no pause at all. Let the clock leave 0 first.
+  while (SDL_GetTicks64() == 0) SDL_Delay(1);
   return true;
 }
 
