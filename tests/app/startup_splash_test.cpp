@@ -107,9 +107,9 @@ TEST_F(StartupSplashTest, ShowsItsOwnTimeAfterTheSequenceThenFadesOutAndAsksForT
   EXPECT_GE(fading, 29);
   EXPECT_LE(fading, 34);
   EXPECT_EQ(splash->State(), STATE::NONE);
-  // "Title" is not a scene of this build yet: the platform ignores the load and the boot scene stays.
+  // The splash hands over to the title scene.
   QvTest::RunFrames(5);
-  EXPECT_EQ(Platform::Scenes::ActiveName(), App::START_SCENE);
+  EXPECT_EQ(Platform::Scenes::ActiveName(), "Title");
 }
 
 TEST_F(StartupSplashTest, WaitsForTheRestartableServicesAfterItsOwnTime) {

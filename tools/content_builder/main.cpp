@@ -11,6 +11,7 @@
 #include "platform/files.h"
 #include "tools/content/app_boot_content.h"
 #include "tools/content/app_entry_content.h"
+#include "tools/content/app_title_content.h"
 #include "tools/content/asset_pack_content.h"
 #include "tools/content/loader_content.h"
 #include "tools/content/master_content.h"
@@ -34,8 +35,8 @@ bool WritePackage(const std::string& dir) {
 // <dir>/resource/<resver>/Android/ holds the asset packs, <dir>/master/<masterver>/ the master data.
 bool WriteServer(const std::string& dir, const std::string& resver, const std::string& masterver) {
   AssetPackContent::Pack pack;
-  for (auto& f : LoaderContent::AssetFiles()) {
-    pack.groups[static_cast<size_t>(f.group)].push_back({f.name, f.bytes, f.id});
+  for (const auto& files : {LoaderContent::AssetFiles(), AppTitleContent::AssetFiles()}) {
+    for (const auto& f : files) pack.groups[static_cast<size_t>(f.group)].push_back({f.name, f.bytes, f.id});
   }
   std::string error;
   if (!AssetPackContent::WritePack(pack, dir + "/resource/" + resver + "/Android", &error)) {

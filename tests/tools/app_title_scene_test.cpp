@@ -1,0 +1,250 @@
+// The title scene with its files from an asset pack served by the development server: what it shows,
+// which scene each button leads to, and the transfer password made for a saved account.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "app/login.h"
+#include "app/login_panels.h"
+#include "app/title.h"
+#include "data/asset_system.h"
+#include "data/bgm_player.h"
+#include "data/config.h"
+#include "data/ids/ae_id.h"
+#include "data/loader_screen.h"
+#include "data/loader_system.h"
+#include "data/master_data.h"
+#include "data/popup_wrapper.h"
+#include "e2e_fixture.h"
+#include "framework/ae_layer.h"
+#include "framework/ae_player.h"
+#include "framework/define.h"
+#include "framework/scene_manager.h"
+#include "net/user_data.h"
+#include "platform/object.h"
+#include "platform/open_url.h"
+#include "platform/preferences.h"
+#include "platform/scenes.h"
+#include "tools/content/app_title_content.h"
+
+namespace {
+
+constexpr const char* kTexts = R"({
+  "Constants": [{"id": 2, "value": 8}],
+  "TextSystem": [
+    {"id": 2, "ja": "https://support.example.com/inquiry", "en": "x"},
+    {"id": 3, "ja": "Ver.{0}", "en": "x"},
+    {"id": 4, "ja": "Res.{0}", "en": "x"},
+    {"id": 6, "ja": "ID:{0}", "en": "x"},
+    {"id": 7, "ja": "未発行", "en": "x"},
+    {"id": 8, "ja": "キャッシュを削除しますか？", "en": "x"},
+    {"id": 13, "ja": "未入力の項目があります", "en": "x"},
+    {"id": 24, "ja": "パスワードが一致しません", "en": "x"},
+    {"id": 25, "ja": "ID {0} / PASS {1}", "en": "x"},
+    {"id": 29, "ja": "戻る", "en": "x"},
+    {"id": 30, "ja": "確認", "en": "x"}
+  ]})";
+
+// Served beside the shared pack, under a folder of its own.
+constexpr const char* kPackFolder = "resource/title-scene/Android";
+
+std::string HeadText() {
+  auto win = std::dynamic_pointer_cast<Popup::OneWindow>(Popup::System::Head());
+  if (!win || win->GetState() != Popup::OneWindow::State::MAIN) return {};
+  return win->Text();
+}
+
+class AppTitleSceneTest : public E2e::Fixture {
+ protected:
+  void SetUp() override {
+    E2e::Fixture::SetUp();
+    if (HasFatalFailure()) return;
+    AssetPackContent::Pack pack;
+    for (auto& f : LoaderContent::AssetFiles())
+      pack.groups[static_cast<size_t>(f.group)].push_back({f.name, f.bytes, f.id});
+    for (auto& f : AppTitleContent::AssetFiles())
+      pack.groups[static_cast<size_t>(f.group)].push_back({f.name, f.bytes, f.id});
+    std::string error;
+    ASSERT_TRUE(AssetPackContent::WritePack(pack, E2e::ContentRoot() + "/" + kPackFolder, &error)) << error;
+    Asset::System::SetServerPath(server_->BaseUrl() + kPackFolder + "/");
+    Asset::System::SetStoragePath(E2e::Root() + "/title_storage_" + test_name_);
+    asset_init_ = Asset::System::Init();
+    asset_init_.Resume();
+    ASSERT_TRUE(RunUntil([] { return Asset::System::Active(); }));
+    Loader::System::Init();
+    ASSERT_TRUE(MasterData::InitForTest(kTexts, Platform::SystemLanguage::JAPANESE));
+    LoaderScreen::Init();
+    ASSERT_TRUE(RunUntil([] { return LoaderScreen::Ready(); }));
+    PopupWrapper::Init();
+    Platform::OpenUrl::ResetForTest();
+    Title::DATA_CLEAR_REQUEST = false;
+    Qv::Define::RES_VERSION = "7";
+    RegisterTitleScene();
+    for (const char* other : {"Home", "FullInstall", "Restart"}) {
+      Platform::Scenes::Register(other, [other] { Platform::GameObject::Create(other); });
+    }
+  }
+  void TearDown() override {
+    PopupWrapper::OnDestroy();
+    LoaderScreen::OnDestory();
+    QvTest::ResetWorld();
+    Loader::System::OnDestroy();
+    Title::DATA_CLEAR_REQUEST = false;
+    Platform::OpenUrl::ResetForTest();
+    E2e::Fixture::TearDown();
+  }
+
+  Title* Open() {
+    Qv::SceneManager::LoadScene(Title::SCENE_NAME);
+    Title* title = nullptr;
+    EXPECT_TRUE(RunUntil([&] {
+      auto* root = Platform::ObjectWorld::FindByPath(Title::SCENE_NAME);
+      title = root ? root->GetComponent<Title>() : nullptr;
+      return title != nullptr && title->Step() == Title::STEP::MAIN;
+    }));
+    return title;
+  }
+  static std::string Text(Title* t, int layer) { return t->TitleAe()->Item(layer)->String(); }
+  static bool Visible(Title* t, int layer) { return t->TitleAe()->Item(layer)->Visible; }
+  bool SceneIs(const std::string& name) {
+    return RunUntil([&] { return Qv::SceneManager::ActiveSceneName() == name; }, 10);
+  }
+};
+
+TEST_F(AppTitleSceneTest, NewPhoneShowsVersionsAndNoTransferButton) {
+  Title* t = Open();
+  ASSERT_NE(t, nullptr);
+  EXPECT_EQ(Text(t, AeId::Title::AppliText), "Ver.1.0");
+  EXPECT_EQ(Text(t, AeId::Title::ResourceText), "Res.7");
+  EXPECT_EQ(Text(t, AeId::Title::UserIDText), "ID:未発行");
+  EXPECT_FALSE(Visible(t, AeId::Title::TakeOverButton));
+  EXPECT_TRUE(Visible(t, AeId::Title::TouchScreen));
+  EXPECT_EQ(BgmPlayer::Requested(), static_cast<int>(Id::Bgm::bgm_001));
+  EXPECT_TRUE(t->TitleAe()->Loop);
+}
+
+TEST_F(AppTitleSceneTest, SavedAccountShowsItsTransferIdAndTheButton) {
+  Platform::Preferences::SetString(Config::USER_ID_KEY, "0123456789abcdef0123456789abcdef");
+  Platform::Preferences::SetString(Config::QV_ID_KEY, "QV777");
+  Title* t = Open();
+  ASSERT_NE(t, nullptr);
+  EXPECT_EQ(Text(t, AeId::Title::UserIDText), "ID:QV777");
+  EXPECT_TRUE(Visible(t, AeId::Title::TakeOverButton));
+}
+
+TEST_F(AppTitleSceneTest, DownloadLeavesForTheFullDownload) {
+  Title* t = Open();
+  ASSERT_NE(t, nullptr);
+  // The download button lies inside the start area too: the earlier button in the order wins.
+  Tap(AppTitleContent::kTitleDownload);
+  EXPECT_EQ(t->NextScene(), "FullInstall");
+  EXPECT_FALSE(Visible(t, AeId::Title::TouchScreen));
+  EXPECT_TRUE(SceneIs("FullInstall"));
+  EXPECT_FALSE(Title::DATA_CLEAR_REQUEST);
+}
+
+TEST_F(AppTitleSceneTest, InquiryOpensThePageAndStaysOnTheTitle) {
+  Title* t = Open();
+  ASSERT_NE(t, nullptr);
+  Tap(AppTitleContent::kTitleInquiry);
+  EXPECT_EQ(Platform::OpenUrl::OpenCount(), 1);
+  EXPECT_TRUE(Platform::OpenUrl::LastUrl().starts_with(
+      "https://support.example.com/inquiry?qvid=&name=&game_title="));
+  EXPECT_EQ(t->Step(), Title::STEP::MAIN);
+  EXPECT_TRUE(Visible(t, AeId::Title::TouchScreen));
+}
+
+TEST_F(AppTitleSceneTest, CacheClearAsksFirst) {
+  Title* t = Open();
+  ASSERT_NE(t, nullptr);
+  Tap(AppTitleContent::kTitleCache);
+  ASSERT_TRUE(RunUntil([] { return HeadText() == "キャッシュを削除しますか？"; }));
+  EXPECT_FALSE(Visible(t, AeId::Title::TouchScreen));
+  Tap(UiContent::kButtonNo);
+  ASSERT_TRUE(RunUntil([&] { return t->Step() == Title::STEP::MAIN; }));
+  EXPECT_TRUE(Visible(t, AeId::Title::TouchScreen));
+  EXPECT_FALSE(Title::DATA_CLEAR_REQUEST);
+
+  Tap(AppTitleContent::kTitleCache);
+  ASSERT_TRUE(RunUntil([] { return HeadText() == "キャッシュを削除しますか？"; }));
+  Tap(UiContent::kButtonYes);
+  EXPECT_TRUE(SceneIs("Restart"));
+  EXPECT_TRUE(Title::DATA_CLEAR_REQUEST);
+}
+
+TEST_F(AppTitleSceneTest, HiddenTransferButtonDoesNothingOfItsOwn) {
+  Title* t = Open();
+  ASSERT_NE(t, nullptr);
+  // Without a saved account the place of the hidden button is part of the start area.
+  Tap(AppTitleContent::kTitleTakeOver);
+  EXPECT_EQ(t->Step(), Title::STEP::LOGIN);
+  EXPECT_EQ(Platform::ObjectWorld::FindByPath("UIInheritCreate"), nullptr);
+}
+
+TEST_F(AppTitleSceneTest, StartWithASavedAccountLogsInAndGoesHome) {
+  ASSERT_FALSE(SignUp("Mika").empty());
+  ResetUserData();
+  Title* t = Open();
+  ASSERT_NE(t, nullptr);
+  Tap({-100, -100, 200, 200});  // the middle of the screen: only the start area
+  EXPECT_TRUE(SceneIs("Home"));
+  EXPECT_EQ(UserData::Player()->UserName, "Mika");
+}
+
+TEST_F(AppTitleSceneTest, TransferPasswordIsMadeAndItsIdShown) {
+  ASSERT_FALSE(SignUp("Nao").empty());
+  const std::string qv_before = Platform::Preferences::GetString(Config::QV_ID_KEY);
+  Title* t = Open();
+  ASSERT_NE(t, nullptr);
+  Tap(AppTitleContent::kTitleTakeOver);
+  ASSERT_EQ(t->Step(), Title::STEP::INHERIT_CREATE);
+  UIInheritCreate* panel = t->UIInheritCreateInst();
+  ASSERT_TRUE(RunUntil([&] { return panel->GetState() == UIBaseInOut::BaseState::Main; }));
+  panel->SetInheritPass1Str("abc123");
+  panel->SetInheritPass2Str("abc124");
+  Tap(AppTitleContent::kPanelYes);
+  ASSERT_TRUE(RunUntil([] { return HeadText() == "パスワードが一致しません"; }));
+  Tap(UiContent::kButtonOk);
+  ASSERT_TRUE(RunUntil([] { return !Popup::System::Active(); }));
+  panel->SetInheritPass2Str("abc123");
+  Tap(AppTitleContent::kPanelYes);
+  std::string shown;
+  ASSERT_TRUE(RunUntil([&] {
+    shown = HeadText();
+    return shown.starts_with("ID ");
+  }));
+  const std::string qv_id = shown.substr(3, shown.find(" / ") - 3);
+  EXPECT_FALSE(qv_id.empty());
+  EXPECT_EQ(shown, "ID " + qv_id + " / PASS abc123");
+  Tap(UiContent::kButtonOk);
+  ASSERT_TRUE(RunUntil([&] { return t->Step() == Title::STEP::MAIN; }));
+  EXPECT_EQ(Platform::Preferences::GetString(Config::INHERIT_ID_KEY), qv_id);
+  EXPECT_EQ(Platform::Preferences::GetString(Config::QV_ID_KEY), qv_before);  // not the transfer id key
+  EXPECT_EQ(Text(t, AeId::Title::UserIDText), "ID:" + qv_id);
+  EXPECT_TRUE(Visible(t, AeId::Title::TouchScreen));
+  // The new password works for a transfer check.
+  bool found = false;
+  Send<Network::ApiUserTransferCheck>(
+      [&found](Network::ApiUserTransferCheck& a) {
+        found = a.Result().state == Network::ApiUserTransferCheck::QvLoginState::SUCCESS;
+      },
+      qv_id, "abc123", false);
+  EXPECT_TRUE(found);
+}
+
+TEST_F(AppTitleSceneTest, TransferPanelBackReturnsToTheTitle) {
+  ASSERT_FALSE(SignUp("Rin").empty());
+  Title* t = Open();
+  ASSERT_NE(t, nullptr);
+  Tap(AppTitleContent::kTitleTakeOver);
+  UIInheritCreate* panel = t->UIInheritCreateInst();
+  ASSERT_TRUE(RunUntil([&] { return panel->GetState() == UIBaseInOut::BaseState::Main; }));
+  Tap(AppTitleContent::kPanelNo);
+  ASSERT_TRUE(RunUntil([&] { return t->Step() == Title::STEP::MAIN; }));
+  EXPECT_TRUE(Visible(t, AeId::Title::TouchScreen));
+  EXPECT_FALSE(Platform::Preferences::HasKey(Config::INHERIT_ID_KEY));
+}
+
+}  // namespace

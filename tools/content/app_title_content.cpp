@@ -1,0 +1,207 @@
+#include "tools/content/app_title_content.h"
+
+#include <array>
+#include <string>
+#include <utility>
+
+#include "data/ids/resource_id.h"
+#include "framework/ae_model.h"
+#include "framework/ae_writer.h"
+#include "framework/atlas_writer.h"
+
+namespace AppTitleContent {
+
+namespace {
+
+using Qv::AeFrameData;
+using Qv::AeLayerDef;
+using Qv::AeLayerKind;
+using Qv::AeModel;
+
+constexpr int kCell = 4;
+
+struct Picture {
+  const char* name;
+  std::array<uint8_t, 4> argb;
+};
+
+// In the sprite order of the shipped atlas (AtlasId::Title).
+constexpr std::array<Picture, 19> kPictures = {{
+    {"Area", {0, 255, 255, 255}},
+    {"Black", {160, 0, 0, 0}},
+    {"CacheButton", {255, 120, 120, 200}},
+    {"CacheButtonOn", {255, 90, 90, 160}},
+    {"DownloadButton", {255, 120, 200, 120}},
+    {"DownloadButtonOn", {255, 90, 160, 90}},
+    {"InquiryButton", {255, 200, 200, 120}},
+    {"InquiryButtonOn", {255, 160, 160, 90}},
+    {"NegativeButton", {255, 150, 60, 40}},
+    {"PositiveButton", {255, 40, 150, 60}},
+    {"Select1Button", {255, 60, 120, 200}},
+    {"Select2Button", {255, 200, 120, 60}},
+    {"Kelmo2Title", {255, 250, 250, 250}},
+    {"TakeOverButton", {255, 200, 120, 200}},
+    {"TakeOverButtonOn", {255, 160, 90, 160}},
+    {"TitleBg", {255, 40, 80, 140}},
+    {"TouchScreen", {255, 255, 230, 120}},
+    {"TouchScreenOn", {255, 230, 200, 90}},
+    {"Win", {230, 20, 30, 60}},
+}};
+
+constexpr int kPanelLast = 3 * kPanelMarkerFrames - 1;
+
+AeLayerDef Still(const std::string& name, AeLayerKind kind, const std::string& sprite, const Box& b,
+                 int last) {
+  AeLayerDef l = Qv::AeMakeLayer(name, kind, 0, last, sprite);
+  l.W = b.w;
+  l.H = b.h;
+  l.frames.push_back(Qv::AeMake2d(0, 0xFFFFFFFFu, b.x, b.y, b.w, 0, 0, b.h));
+  return l;
+}
+
+AeLayerDef Caption(const std::string& name, const Box& b, float size, int last) {
+  AeLayerDef l = Qv::AeMakeLayer(name, AeLayerKind::TEXT, 0, last);
+  l.W = b.w;
+  l.H = size;
+  l.align = 0;
+  AeFrameData f;
+  f.Frame = 0;
+  f.Color = Qv::ColorEx(0xFFFFFFFFu);
+  f.XX = b.CenterX();
+  f.XY = b.CenterY();
+  f.XZ = 1;
+  f.XW = 1;
+  f.YX = 0.5f;
+  f.YY = 0.5f;
+  l.frames.push_back(f);
+  return l;
+}
+
+AeModel NewModel(int last) {
+  AeModel m;
+  m.header = "Qv1.21 ";
+  m.last_frame = last;
+  return m;
+}
+
+// Out, Loop, In, in that order, each kPanelMarkerFrames long; layers 0-4 the dimmer and the window.
+AeModel PanelBase() {
+  AeModel m = NewModel(kPanelLast);
+  const char* names[] = {"Out", "Loop", "In"};
+  for (int i = 0; i < 3; ++i) {
+    m.markers.emplace_back(i * kPanelMarkerFrames, (i + 1) * kPanelMarkerFrames - 1);
+    m.marker_names.emplace_back(names[i]);
+  }
+  constexpr Box kScreen{-960, -540, 1920, 1080};
+  constexpr Box kWin{-600, -350, 1200, 700};
+  constexpr float c = 50;
+  m.layers.push_back(Still("Black", AeLayerKind::SPRITE, "Black", kScreen, kPanelLast));
+  m.layers.push_back(Still("WindowRB", AeLayerKind::SPRITE, "Win",
+                           {kWin.x + kWin.w / 2, kWin.y, kWin.w / 2, c}, kPanelLast));
+  m.layers.push_back(
+      Still("WindowLB", AeLayerKind::SPRITE, "Win", {kWin.x, kWin.y, kWin.w / 2, c}, kPanelLast));
+  m.layers.push_back(Still("WindowRT", AeLayerKind::SPRITE, "Win",
+                           {kWin.x + kWin.w / 2, kWin.y + c, kWin.w / 2, kWin.h - c}, kPanelLast));
+  m.layers.push_back(Still("WindowLT", AeLayerKind::SPRITE, "Win",
+                           {kWin.x, kWin.y + c, kWin.w / 2, kWin.h - c}, kPanelLast));
+  return m;
+}
+
+// NoButton 5, NoText 6, YesButton 7, YesText 8.
+void NoYes(AeModel& m) {
+  m.layers.push_back(Still("NoButton", AeLayerKind::BUTTON, "NegativeButton", kPanelNo, kPanelLast));
+  m.layers.push_back(Caption("NoText", kPanelNo, 44, kPanelLast));
+  m.layers.push_back(Still("YesButton", AeLayerKind::BUTTON, "PositiveButton", kPanelYes, kPanelLast));
+  m.layers.push_back(Caption("YesText", kPanelYes, 44, kPanelLast));
+}
+
+// A field: the tappable area, its text and its label (above the field).
+void Field(AeModel& m, const std::string& name, const Box& b) {
+  m.layers.push_back(Still(name, AeLayerKind::BUTTON, "Area", b, kPanelLast));
+  m.layers.push_back(Caption(name + "Text", b, 44, kPanelLast));
+  m.layers.push_back(Caption(name + "TextLabel", {b.x, b.y + b.h, b.w, 50}, 36, kPanelLast));
+}
+
+}  // namespace
+
+std::vector<uint8_t> TitleAtlas() {
+  const int w = kCell * static_cast<int>(kPictures.size());
+  const int h = kCell;
+  std::vector<uint8_t> px(static_cast<size_t>(w * h * 4));
+  std::vector<Qv::AtlasSpriteRecord> sprites;
+  for (size_t i = 0; i < kPictures.size(); ++i) {
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < kCell; ++x) {
+        const size_t at = (static_cast<size_t>(y) * w + i * kCell + x) * 4;
+        for (int c = 0; c < 4; ++c) px[at + c] = kPictures[i].argb[c];
+      }
+    sprites.push_back(Qv::AtlasWriter::MakeSprite(kPictures[i].name, kCell, kCell, 0, 0, kCell, kCell,
+                                                  static_cast<float>(i * kCell), 0, w, h));
+  }
+  return Qv::AtlasWriter::Write(1, w, h, px, {}, sprites);
+}
+
+std::vector<uint8_t> TitleAe() {
+  AeModel m = NewModel(kTitleFrames);
+  const int last = kTitleFrames;
+  m.layers.push_back(Still("TitleBg", AeLayerKind::SPRITE, "TitleBg", {-960, -540, 1920, 1080}, last));
+  m.layers.push_back(Still("TouchScreen", AeLayerKind::SPRITE, "TouchScreen", {-300, -350, 600, 80}, last));
+  m.layers.push_back(Still("Kelmo2Title", AeLayerKind::SPRITE, "Kelmo2Title", {-500, 0, 1000, 300}, last));
+  m.layers.push_back(Still("Tap", AeLayerKind::BUTTON, "Area", kTitleTap, last));
+  m.layers.push_back(Caption("ResourceText", {-900, -520, 500, 40}, 32, last));
+  m.layers.push_back(Caption("AppliText", {-900, -470, 500, 40}, 32, last));
+  m.layers.push_back(Caption("UserIDText", {300, -520, 600, 40}, 32, last));
+  m.layers.push_back(Still("TakeOverButton", AeLayerKind::BUTTON, "TakeOverButton", kTitleTakeOver, last));
+  m.layers.push_back(Still("DownloadButton", AeLayerKind::BUTTON, "DownloadButton", kTitleDownload, last));
+  m.layers.push_back(Still("CacheButton", AeLayerKind::BUTTON, "CacheButton", kTitleCache, last));
+  m.layers.push_back(Still("InquiryButton", AeLayerKind::BUTTON, "InquiryButton", kTitleInquiry, last));
+  return Qv::AeWriter::Write(m);
+}
+
+std::vector<uint8_t> UserSettingAe() {
+  AeModel m = PanelBase();
+  m.layers.push_back(
+      Still("TakeOverButton", AeLayerKind::BUTTON, "Select1Button", kSelectTakeOver, kPanelLast));
+  m.layers.push_back(Caption("TakeOverText", kSelectTakeOver, 44, kPanelLast));
+  m.layers.push_back(Still("SignUpButton", AeLayerKind::BUTTON, "Select2Button", kSelectSignUp, kPanelLast));
+  m.layers.push_back(Caption("SignUpText", kSelectSignUp, 44, kPanelLast));
+  m.layers.push_back(Caption("GuideText", {-500, 150, 1000, 80}, 44, kPanelLast));
+  return Qv::AeWriter::Write(m);
+}
+
+std::vector<uint8_t> SignUpAe() {
+  AeModel m = PanelBase();
+  NoYes(m);
+  Field(m, "UserName", kFieldUpper);
+  return Qv::AeWriter::Write(m);
+}
+
+std::vector<uint8_t> TakeOverAe() {
+  AeModel m = PanelBase();
+  NoYes(m);
+  Field(m, "Password", kFieldLower);
+  Field(m, "UserId", kFieldUpper);
+  return Qv::AeWriter::Write(m);
+}
+
+std::vector<uint8_t> OutputAe() {
+  AeModel m = PanelBase();
+  NoYes(m);
+  Field(m, "Password2", kFieldLower);
+  Field(m, "Password1", kFieldUpper);
+  return Qv::AeWriter::Write(m);
+}
+
+std::vector<LoaderContent::AssetFile> AssetFiles() {
+  auto ae = [](Id::Ae id) { return static_cast<int32_t>(id); };
+  return {
+      {Asset::Group::Atlas, static_cast<int32_t>(Id::Atlas::Title), "Title.bytes", TitleAtlas()},
+      {Asset::Group::Ae, ae(Id::Ae::Title), "Title.bytes", TitleAe()},
+      {Asset::Group::Ae, ae(Id::Ae::UserSetting), "UserSetting.bytes", UserSettingAe()},
+      {Asset::Group::Ae, ae(Id::Ae::SignUp), "SignUp.bytes", SignUpAe()},
+      {Asset::Group::Ae, ae(Id::Ae::TakeOver), "TakeOver.bytes", TakeOverAe()},
+      {Asset::Group::Ae, ae(Id::Ae::Output), "Output.bytes", OutputAe()},
+  };
+}
+
+}  // namespace AppTitleContent

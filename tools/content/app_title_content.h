@@ -1,0 +1,46 @@
+#pragma once
+// Development content of the title and account screens: the title atlas (asset group Atlas, slot
+// Id::Atlas::Title) and the five Ae files laid out on it (Title, UserSetting, SignUp, TakeOver, Output;
+// asset group Ae). Flat placeholder pictures; the layer, marker and sprite order is the one the game
+// addresses through AeId::Title, AeId::UserSetting, AeId::SignUp, AeId::TakeOver, AeId::Output and
+// AtlasId::Title.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "tools/content/loader_content.h"
+#include "tools/content/ui_content.h"
+
+namespace AppTitleContent {
+
+using Box = UiContent::Box;
+
+// Title screen (virtual pixels, origin at the centre, y up).
+inline constexpr Box kTitleTap{-960, -540, 1920, 1080};  // the whole screen starts the game
+inline constexpr Box kTitleTakeOver{-900, 380, 300, 100};
+inline constexpr Box kTitleDownload{600, 380, 300, 100};
+inline constexpr Box kTitleCache{600, 260, 300, 100};
+inline constexpr Box kTitleInquiry{600, 140, 300, 100};
+inline constexpr int kTitleFrames = 59;  // the title loops over its whole timeline
+
+// Panels: markers Out, Loop, In, each kPanelMarkerFrames long, in that order.
+inline constexpr int kPanelMarkerFrames = 10;
+inline constexpr Box kPanelNo{-450, -300, 300, 100};
+inline constexpr Box kPanelYes{150, -300, 300, 100};
+inline constexpr Box kSelectTakeOver{-450, -100, 400, 150};
+inline constexpr Box kSelectSignUp{50, -100, 400, 150};
+inline constexpr Box kFieldUpper{-400, 100, 800, 100};   // UserName, UserId, Password1
+inline constexpr Box kFieldLower{-400, -100, 800, 100};  // Password, Password2
+
+std::vector<uint8_t> TitleAtlas();
+std::vector<uint8_t> TitleAe();
+std::vector<uint8_t> UserSettingAe();
+std::vector<uint8_t> SignUpAe();
+std::vector<uint8_t> TakeOverAe();
+std::vector<uint8_t> OutputAe();
+
+// The six items for the asset packs (group, slot, file name, bytes).
+std::vector<LoaderContent::AssetFile> AssetFiles();
+
+}  // namespace AppTitleContent
