@@ -20,8 +20,8 @@ struct Text {
 constexpr Text kTexts[] = {
     {1, "https://example.com/unkairun/information", "https://example.com/unkairun/information"},
     {2, "https://example.com/unkairun/inquiry", "https://example.com/unkairun/inquiry"},
-    {3, "Ver.", "Ver."},
-    {4, "Res.", "Res."},
+    {3, "Ver.{0}", "Ver.{0}"},
+    {4, "Res.{0}", "Res.{0}"},
     {5, "Master.", "Master."},
     {6, "引き継ぎID", "Transfer ID"},
     {7, "未発行", "Not issued"},
