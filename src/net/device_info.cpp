@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "framework/define.h"
+
 namespace Network {
 
 void DeviceInfo::RequestAdvertisingId(IdCallback callback) {
@@ -16,6 +18,15 @@ void DeviceInfo::RequestAdvertisingId(IdCallback callback) {
 
 void DeviceInfo::SetProviderForTest(Provider provider) {
   provider_ = std::move(provider);
+}
+
+DeviceInfo::Facts DeviceInfo::GetFacts() {
+  if (facts_provider_) return facts_provider_();
+  return Facts{std::string(), std::string(), Qv::Define::VERSION};
+}
+
+void DeviceInfo::SetFactsProviderForTest(FactsProvider provider) {
+  facts_provider_ = std::move(provider);
 }
 
 }  // namespace Network

@@ -1,6 +1,9 @@
 #pragma once
-// Device facts the server wants: the advertising identifier. Phones answer asynchronously (or say they
-// have none); this desktop build has none, so it answers "unsupported" at once. Tests script the answer.
+// Device facts the server wants: the advertising identifier, and for account creation, transfer and
+// login the device's unique id, its model name and the installed package's version. Phones answer the
+// advertising identifier asynchronously (or say they have none); this desktop build has none, so it
+// answers "unsupported" at once, and it has no device id or model either ("" for both). Tests script
+// the answers.
 
 #include <functional>
 #include <optional>
@@ -20,8 +23,19 @@ class DeviceInfo {
   using Provider = std::function<void(IdCallback)>;
   static void SetProviderForTest(Provider provider);
 
+  struct Facts {
+    std::string unique_id;
+    std::string model;
+    std::string package_version;
+  };
+  static Facts GetFacts();
+  // Tests: replace the facts; an empty provider puts the build's own back.
+  using FactsProvider = std::function<Facts()>;
+  static void SetFactsProviderForTest(FactsProvider provider);
+
  private:
   static inline Provider provider_;
+  static inline FactsProvider facts_provider_;
 };
 
 }  // namespace Network

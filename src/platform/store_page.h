@@ -1,7 +1,7 @@
 #pragma once
-// The app's store page in the external browser. A desktop build has no store: by default the request is
-// only remembered (development and tests read it back); with QV_OPEN_STORE_PAGE=1 in the environment an
-// http(s) address is handed to the system's browser.
+// The app's store page in the external browser, through Platform::OpenUrl (its address check, and it
+// opens nothing on a desktop build unless QV_OPEN_URL=1). Store-page requests are remembered apart so
+// development and tests can read them back.
 
 #include <string>
 #include <string_view>
@@ -10,8 +10,8 @@ namespace Platform {
 
 class StorePage {
  public:
-  // True when the address was accepted (http or https, no spaces or control characters). A refused
-  // address is logged and opens nothing.
+  // True when the address was accepted (OpenUrl::Acceptable). A refused address is logged and opens
+  // nothing.
   static bool Open(std::string_view url);
   // Requests accepted since start (or the last reset), and the last accepted address.
   static int OpenCount() { return count_; }

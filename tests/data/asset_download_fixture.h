@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "support/loopback_server.h"
 #include "data/asset_error.h"
 #include "data/asset_system.h"
 #include "framework/task.h"
@@ -33,12 +34,8 @@ class DownloadFixture : public ::testing::Test {
     server_dir_ = root_ + "/server";
     ASSERT_TRUE(Platform::Files::CreateDirectories(server_dir_));
     server_.Get(R"(/(.*))", [this](const httplib::Request& req, httplib::Response& res) { Serve(req, res); });
-    port_ = server_.bind_to_any_port("127.0.0.1");
+    port_ = QvTest::StartLoopback(server_, thread_);
     ASSERT_GT(port_, 0);
-    thread_ = std::thread([this] { server_.listen_after_bind(); });
-    // A stop before the listener runs would leave it listening forever.
-    for (int i = 0; i < 5000 && !server_.is_running(); ++i)
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
     ASSERT_TRUE(server_.is_running());
     Asset::System::SetServerPath("http://127.0.0.1:" + std::to_string(port_) + "/");
     Asset::System::SetStoragePath(root_ + "/local");

@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "support/loopback_server.h"
 #include "data/asset_error.h"
 #include "data/save_load.h"
 #include "data/server_setting.h"
@@ -42,11 +43,7 @@ class MasterServer {
       }
       res.set_content(std::string(body_.begin(), body_.end()), "application/octet-stream");
     });
-    port_ = server_.bind_to_any_port("127.0.0.1");
-    thread_ = std::thread([this] { server_.listen_after_bind(); });
-    // A stop before the listener runs would be lost and the join would wait for ever.
-    for (int i = 0; i < 5000 && !server_.is_running(); ++i)
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    port_ = QvTest::StartLoopback(server_, thread_);
   }
   ~MasterServer() {
     server_.stop();

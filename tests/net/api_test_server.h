@@ -17,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "support/loopback_server.h"
 #include "platform/files.h"
 #include "framework/task.h"
 #include "net/aes_manager.h"
@@ -120,8 +121,7 @@ class Server {
  private:
   Server() {
     server_.Post(R"(/.*)", [this](const httplib::Request& req, httplib::Response& res) { Handle(req, res); });
-    port_ = server_.bind_to_any_port("127.0.0.1");
-    thread_ = std::thread([this] { server_.listen_after_bind(); });
+    port_ = QvTest::StartLoopback(server_, thread_);
     thread_.detach();
   }
 
@@ -224,7 +224,8 @@ class NetFixture : public ::testing::Test {
     for (char& ch : name) {
       if (ch == '/') ch = '_';
     }
-    Platform::Preferences::SetPathForTest(Platform::Files::PersistentDataPath() + "/net_prefs_" + name + ".json");
+    Platform::Preferences::SetPathForTest(Platform::Files::PersistentDataPath() + "/net_prefs_" + name +
+                                          ".json");
     Platform::Preferences::DeleteAll();
     Server::Get().Reset();
     Network::ServerAddress::SetApiUrlForTest(Server::Get().Base());

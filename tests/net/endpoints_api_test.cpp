@@ -22,7 +22,7 @@
 #include "net/endpoints/api_quest.h"
 #include "net/endpoints/api_stage.h"
 #include "net/endpoints/debug_api.h"
-#include "net/endpoints/device_facts.h"
+#include "net/device_info.h"
 #include "net/stage_data.h"
 #include "net/wire/common_send_data.h"
 #include "net/wire/generated_resolver.h"
@@ -511,10 +511,10 @@ class EndpointApiTest : public NetFixture, public ::testing::WithParamInterface<
  protected:
   void SetUp() override {
     NetFixture::SetUp();
-    DeviceFacts::SetProviderForTest([] { return DeviceFacts::Facts{"duid-x", "model-y", "9.8.7"}; });
+    DeviceInfo::SetFactsProviderForTest([] { return DeviceInfo::Facts{"duid-x", "model-y", "9.8.7"}; });
   }
   void TearDown() override {
-    DeviceFacts::SetProviderForTest(nullptr);
+    DeviceInfo::SetFactsProviderForTest(nullptr);
     NetFixture::TearDown();
   }
 };

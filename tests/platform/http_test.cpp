@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "support/headless.h"
+#include "support/loopback_server.h"
 
 namespace {
 
@@ -47,13 +48,8 @@ class HttpTest : public ::testing::Test {
     });
     big_.resize(3 << 20);
     for (size_t i = 0; i < big_.size(); ++i) big_[i] = static_cast<char>(i * 131 + (i >> 11));
-    port_ = server_.bind_to_any_port("127.0.0.1");
+    port_ = QvTest::StartLoopback(server_, thread_);
     ASSERT_GT(port_, 0);
-    // Bound already: connections wait in the backlog until the thread listens. A stop before the
-    // listener runs would be lost, so wait for it.
-    thread_ = std::thread([this] { server_.listen_after_bind(); });
-    for (int i = 0; i < 5000 && !server_.is_running(); ++i)
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
 
   void TearDown() override {

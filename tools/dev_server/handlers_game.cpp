@@ -297,6 +297,8 @@ void RegisterGame(Server& server) {
       Boxes::method, [](const Boxes::SendData&, Context& context) {
         auto player = LoadPlayer(context);
         if (!player) return Reply<Boxes::ResultData>::Code(kUserError);
+        // Only a first listing changes the player (the welcome box is made then).
+        const bool first = !player->contains("presents");
         Boxes::ResultData r;
         for (const nlohmann::json& b : Presents(*player)) {
           Boxes::PresentBoxData box;
@@ -308,7 +310,7 @@ void RegisterGame(Server& server) {
           box.itms.push_back(Item(static_cast<int32_t>(Int(b, "type")), static_cast<int32_t>(Int(b, "qty"))));
           r.present_boxes.push_back(std::move(box));
         }
-        SavePlayer(context, *player);
+        if (first) SavePlayer(context, *player);
         return Reply<Boxes::ResultData>::Ok(r);
       });
   using One = Network::ApiPresentReceive;

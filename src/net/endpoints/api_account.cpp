@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "framework/define.h"
-#include "net/endpoints/device_facts.h"
+#include "net/device_info.h"
 #include "net/network_system.h"
 #include "net/web_utility.h"
 
@@ -12,7 +12,7 @@ namespace Network {
 ApiCreate::ApiCreate(std::string name, std::optional<std::string> qv_id, std::optional<std::string> pass,
                      bool offline)
     : Api(offline) {
-  const DeviceFacts::Facts device = DeviceFacts::Get();
+  const DeviceInfo::Facts device = DeviceInfo::GetFacts();
   SendData send;
   send.name = std::move(name);
   send.language = kAccountLanguage;
@@ -28,7 +28,7 @@ ApiCreate::ApiCreate(std::string name, std::optional<std::string> qv_id, std::op
 ApiLogin::ApiLogin(std::string hash, bool offline) : Api(offline), hash_(std::move(hash)) {
   SendData send;
   send.resver = Qv::Define::RES_VERSION;
-  send.pkgver = DeviceFacts::Get().package_version;
+  send.pkgver = DeviceInfo::GetFacts().package_version;
   send.os = WebUtility::GetOs();
   send.idfa = WebUtility::GetIdfa();
   // Every frame from here on (this request's included, made at its first step) carries this hash.
@@ -44,7 +44,7 @@ ApiUserTransferCheck::ApiUserTransferCheck(std::string qv_id, std::string pass, 
 }
 
 ApiUserTransfer::ApiUserTransfer(std::string qv_id, std::string pass, bool offline) : Api(offline) {
-  const DeviceFacts::Facts device = DeviceFacts::Get();
+  const DeviceInfo::Facts device = DeviceInfo::GetFacts();
   SendData send;
   send.qv_id = std::move(qv_id);
   send.pass = std::move(pass);
