@@ -11,18 +11,18 @@
 #include <string>
 #include <vector>
 
-#include "framework/ae_layer_particle.h"
-#include "framework/ae_player.h"
-#include "framework/ae_reader.h"
-#include "framework/ae_writer.h"
-#include "framework/atlas.h"
-#include "framework/atlas_writer.h"
-#include "framework/graphic.h"
-#include "framework/sprite.h"
-#include "framework/sys.h"
-#include "platform/clock.h"
-#include "platform/gfx.h"
-#include "platform/host.h"
+#include "framework/ae/ae_layer_particle.h"
+#include "framework/ae/ae_player.h"
+#include "framework/ae/ae_reader.h"
+#include "framework/ae/ae_writer.h"
+#include "framework/draw/atlas.h"
+#include "framework/draw/atlas_writer.h"
+#include "framework/draw/graphic.h"
+#include "framework/draw/sprite.h"
+#include "framework/core/sys.h"
+#include "platform/host/clock.h"
+#include "platform/gfx/gfx.h"
+#include "platform/host/host.h"
 
 namespace {
 

@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "data/asset_install_data.h"
-#include "data/asset_list_data.h"
-#include "data/asset_reader.h"
-#include "data/asset_secret_code.h"
-#include "data/asset_system.h"
-#include "platform/files.h"
+#include "data/asset/asset_install_data.h"
+#include "data/asset/asset_list_data.h"
+#include "data/asset/asset_reader.h"
+#include "data/asset/asset_secret_code.h"
+#include "data/asset/asset_system.h"
+#include "platform/io/files.h"
 
 namespace {
 

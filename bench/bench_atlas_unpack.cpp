@@ -9,8 +9,8 @@
 #include <random>
 #include <vector>
 
-#include "framework/atlas_file.h"
-#include "framework/atlas_writer.h"
+#include "framework/draw/atlas_file.h"
+#include "framework/draw/atlas_writer.h"
 
 namespace {
 

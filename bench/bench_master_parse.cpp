@@ -11,8 +11,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "data/master_data.h"
-#include "data/master_parser.h"
+#include "data/master/master_data.h"
+#include "data/master/master_parser.h"
 #include "tools/content/master_content.h"
 
 namespace {

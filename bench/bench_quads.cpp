@@ -11,10 +11,10 @@
 #include <cstdio>
 #include <vector>
 
-#include "framework/graphic.h"
-#include "framework/sprite.h"
-#include "platform/gfx.h"
-#include "platform/host.h"
+#include "framework/draw/graphic.h"
+#include "framework/draw/sprite.h"
+#include "platform/gfx/gfx.h"
+#include "platform/host/host.h"
 
 namespace {
 

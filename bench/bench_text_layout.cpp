@@ -5,8 +5,8 @@
 #include <chrono>
 #include <cstdio>
 
-#include "framework/graphic.h"
-#include "framework/text.h"
+#include "framework/draw/graphic.h"
+#include "framework/text/text.h"
 
 namespace {
 

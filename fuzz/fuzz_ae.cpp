@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "framework/ae_player.h"
-#include "framework/ae_reader.h"
-#include "framework/ae_writer.h"
-#include "framework/sys.h"
+#include "framework/ae/ae_player.h"
+#include "framework/ae/ae_reader.h"
+#include "framework/ae/ae_writer.h"
+#include "framework/core/sys.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include <span>
 #include <vector>
 
-#include "data/asset_install_data.h"
-#include "data/asset_list_data.h"
-#include "data/asset_system.h"
+#include "data/asset/asset_install_data.h"
+#include "data/asset/asset_list_data.h"
+#include "data/asset/asset_system.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <span>
 
-#include "framework/atlas_file.h"
-#include "framework/atlas_writer.h"
+#include "framework/draw/atlas_file.h"
+#include "framework/draw/atlas_writer.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Qv::AtlasFile::Parsed parsed;

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <span>
 
-#include "framework/binary_reader.h"
+#include "framework/util/binary_reader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;

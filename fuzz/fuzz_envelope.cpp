@@ -5,7 +5,7 @@
 #include <span>
 #include <vector>
 
-#include "net/aes_manager.h"
+#include "net/client/aes_manager.h"
 #include "net/records/common_records.h"
 #include "net/records/common_result_data.h"
 #include "net/wire/serializer.h"

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <span>
 
-#include "framework/gzip.h"
+#include "framework/util/gzip.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   constexpr size_t kLimit = size_t{1} << 20;

@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "data/master_data.h"
-#include "data/master_parser.h"
+#include "data/master/master_data.h"
+#include "data/master/master_parser.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > (size_t{1} << 20)) return 0;

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/png.h"
+#include "platform/gfx/png.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   constexpr size_t kMaxPixels = size_t{1} << 20;

@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "net/present_data.h"
-#include "net/server_text.h"
+#include "net/user/present_data.h"
+#include "net/client/server_text.h"
 
 namespace {
 

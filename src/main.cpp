@@ -9,11 +9,11 @@
 #include <cstring>
 #include <string>
 
-#include "app/scenes.h"
-#include "app/user_entry.h"
-#include "framework/sys.h"
-#include "platform/host.h"
-#include "platform/scenes.h"
+#include "app/start/scenes.h"
+#include "app/start/user_entry.h"
+#include "framework/core/sys.h"
+#include "platform/host/host.h"
+#include "platform/host/scenes.h"
 
 namespace {
 

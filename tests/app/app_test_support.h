@@ -12,11 +12,11 @@
 #include <functional>
 #include <string>
 
-#include "framework/touch.h"
-#include "platform/files.h"
-#include "platform/host.h"
-#include "platform/input.h"
-#include "platform/sdl_events.h"
+#include "framework/input/touch.h"
+#include "platform/io/files.h"
+#include "platform/host/host.h"
+#include "platform/input/input.h"
+#include "platform/host/sdl_events.h"
 #include "support/headless.h"
 #include "tools/content/app_entry_content.h"
 #include "tools/content/ui_content.h"

@@ -1,17 +1,17 @@
 // System bars and the back key: the bar state machine, the modes per bar type, the quit dialog.
 
-#include "app/back_key.h"
+#include "app/start/back_key.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "app/user_update.h"
+#include "app/start/user_update.h"
 #include "app_test_support.h"
-#include "data/loader_system.h"
-#include "data/user_text.h"
-#include "framework/sys.h"
-#include "platform/system_bars.h"
+#include "data/loader/loader_system.h"
+#include "data/settings/user_text.h"
+#include "framework/core/sys.h"
+#include "platform/device/system_bars.h"
 
 namespace {
 

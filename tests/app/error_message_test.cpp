@@ -1,6 +1,6 @@
 // The download-error prompt: one window per raised latch, the latch cleared once when it closes.
 
-#include "app/error_message.h"
+#include "app/start/error_message.h"
 
 #include <gtest/gtest.h>
 
@@ -8,12 +8,12 @@
 #include <string>
 
 #include "app_test_support.h"
-#include "data/asset_error.h"
-#include "data/popup_system.h"
-#include "data/popup_window.h"
-#include "data/user_text.h"
-#include "framework/graphic.h"
-#include "framework/sys.h"
+#include "data/asset/asset_error.h"
+#include "data/ui/popup_system.h"
+#include "data/ui/popup_window.h"
+#include "data/settings/user_text.h"
+#include "framework/draw/graphic.h"
+#include "framework/core/sys.h"
 
 namespace {
 

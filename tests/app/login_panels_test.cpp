@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "app/login_panels.h"
+#include "app/title/login_panels.h"
 #include "data/ids/ae_id.h"
-#include "platform/text_input.h"
+#include "platform/input/text_input.h"
 #include "title_test_support.h"
 
 namespace {

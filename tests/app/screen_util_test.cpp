@@ -1,6 +1,6 @@
 // Side bars on wide screens: the package picture beside the design area only when wider than 16:9.
 
-#include "app/screen_util.h"
+#include "app/start/screen_util.h"
 
 #include <gtest/gtest.h>
 
@@ -9,9 +9,9 @@
 #include <string>
 
 #include "app_test_support.h"
-#include "framework/graphic.h"
-#include "framework/offscreen.h"
-#include "framework/sys.h"
+#include "framework/draw/graphic.h"
+#include "framework/draw/offscreen.h"
+#include "framework/core/sys.h"
 
 namespace {
 

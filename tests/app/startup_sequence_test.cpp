@@ -6,20 +6,20 @@
 #include <string>
 #include <vector>
 
-#include "app/start_up.h"
+#include "app/start/start_up.h"
 #include "data/ids/ae_id.h"
 #include "data/ids/atlas_id.h"
 #include "data/ids/resource_id.h"
-#include "data/loader_pkg_ae_player.h"
-#include "data/loader_pkg_atlas.h"
-#include "data/save_value.h"
-#include "framework/ae_layer.h"
-#include "framework/ae_player.h"
-#include "framework/atlas.h"
-#include "framework/player_prefs_utils.h"
-#include "framework/scene_manager.h"
-#include "framework/task.h"
-#include "platform/clock.h"
+#include "data/loader/loader_pkg_ae_player.h"
+#include "data/loader/loader_pkg_atlas.h"
+#include "data/settings/save_value.h"
+#include "framework/ae/ae_layer.h"
+#include "framework/ae/ae_player.h"
+#include "framework/draw/atlas.h"
+#include "framework/util/player_prefs_utils.h"
+#include "framework/core/scene_manager.h"
+#include "framework/core/task.h"
+#include "platform/host/clock.h"
 #include "app/startup_fixture.h"
 
 namespace {

@@ -5,14 +5,14 @@
 
 #include <memory>
 
-#include "app/game_start.h"
-#include "app/scenes.h"
-#include "app/start_up.h"
-#include "framework/ae_player.h"
-#include "framework/atlas.h"
-#include "framework/fade.h"
-#include "framework/scene_manager.h"
-#include "platform/scenes.h"
+#include "app/start/game_start.h"
+#include "app/start/scenes.h"
+#include "app/start/start_up.h"
+#include "framework/ae/ae_player.h"
+#include "framework/draw/atlas.h"
+#include "framework/draw/fade.h"
+#include "framework/core/scene_manager.h"
+#include "platform/host/scenes.h"
 #include "app/startup_fixture.h"
 
 namespace {

@@ -3,11 +3,11 @@
 #include <optional>
 #include <string>
 
-#include "app/inquiry.h"
-#include "data/master_data.h"
-#include "net/player_data.h"
-#include "net/user_data.h"
-#include "platform/open_url.h"
+#include "app/title/inquiry.h"
+#include "data/master/master_data.h"
+#include "net/user/player_data.h"
+#include "net/user/user_data.h"
+#include "platform/device/open_url.h"
 #include "title_test_support.h"
 
 namespace {

@@ -1,32 +1,32 @@
 // The application entry: what the wake-up hands over, the long-lived services in their order, the
 // teardown in reverse, and where the start-up sequence begins.
 
-#include "app/user_entry.h"
+#include "app/start/user_entry.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "app/error_message.h"
-#include "app/game_manager.h"
-#include "app/scenes.h"
-#include "app/start_up.h"
-#include "app/user_update.h"
+#include "app/start/error_message.h"
+#include "app/start/game_manager.h"
+#include "app/start/scenes.h"
+#include "app/start/start_up.h"
+#include "app/start/user_update.h"
 #include "app_test_support.h"
-#include "data/popup_system.h"
-#include "data/save_load.h"
-#include "data/server_setting.h"
-#include "data/touch_effect.h"
-#include "data/user_text.h"
-#include "framework/ae_layer_particle.h"
-#include "framework/graphic.h"
-#include "framework/sys.h"
-#include "net/network_system.h"
+#include "data/ui/popup_system.h"
+#include "data/settings/save_load.h"
+#include "data/settings/server_setting.h"
+#include "data/ui/touch_effect.h"
+#include "data/settings/user_text.h"
+#include "framework/ae/ae_layer_particle.h"
+#include "framework/draw/graphic.h"
+#include "framework/core/sys.h"
+#include "net/client/network_system.h"
 #include "net/wire/formatter.h"
 #include "net/wire/serializer.h"
-#include "platform/object.h"
-#include "platform/scenes.h"
+#include "platform/host/object.h"
+#include "platform/host/scenes.h"
 
 namespace {
 

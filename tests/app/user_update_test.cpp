@@ -1,14 +1,14 @@
 // The persistent per-frame object: one instance, kept across scenes, hides the bars after start.
 
-#include "app/user_update.h"
+#include "app/start/user_update.h"
 
 #include <gtest/gtest.h>
 
-#include "app/back_key.h"
+#include "app/start/back_key.h"
 #include "app_test_support.h"
-#include "platform/object.h"
-#include "platform/scenes.h"
-#include "platform/system_bars.h"
+#include "platform/host/object.h"
+#include "platform/host/scenes.h"
+#include "platform/device/system_bars.h"
 
 namespace {
 

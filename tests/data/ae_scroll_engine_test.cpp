@@ -3,8 +3,8 @@
 
 #include <cmath>
 
-#include "platform/object.h"
-#include "platform/scroll_view.h"
+#include "platform/host/object.h"
+#include "platform/device/scroll_view.h"
 #include "popup_test_support.h"
 
 namespace {

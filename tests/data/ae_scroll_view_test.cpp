@@ -1,15 +1,15 @@
-#include "data/ae_scroll_view.h"
+#include "data/ui/ae_scroll_view.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <vector>
 
-#include "data/ae_scroll_layer.h"
-#include "data/loader_system.h"
-#include "framework/ae_player.h"
-#include "framework/ae_writer.h"
-#include "framework/atlas.h"
+#include "data/ui/ae_scroll_layer.h"
+#include "data/loader/loader_system.h"
+#include "framework/ae/ae_player.h"
+#include "framework/ae/ae_writer.h"
+#include "framework/draw/atlas.h"
 #include "popup_test_support.h"
 
 namespace {

@@ -1,13 +1,13 @@
 // The full download pass.
 
-#include "data/asset_all_download.h"
+#include "data/asset/asset_all_download.h"
 
 #include <gtest/gtest.h>
 
 #include "data/asset_download_fixture.h"
-#include "data/asset_error.h"
-#include "data/asset_installer.h"
-#include "data/asset_system.h"
+#include "data/asset/asset_error.h"
+#include "data/asset/asset_installer.h"
+#include "data/asset/asset_system.h"
 
 namespace {
 

@@ -16,12 +16,12 @@
 #include <vector>
 
 #include "support/loopback_server.h"
-#include "data/asset_error.h"
-#include "data/asset_system.h"
-#include "framework/task.h"
-#include "platform/files.h"
-#include "platform/http.h"
-#include "platform/routine.h"
+#include "data/asset/asset_error.h"
+#include "data/asset/asset_system.h"
+#include "framework/core/task.h"
+#include "platform/io/files.h"
+#include "platform/io/http.h"
+#include "platform/host/routine.h"
 #include "tools/content/asset_pack_content.h"
 
 namespace AssetTest {

@@ -3,13 +3,13 @@
 
 #include <gtest/gtest.h>
 
-#include "data/asset_all_download.h"
+#include "data/asset/asset_all_download.h"
 #include "data/asset_download_fixture.h"
-#include "data/asset_error.h"
-#include "data/asset_installer.h"
-#include "data/asset_reader.h"
-#include "data/asset_system.h"
-#include "framework/sys.h"
+#include "data/asset/asset_error.h"
+#include "data/asset/asset_installer.h"
+#include "data/asset/asset_reader.h"
+#include "data/asset/asset_system.h"
+#include "framework/core/sys.h"
 #include "support/headless.h"
 
 namespace {

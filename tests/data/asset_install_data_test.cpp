@@ -1,6 +1,6 @@
 // The install bitmap.
 
-#include "data/asset_install_data.h"
+#include "data/asset/asset_install_data.h"
 
 #include <gtest/gtest.h>
 

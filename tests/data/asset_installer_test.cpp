@@ -1,14 +1,14 @@
 // On-demand item downloads: shared requests, the write into the store, the checks before an item is
 // marked installed, error retries and the closing of the store files.
 
-#include "data/asset_installer.h"
+#include "data/asset/asset_installer.h"
 
 #include <gtest/gtest.h>
 
 #include "data/asset_download_fixture.h"
-#include "data/asset_error.h"
-#include "data/asset_secret_code.h"
-#include "data/asset_system.h"
+#include "data/asset/asset_error.h"
+#include "data/asset/asset_secret_code.h"
+#include "data/asset/asset_system.h"
 
 namespace {
 

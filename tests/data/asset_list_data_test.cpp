@@ -1,6 +1,6 @@
 // Parsing of the asset list and the refusal of lists the store can't take.
 
-#include "data/asset_list_data.h"
+#include "data/asset/asset_list_data.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "data/asset_secret_code.h"
+#include "data/asset/asset_secret_code.h"
 #include "tools/content/asset_pack_content.h"
 
 namespace {

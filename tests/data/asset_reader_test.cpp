@@ -1,14 +1,14 @@
 // Readers: installed items from the store, missing ones through the installer, the hash check and
 // the recovery from a corrupted store.
 
-#include "data/asset_reader.h"
+#include "data/asset/asset_reader.h"
 
 #include <gtest/gtest.h>
 
 #include "data/asset_download_fixture.h"
-#include "data/asset_error.h"
-#include "data/asset_installer.h"
-#include "data/asset_system.h"
+#include "data/asset/asset_error.h"
+#include "data/asset/asset_installer.h"
+#include "data/asset/asset_system.h"
 
 namespace {
 

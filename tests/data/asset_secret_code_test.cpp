@@ -1,6 +1,6 @@
 // The item scramble and its FNV-1 check value.
 
-#include "data/asset_secret_code.h"
+#include "data/asset/asset_secret_code.h"
 
 #include <gtest/gtest.h>
 

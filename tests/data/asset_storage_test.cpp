@@ -1,13 +1,13 @@
 // The store's file helpers.
 
-#include "data/asset_storage.h"
+#include "data/asset/asset_storage.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "platform/files.h"
+#include "platform/io/files.h"
 
 namespace {
 

@@ -1,16 +1,16 @@
 // The registry's set-up against a real server: stamp, list, carry-over, errors and offline starts.
 
-#include "data/asset_system.h"
+#include "data/asset/asset_system.h"
 
 #include <gtest/gtest.h>
 
-#include "data/asset_all_download.h"
-#include "data/asset_error.h"
-#include "data/asset_installer.h"
-#include "data/asset_install_data.h"
-#include "data/asset_list_data.h"
+#include "data/asset/asset_all_download.h"
+#include "data/asset/asset_error.h"
+#include "data/asset/asset_installer.h"
+#include "data/asset/asset_install_data.h"
+#include "data/asset/asset_list_data.h"
 #include "data/asset_download_fixture.h"
-#include "platform/http.h"
+#include "platform/io/http.h"
 
 namespace {
 

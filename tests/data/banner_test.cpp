@@ -8,15 +8,15 @@
 #include <string>
 #include <vector>
 
-#include "data/asset_error.h"
-#include "data/banner_manager.h"
-#include "data/banner_tex.h"
-#include "data/loader_banner.h"
+#include "data/asset/asset_error.h"
+#include "data/banner/banner_manager.h"
+#include "data/banner/banner_tex.h"
+#include "data/loader/loader_banner.h"
 #include "data/loader_test_fixture.h"
-#include "data/save_load.h"
-#include "data/server_setting.h"
-#include "platform/files.h"
-#include "platform/png.h"
+#include "data/settings/save_load.h"
+#include "data/settings/server_setting.h"
+#include "platform/io/files.h"
+#include "platform/gfx/png.h"
 
 namespace {
 

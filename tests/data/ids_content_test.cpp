@@ -11,9 +11,9 @@
 #include "data/ids/asset_resource.h"
 #include "data/ids/atlas_id.h"
 #include "data/ids/resource_id.h"
-#include "framework/ae_player.h"
-#include "framework/atlas.h"
-#include "framework/sys.h"
+#include "framework/ae/ae_player.h"
+#include "framework/draw/atlas.h"
+#include "framework/core/sys.h"
 #include "support/headless.h"
 #include "tools/content/loader_content.h"
 

@@ -1,14 +1,14 @@
-#include "data/language_manager.h"
+#include "data/settings/language_manager.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <string>
 
-#include "data/master_data.h"
-#include "data/save_load.h"
-#include "data/user_text.h"
-#include "platform/files.h"
+#include "data/master/master_data.h"
+#include "data/settings/save_load.h"
+#include "data/settings/user_text.h"
+#include "platform/io/files.h"
 
 namespace {
 

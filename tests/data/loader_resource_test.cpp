@@ -6,19 +6,19 @@
 #include <string>
 #include <vector>
 
-#include "data/asset_error.h"
+#include "data/asset/asset_error.h"
 #include "data/ids/ae_id.h"
 #include "data/ids/resource_id.h"
-#include "data/loader_ae_player.h"
-#include "data/loader_atlas.h"
-#include "data/loader_bytes.h"
-#include "data/loader_pkg_ae_player.h"
-#include "data/loader_pkg_atlas.h"
+#include "data/loader/loader_ae_player.h"
+#include "data/loader/loader_atlas.h"
+#include "data/loader/loader_bytes.h"
+#include "data/loader/loader_pkg_ae_player.h"
+#include "data/loader/loader_pkg_atlas.h"
 #include "data/loader_test_fixture.h"
-#include "framework/ae_player.h"
-#include "framework/atlas.h"
-#include "framework/binary_reader.h"
-#include "platform/package.h"
+#include "framework/ae/ae_player.h"
+#include "framework/draw/atlas.h"
+#include "framework/util/binary_reader.h"
+#include "platform/host/package.h"
 
 namespace {
 

@@ -1,15 +1,15 @@
 // The loader screen: loading its animation through the loaders, the Screen and Fade transitions, and
 // what is drawn on the LOADER layer.
 
-#include "data/loader_screen.h"
+#include "data/loader/loader_screen.h"
 
 #include <gtest/gtest.h>
 
 #include "data/loader_test_fixture.h"
-#include "framework/ae_player.h"
-#include "framework/fade.h"
-#include "framework/graphic.h"
-#include "framework/layer_object.h"
+#include "framework/ae/ae_player.h"
+#include "framework/draw/fade.h"
+#include "framework/draw/graphic.h"
+#include "framework/draw/layer_object.h"
 
 namespace {
 

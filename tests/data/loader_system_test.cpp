@@ -1,7 +1,7 @@
 // The loader core: first-come-first-served admission over the pool of four readers, the Loading
 // flag, requests queued during the walk, and teardown with readers still lent out.
 
-#include "data/loader_system.h"
+#include "data/loader/loader_system.h"
 
 #include <gtest/gtest.h>
 

@@ -12,13 +12,13 @@
 #include <thread>
 
 #include "data/asset_download_fixture.h"
-#include "data/asset_error.h"
-#include "data/asset_system.h"
-#include "data/loader_screen.h"
-#include "data/loader_system.h"
-#include "framework/sys.h"
-#include "platform/files.h"
-#include "platform/scenes.h"
+#include "data/asset/asset_error.h"
+#include "data/asset/asset_system.h"
+#include "data/loader/loader_screen.h"
+#include "data/loader/loader_system.h"
+#include "framework/core/sys.h"
+#include "platform/io/files.h"
+#include "platform/host/scenes.h"
 #include "support/headless.h"
 #include "tools/content/loader_content.h"
 

@@ -1,4 +1,4 @@
-#include "data/master_data.h"
+#include "data/master/master_data.h"
 
 #include <gtest/gtest.h>
 #include <httplib.h>
@@ -12,11 +12,11 @@
 #include <vector>
 
 #include "support/loopback_server.h"
-#include "data/asset_error.h"
-#include "data/save_load.h"
-#include "data/server_setting.h"
-#include "framework/sys.h"
-#include "platform/http.h"
+#include "data/asset/asset_error.h"
+#include "data/settings/save_load.h"
+#include "data/settings/server_setting.h"
+#include "framework/core/sys.h"
+#include "platform/io/http.h"
 #include "support/headless.h"
 #include "tools/content/master_content.h"
 

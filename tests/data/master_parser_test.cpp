@@ -1,11 +1,11 @@
-#include "data/master_parser.h"
+#include "data/master/master_parser.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "framework/gzip.h"
+#include "framework/util/gzip.h"
 #include "tools/content/master_content.h"
 
 namespace {

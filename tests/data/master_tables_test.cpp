@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "data/config.h"
-#include "data/master_data.h"
+#include "data/settings/config.h"
+#include "data/master/master_data.h"
 #include "tools/content/master_content.h"
 
 namespace {

@@ -1,19 +1,19 @@
-#include "data/popup_system.h"
+#include "data/ui/popup_system.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "data/popup_window.h"
-#include "data/popup_wrapper.h"
-#include "data/se_player.h"
-#include "framework/ae_player.h"
-#include "framework/atlas.h"
-#include "framework/task.h"
-#include "platform/host.h"
-#include "platform/scenes.h"
-#include "platform/scroll_view.h"
+#include "data/ui/popup_window.h"
+#include "data/ui/popup_wrapper.h"
+#include "data/sound/se_player.h"
+#include "framework/ae/ae_player.h"
+#include "framework/draw/atlas.h"
+#include "framework/core/task.h"
+#include "platform/host/host.h"
+#include "platform/host/scenes.h"
+#include "platform/device/scroll_view.h"
 #include "popup_test_support.h"
 
 namespace {

@@ -14,14 +14,14 @@
 #include <utility>
 #include <vector>
 
-#include "data/sound_system.h"
-#include "data/user_text.h"
-#include "framework/graphic.h"
-#include "framework/sys.h"
-#include "framework/touch.h"
-#include "platform/files.h"
-#include "platform/host.h"
-#include "platform/input.h"
+#include "data/sound/sound_system.h"
+#include "data/settings/user_text.h"
+#include "framework/draw/graphic.h"
+#include "framework/core/sys.h"
+#include "framework/input/touch.h"
+#include "platform/io/files.h"
+#include "platform/host/host.h"
+#include "platform/input/input.h"
 #include "support/audio_capture.h"
 #include "support/headless.h"
 #include "tools/content/ui_content.h"

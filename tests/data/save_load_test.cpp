@@ -1,14 +1,14 @@
-#include "data/save_load.h"
+#include "data/settings/save_load.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "data/banner_manager.h"
-#include "framework/player_prefs_utils.h"
-#include "platform/files.h"
-#include "platform/object.h"
-#include "platform/preferences.h"
+#include "data/banner/banner_manager.h"
+#include "framework/util/player_prefs_utils.h"
+#include "platform/io/files.h"
+#include "platform/host/object.h"
+#include "platform/io/preferences.h"
 
 namespace {
 

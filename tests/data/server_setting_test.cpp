@@ -1,14 +1,14 @@
 // Server environments, the addresses built from them, and the checks on server-given addresses.
 
-#include "data/server_setting.h"
+#include "data/settings/server_setting.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <string>
 
-#include "framework/define.h"
-#include "platform/files.h"
+#include "framework/core/define.h"
+#include "platform/io/files.h"
 
 namespace {
 

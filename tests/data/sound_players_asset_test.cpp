@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "asset_download_fixture.h"
-#include "data/asset_error.h"
-#include "data/sound_system.h"
+#include "data/asset/asset_error.h"
+#include "data/sound/sound_system.h"
 #include "support/audio_capture.h"
 
 namespace {

@@ -3,11 +3,11 @@
 #include <utility>
 #include <vector>
 
-#include "data/bgm_player.h"
-#include "data/se_player.h"
-#include "data/sound_system.h"
-#include "data/voice_player.h"
-#include "framework/task.h"
+#include "data/sound/bgm_player.h"
+#include "data/sound/se_player.h"
+#include "data/sound/sound_system.h"
+#include "data/sound/voice_player.h"
+#include "framework/core/task.h"
 #include "popup_test_support.h"
 
 namespace {

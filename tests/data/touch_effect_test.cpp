@@ -1,10 +1,10 @@
-#include "data/touch_effect.h"
+#include "data/ui/touch_effect.h"
 
 #include <gtest/gtest.h>
 
-#include "framework/ae_player.h"
-#include "framework/task.h"
-#include "platform/object.h"
+#include "framework/ae/ae_player.h"
+#include "framework/core/task.h"
+#include "platform/host/object.h"
 #include "popup_test_support.h"
 
 namespace {

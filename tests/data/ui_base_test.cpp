@@ -1,16 +1,16 @@
-#include "data/ui_base.h"
+#include "data/ui/ui_base.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "data/popup_system.h"
-#include "data/popup_wrapper.h"
-#include "data/ui_base_dialog.h"
-#include "framework/ae_player.h"
-#include "framework/ae_writer.h"
-#include "framework/atlas.h"
+#include "data/ui/popup_system.h"
+#include "data/ui/popup_wrapper.h"
+#include "data/ui/ui_base_dialog.h"
+#include "framework/ae/ae_player.h"
+#include "framework/ae/ae_writer.h"
+#include "framework/draw/atlas.h"
 #include "popup_test_support.h"
 
 namespace {

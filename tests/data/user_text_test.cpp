@@ -1,4 +1,4 @@
-#include "data/user_text.h"
+#include "data/settings/user_text.h"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +6,8 @@
 #include <fstream>
 #include <string>
 
-#include "data/json_helper.h"
-#include "platform/files.h"
+#include "data/master/json_helper.h"
+#include "platform/io/files.h"
 
 namespace {
 

@@ -1,16 +1,16 @@
-#include "framework/ae_player.h"
+#include "framework/ae/ae_player.h"
 
 #include <gtest/gtest.h>
 
 #include <thread>
 #include <vector>
 
-#include "framework/ae_layer_atlas.h"
-#include "framework/ae_reader.h"
-#include "framework/ae_writer.h"
-#include "framework/sys.h"
-#include "framework/task.h"
-#include "platform/routine.h"
+#include "framework/ae/ae_layer_atlas.h"
+#include "framework/ae/ae_reader.h"
+#include "framework/ae/ae_writer.h"
+#include "framework/core/sys.h"
+#include "framework/core/task.h"
+#include "platform/host/routine.h"
 
 namespace Qv {
 namespace {

@@ -1,4 +1,4 @@
-#include "framework/ae_reader.h"
+#include "framework/ae/ae_reader.h"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "framework/ae_writer.h"
-#include "framework/binary_builder.h"
+#include "framework/ae/ae_writer.h"
+#include "framework/util/binary_builder.h"
 
 namespace Qv {
 namespace {

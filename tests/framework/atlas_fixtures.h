@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "framework/atlas_writer.h"
-#include "platform/texture_decode.h"
+#include "framework/draw/atlas_writer.h"
+#include "platform/gfx/texture_decode.h"
 
 namespace QvFixture {
 

@@ -8,7 +8,7 @@
 #include <iterator>
 
 #include "atlas_fixtures.h"
-#include "framework/atlas_file.h"
+#include "framework/draw/atlas_file.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "framework/atlas.h"
+#include "framework/draw/atlas.h"
 
 #include <gtest/gtest.h>
 
@@ -10,11 +10,11 @@
 #include <thread>
 
 #include "atlas_fixtures.h"
-#include "framework/atlas_file.h"
-#include "framework/atlas_writer.h"
-#include "framework/sprite.h"
-#include "platform/files.h"
-#include "platform/routine.h"
+#include "framework/draw/atlas_file.h"
+#include "framework/draw/atlas_writer.h"
+#include "framework/draw/sprite.h"
+#include "platform/io/files.h"
+#include "platform/host/routine.h"
 #include "render_fixture.h"
 
 namespace {

@@ -1,5 +1,5 @@
-#include "framework/binary_reader.h"
-#include "framework/binary_builder.h"
+#include "framework/util/binary_reader.h"
+#include "framework/util/binary_builder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "framework/color_ex.h"
+#include "framework/draw/color_ex.h"
 
 #include <gtest/gtest.h>
 

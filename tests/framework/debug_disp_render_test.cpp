@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "framework/debug_disp.h"
-#include "framework/sys.h"
+#include "framework/debug/debug_disp.h"
+#include "framework/core/sys.h"
 #include "support/headless.h"
 
 namespace {

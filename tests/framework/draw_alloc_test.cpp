@@ -5,11 +5,11 @@
 #include <cstdlib>
 #include <new>
 
-#include "framework/fade.h"
-#include "framework/fig.h"
-#include "framework/mask.h"
-#include "framework/sprite.h"
-#include "framework/text.h"
+#include "framework/draw/fade.h"
+#include "framework/draw/fig.h"
+#include "framework/draw/mask.h"
+#include "framework/draw/sprite.h"
+#include "framework/text/text.h"
 #include "render_fixture.h"
 
 namespace {

@@ -1,13 +1,13 @@
-#include "framework/engine_ex.h"
+#include "framework/core/engine_ex.h"
 
 #include <gtest/gtest.h>
 
-#include "framework/gui_util.h"
-#include "framework/template.h"
-#include "framework/thread.h"
-#include "framework/timer.h"
-#include "platform/object.h"
-#include "platform/thread_pool.h"
+#include "framework/input/gui_util.h"
+#include "framework/core/template.h"
+#include "framework/util/thread.h"
+#include "framework/core/timer.h"
+#include "platform/host/object.h"
+#include "platform/io/thread_pool.h"
 
 namespace {
 

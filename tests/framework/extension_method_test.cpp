@@ -1,12 +1,12 @@
-#include "framework/extension_method.h"
+#include "framework/util/extension_method.h"
 
 #include <gtest/gtest.h>
 
 #include <map>
 #include <unordered_map>
 
-#include "framework/array_property.h"
-#include "framework/language.h"
+#include "framework/util/array_property.h"
+#include "framework/text/language.h"
 
 namespace {
 

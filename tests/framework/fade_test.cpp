@@ -1,10 +1,10 @@
-#include "framework/fade.h"
+#include "framework/draw/fade.h"
 
 #include <gtest/gtest.h>
 
-#include "framework/fig.h"
-#include "framework/sprite.h"
-#include "platform/clock.h"
+#include "framework/draw/fig.h"
+#include "framework/draw/sprite.h"
+#include "platform/host/clock.h"
 #include "render_fixture.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "framework/file.h"
+#include "framework/util/file.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
-#include "framework/graphic.h"
+#include "framework/draw/graphic.h"
 
 #include <gtest/gtest.h>
 
-#include "framework/fade.h"
-#include "framework/fig.h"
-#include "framework/offscreen.h"
-#include "framework/sprite.h"
+#include "framework/draw/fade.h"
+#include "framework/draw/fig.h"
+#include "framework/draw/offscreen.h"
+#include "framework/draw/sprite.h"
 #include "render_fixture.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "framework/gzip.h"
+#include "framework/util/gzip.h"
 
 #include <gtest/gtest.h>
 

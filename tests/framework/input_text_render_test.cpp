@@ -2,14 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include "framework/input_text.h"
+#include "framework/input/input_text.h"
 #include "framework/render_fixture.h"
 #include "support/headless.h"
-#include "platform/clock.h"
-#include "platform/input.h"
-#include "platform/object.h"
-#include "platform/png.h"
-#include "platform/text_input.h"
+#include "platform/host/clock.h"
+#include "platform/input/input.h"
+#include "platform/host/object.h"
+#include "platform/gfx/png.h"
+#include "platform/input/text_input.h"
 
 namespace {
 

@@ -1,15 +1,15 @@
-#include "framework/input_text.h"
+#include "framework/input/input_text.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "platform/clock.h"
-#include "platform/host.h"
-#include "platform/input.h"
-#include "platform/object.h"
-#include "platform/text_input.h"
-#include "framework/sys.h"
+#include "platform/host/clock.h"
+#include "platform/host/host.h"
+#include "platform/input/input.h"
+#include "platform/host/object.h"
+#include "platform/input/text_input.h"
+#include "framework/core/sys.h"
 #include "support/headless.h"
 
 #include <SDL2/SDL.h>

@@ -1,8 +1,8 @@
-#include "framework/mask.h"
+#include "framework/draw/mask.h"
 
 #include <gtest/gtest.h>
 
-#include "framework/sprite.h"
+#include "framework/draw/sprite.h"
 #include "render_fixture.h"
 
 namespace {

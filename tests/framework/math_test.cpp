@@ -1,5 +1,5 @@
-#include "framework/math.h"
-#include "framework/matrix.h"
+#include "framework/util/math.h"
+#include "framework/util/matrix.h"
 
 #include <gtest/gtest.h>
 

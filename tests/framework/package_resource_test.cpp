@@ -7,10 +7,10 @@
 #include <fstream>
 #include <vector>
 
-#include "framework/binary_reader.h"
-#include "framework/texture.h"
-#include "platform/gfx.h"
-#include "platform/png.h"
+#include "framework/util/binary_reader.h"
+#include "framework/draw/texture.h"
+#include "platform/gfx/gfx.h"
+#include "platform/gfx/png.h"
 #include "support/headless.h"
 
 namespace {

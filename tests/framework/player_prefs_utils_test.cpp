@@ -1,4 +1,4 @@
-#include "framework/player_prefs_utils.h"
+#include "framework/util/player_prefs_utils.h"
 
 #include <gtest/gtest.h>
 

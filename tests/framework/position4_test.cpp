@@ -1,5 +1,5 @@
-#include "framework/position4.h"
-#include "framework/rect.h"
+#include "framework/draw/position4.h"
+#include "framework/draw/rect.h"
 
 #include <gtest/gtest.h>
 

@@ -1,13 +1,13 @@
-#include "framework/qv_debug.h"
-#include "framework/debug_disp.h"
+#include "framework/debug/qv_debug.h"
+#include "framework/debug/debug_disp.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <vector>
 
-#include "framework/file.h"
-#include "platform/object.h"
+#include "framework/util/file.h"
+#include "platform/host/object.h"
 
 namespace {
 

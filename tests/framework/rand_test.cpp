@@ -1,4 +1,4 @@
-#include "framework/rand.h"
+#include "framework/util/rand.h"
 
 #include <gtest/gtest.h>
 

@@ -8,10 +8,10 @@
 #include <cstdlib>
 #include <vector>
 
-#include "framework/graphic.h"
-#include "framework/offscreen.h"
-#include "platform/gfx.h"
-#include "platform/host.h"
+#include "framework/draw/graphic.h"
+#include "framework/draw/offscreen.h"
+#include "platform/gfx/gfx.h"
+#include "platform/host/host.h"
 
 namespace QvTest {
 

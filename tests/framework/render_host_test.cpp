@@ -2,8 +2,8 @@
 // before the swap, and the host's read-back sees the frame.
 #include <gtest/gtest.h>
 
-#include "framework/sprite.h"
-#include "platform/host.h"
+#include "framework/draw/sprite.h"
+#include "platform/host/host.h"
 #include "render_fixture.h"
 
 namespace {

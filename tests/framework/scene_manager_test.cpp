@@ -1,18 +1,18 @@
-#include "framework/scene_manager.h"
+#include "framework/core/scene_manager.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "framework/base_scene.h"
-#include "framework/graphic.h"
-#include "platform/gfx.h"
-#include "platform/texture.h"
-#include "framework/sys.h"
-#include "framework/task.h"
-#include "platform/object.h"
-#include "platform/resources.h"
+#include "framework/core/base_scene.h"
+#include "framework/draw/graphic.h"
+#include "platform/gfx/gfx.h"
+#include "platform/gfx/texture.h"
+#include "framework/core/sys.h"
+#include "framework/core/task.h"
+#include "platform/host/object.h"
+#include "platform/host/resources.h"
 #include "support/headless.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "framework/sound.h"
+#include "framework/sound/sound.h"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +6,8 @@
 #include <thread>
 #include <vector>
 
-#include "framework/sys.h"
-#include "platform/clock.h"
+#include "framework/core/sys.h"
+#include "platform/host/clock.h"
 #include "support/headless.h"
 #include "support/audio_capture.h"
 

@@ -1,11 +1,11 @@
-#include "framework/sprite.h"
+#include "framework/draw/sprite.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-#include "framework/fig.h"
-#include "framework/mask.h"
+#include "framework/draw/fig.h"
+#include "framework/draw/mask.h"
 #include "render_fixture.h"
 
 namespace {

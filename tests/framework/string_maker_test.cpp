@@ -1,4 +1,4 @@
-#include "framework/string_maker.h"
+#include "framework/util/string_maker.h"
 
 #include <gtest/gtest.h>
 

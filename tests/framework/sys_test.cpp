@@ -1,4 +1,4 @@
-#include "framework/sys.h"
+#include "framework/core/sys.h"
 
 #include <gtest/gtest.h>
 
@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "framework/base_scene.h"
-#include "framework/graphic.h"
-#include "framework/scene_manager.h"
-#include "framework/task.h"
-#include "platform/clock.h"
-#include "platform/object.h"
-#include "platform/routine.h"
+#include "framework/core/base_scene.h"
+#include "framework/draw/graphic.h"
+#include "framework/core/scene_manager.h"
+#include "framework/core/task.h"
+#include "platform/host/clock.h"
+#include "platform/host/object.h"
+#include "platform/host/routine.h"
 #include "support/headless.h"
 
 namespace {

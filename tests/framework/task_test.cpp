@@ -1,4 +1,4 @@
-#include "framework/task.h"
+#include "framework/core/task.h"
 
 #include <gtest/gtest.h>
 

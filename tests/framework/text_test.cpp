@@ -1,10 +1,10 @@
-#include "framework/text.h"
+#include "framework/text/text.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-#include "framework/sprite.h"
+#include "framework/draw/sprite.h"
 #include "render_fixture.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "framework/touch.h"
+#include "framework/input/touch.h"
 
 #include <gtest/gtest.h>
 
@@ -6,10 +6,10 @@
 
 #include <SDL2/SDL.h>
 
-#include "framework/sys.h"
-#include "platform/clock.h"
-#include "platform/host.h"
-#include "platform/input.h"
+#include "framework/core/sys.h"
+#include "platform/host/clock.h"
+#include "platform/host/host.h"
+#include "platform/input/input.h"
 #include "support/headless.h"
 
 namespace {

@@ -1,12 +1,12 @@
 // The body cipher: our enciphering checked against libmcrypt with the same key and iv.
-#include "net/aes_manager.h"
+#include "net/client/aes_manager.h"
 
 #include <gtest/gtest.h>
 #include <mcrypt.h>
 
 #include <set>
 
-#include "net/cipher_key.h"
+#include "net/client/cipher_key.h"
 #include "net/records/common_records.h"
 #include "net/wire/serializer.h"
 #include "platform/crypto/base64.h"

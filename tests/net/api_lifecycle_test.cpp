@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "api_test_server.h"
-#include "net/result_code.h"
+#include "net/client/result_code.h"
 #include "net/wire/formatter.h"
 #include "net/wire/common_send_data.h"
 

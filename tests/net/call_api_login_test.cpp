@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "api_test_server.h"
-#include "net/call_api.h"
+#include "net/client/call_api.h"
 #include "net/endpoints/api_account.h"
 #include "net/endpoints/api_chara.h"
 #include "net/endpoints/api_tutorial.h"

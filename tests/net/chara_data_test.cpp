@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "net/chara_data.h"
+#include "net/user/chara_data.h"
 #include "net/wire/serializer.h"
 
 namespace {

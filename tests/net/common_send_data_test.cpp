@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <ctime>
 
-#include "net/web_utility.h"
+#include "net/client/web_utility.h"
 #include "net/wire/form_encoding.h"
 
 namespace {

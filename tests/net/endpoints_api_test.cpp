@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "api_test_server.h"
-#include "framework/define.h"
+#include "framework/core/define.h"
 #include "net/endpoints/api_account.h"
 #include "net/endpoints/api_chara.h"
 #include "net/endpoints/api_gacha.h"
@@ -22,8 +22,8 @@
 #include "net/endpoints/api_quest.h"
 #include "net/endpoints/api_stage.h"
 #include "net/endpoints/debug_api.h"
-#include "net/device_info.h"
-#include "net/stage_data.h"
+#include "net/client/device_info.h"
+#include "net/user/stage_data.h"
 #include "net/wire/common_send_data.h"
 #include "net/wire/generated_resolver.h"
 

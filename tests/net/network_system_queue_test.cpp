@@ -7,13 +7,13 @@
 #include <string>
 
 #include "api_test_server.h"
-#include "framework/ae_player.h"
-#include "framework/sys.h"
-#include "net/api_async.h"
-#include "net/connection_icon_view.h"
+#include "framework/ae/ae_player.h"
+#include "framework/core/sys.h"
+#include "net/client/api_async.h"
+#include "net/client/connection_icon_view.h"
 #include "net/endpoints/api_tutorial.h"
 #include "net/wire/common_send_data.h"
-#include "platform/files.h"
+#include "platform/io/files.h"
 #include "support/headless.h"
 #include "tools/content/loader_content.h"
 

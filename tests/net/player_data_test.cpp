@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "data/master_data.h"
-#include "net/player_data.h"
+#include "data/master/master_data.h"
+#include "net/user/player_data.h"
 
 namespace {
 

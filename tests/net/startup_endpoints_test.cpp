@@ -8,7 +8,7 @@
 #include "api_test_server.h"
 #include "net/endpoints/api_project_url.h"
 #include "net/endpoints/api_version_check.h"
-#include "net/player_data.h"
+#include "net/user/player_data.h"
 #include "net/wire/generated_resolver.h"
 
 namespace {

@@ -7,7 +7,7 @@
 
 #include "api_test_server.h"
 #include "net/endpoints/api_tutorial.h"
-#include "net/result_code.h"
+#include "net/client/result_code.h"
 #include "net/wire/generated_resolver.h"
 
 namespace {

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/files.h"
-#include "net/user_data.h"
+#include "platform/io/files.h"
+#include "net/user/user_data.h"
 #include "net/wire/serializer.h"
-#include "platform/preferences.h"
+#include "platform/io/preferences.h"
 
 namespace {
 

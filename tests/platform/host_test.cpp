@@ -1,4 +1,4 @@
-#include "platform/host.h"
+#include "platform/host/host.h"
 
 #include <GLES3/gl3.h>
 #include <SDL2/SDL.h>
@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "platform/clock.h"
+#include "platform/host/clock.h"
 #include "support/headless.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // The HTTP client against a real server on loopback.
 
-#include "platform/http.h"
+#include "platform/io/http.h"
 
 #include <gtest/gtest.h>
 #include <httplib.h>

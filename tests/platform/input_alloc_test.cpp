@@ -5,9 +5,9 @@
 #include <cstdlib>
 #include <new>
 
-#include "platform/audio.h"
-#include "platform/clock.h"
-#include "platform/input.h"
+#include "platform/audio/audio.h"
+#include "platform/host/clock.h"
+#include "platform/input/input.h"
 #include "support/audio_capture.h"
 
 namespace {

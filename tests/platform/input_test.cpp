@@ -1,13 +1,13 @@
-#include "platform/input.h"
+#include "platform/input/input.h"
 
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "platform/clock.h"
-#include "platform/host.h"
-#include "platform/sdl_events.h"
+#include "platform/host/clock.h"
+#include "platform/host/host.h"
+#include "platform/host/sdl_events.h"
 
 namespace {
 

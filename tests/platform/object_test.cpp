@@ -1,11 +1,11 @@
-#include "platform/object.h"
+#include "platform/host/object.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "platform/scenes.h"
+#include "platform/host/scenes.h"
 #include "support/headless.h"
 
 namespace {

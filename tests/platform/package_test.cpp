@@ -1,4 +1,4 @@
-#include "platform/package.h"
+#include "platform/host/package.h"
 
 #include <gtest/gtest.h>
 

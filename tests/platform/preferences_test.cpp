@@ -1,4 +1,4 @@
-#include "platform/preferences.h"
+#include "platform/io/preferences.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/files.h"
+#include "platform/io/files.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
-#include "platform/routine.h"
+#include "platform/host/routine.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "platform/object.h"
+#include "platform/host/object.h"
 #include "support/headless.h"
 
 namespace {

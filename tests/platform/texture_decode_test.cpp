@@ -1,8 +1,8 @@
-#include "platform/texture_decode.h"
+#include "platform/gfx/texture_decode.h"
 
 #include <gtest/gtest.h>
 
-#include "platform/texture_format.h"
+#include "platform/gfx/texture_format.h"
 
 namespace {
 

@@ -5,11 +5,11 @@
 
 #include <string>
 
-#include "platform/clock.h"
-#include "platform/host.h"
-#include "platform/object.h"
-#include "platform/routine.h"
-#include "platform/scenes.h"
+#include "platform/host/clock.h"
+#include "platform/host/host.h"
+#include "platform/host/object.h"
+#include "platform/host/routine.h"
+#include "platform/host/scenes.h"
 
 namespace QvTest {
 

@@ -6,20 +6,20 @@
 #include <memory>
 #include <string>
 
-#include "app/login.h"
-#include "app/login_panels.h"
-#include "data/config.h"
-#include "data/master_data.h"
-#include "data/popup_wrapper.h"
+#include "app/title/login.h"
+#include "app/title/login_panels.h"
+#include "data/settings/config.h"
+#include "data/master/master_data.h"
+#include "data/ui/popup_wrapper.h"
 #include "e2e_fixture.h"
-#include "framework/ae_player.h"
-#include "framework/atlas.h"
-#include "framework/task.h"
+#include "framework/ae/ae_player.h"
+#include "framework/draw/atlas.h"
+#include "framework/core/task.h"
 #include "net/endpoints/api_account.h"
-#include "net/network_system.h"
-#include "net/player_data.h"
-#include "net/user_data.h"
-#include "platform/preferences.h"
+#include "net/client/network_system.h"
+#include "net/user/player_data.h"
+#include "net/user/user_data.h"
+#include "platform/io/preferences.h"
 #include "tools/content/app_title_content.h"
 
 namespace {

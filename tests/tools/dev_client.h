@@ -12,7 +12,7 @@
 
 #include "net/records/common_result_data.h"
 #include "net/wire/common_send_data.h"
-#include "platform/http.h"
+#include "platform/io/http.h"
 #include "tools/dev_server/dev_server.h"
 
 namespace DevTest {

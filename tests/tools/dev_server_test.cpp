@@ -13,7 +13,7 @@
 
 #include "net/records/common_records.h"
 #include "net/wire/common_send_data.h"
-#include "platform/http.h"
+#include "platform/io/http.h"
 
 namespace {
 

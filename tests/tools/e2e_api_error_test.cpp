@@ -6,10 +6,10 @@
 #include <string>
 
 #include "e2e_fixture.h"
-#include "framework/fade.h"
-#include "framework/scene_manager.h"
+#include "framework/draw/fade.h"
+#include "framework/core/scene_manager.h"
 #include "net/endpoints/api_gacha.h"
-#include "net/result_code.h"
+#include "net/client/result_code.h"
 #include "net/wire/common_send_data.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "e2e_fixture.h"
-#include "framework/scene_manager.h"
+#include "framework/core/scene_manager.h"
 #include "net/endpoints/api_chara.h"
 #include "net/endpoints/api_gacha.h"
 

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "data/asset_installer.h"
-#include "data/master_base.h"
-#include "data/save_load.h"
+#include "data/asset/asset_installer.h"
+#include "data/master/master_base.h"
+#include "data/settings/save_load.h"
 #include "e2e_fixture.h"
 #include "net/endpoints/api_version_check.h"
 #include "tools/dev_server/dev_world.h"

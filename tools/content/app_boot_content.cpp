@@ -7,10 +7,10 @@
 #include "data/ids/asset_resource.h"
 #include "data/ids/atlas_id.h"
 #include "data/ids/resource_id.h"
-#include "framework/ae_model.h"
-#include "framework/ae_writer.h"
-#include "framework/atlas_writer.h"
-#include "platform/files.h"
+#include "framework/ae/ae_model.h"
+#include "framework/ae/ae_writer.h"
+#include "framework/draw/atlas_writer.h"
+#include "platform/io/files.h"
 
 namespace AppBootContent {
 

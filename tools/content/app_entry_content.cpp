@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/files.h"
-#include "platform/png.h"
+#include "platform/io/files.h"
+#include "platform/gfx/png.h"
 
 namespace AppEntryContent {
 

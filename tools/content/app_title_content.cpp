@@ -5,9 +5,9 @@
 #include <utility>
 
 #include "data/ids/resource_id.h"
-#include "framework/ae_model.h"
-#include "framework/ae_writer.h"
-#include "framework/atlas_writer.h"
+#include "framework/ae/ae_model.h"
+#include "framework/ae/ae_writer.h"
+#include "framework/draw/atlas_writer.h"
 
 namespace AppTitleContent {
 

@@ -1,9 +1,9 @@
 #include "tools/content/asset_pack_content.h"
 
-#include "data/asset_list_data.h"
-#include "data/asset_secret_code.h"
-#include "framework/binary_builder.h"
-#include "platform/files.h"
+#include "data/asset/asset_list_data.h"
+#include "data/asset/asset_secret_code.h"
+#include "framework/util/binary_builder.h"
+#include "platform/io/files.h"
 
 namespace AssetPackContent {
 

@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "data/asset_group.h"
+#include "data/asset/asset_group.h"
 
 namespace AssetPackContent {
 

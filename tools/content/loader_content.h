@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "data/asset_group.h"
+#include "data/asset/asset_group.h"
 
 namespace LoaderContent {
 

@@ -2,9 +2,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "data/asset_secret_code.h"
-#include "data/id_master.h"
-#include "framework/gzip.h"
+#include "data/asset/asset_secret_code.h"
+#include "data/master/id_master.h"
+#include "framework/util/gzip.h"
 
 namespace {
 

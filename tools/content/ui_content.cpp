@@ -3,10 +3,10 @@
 #include <array>
 #include <utility>
 
-#include "framework/ae_model.h"
-#include "framework/ae_writer.h"
-#include "framework/atlas_writer.h"
-#include "platform/files.h"
+#include "framework/ae/ae_model.h"
+#include "framework/ae/ae_writer.h"
+#include "framework/draw/atlas_writer.h"
+#include "platform/io/files.h"
 
 namespace UiContent {
 

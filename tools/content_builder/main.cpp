@@ -8,7 +8,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/files.h"
+#include "platform/io/files.h"
 #include "tools/content/app_boot_content.h"
 #include "tools/content/app_entry_content.h"
 #include "tools/content/app_title_content.h"

@@ -20,7 +20,7 @@
 #include <utility>
 #include <vector>
 
-#include "net/aes_manager.h"
+#include "net/client/aes_manager.h"
 #include "net/records/common_result_data.h"
 #include "net/wire/serializer.h"
 #include "tools/dev_server/store.h"

@@ -2,10 +2,10 @@
 
 #include <utility>
 
-#include "framework/define.h"
-#include "net/device_info.h"
-#include "net/network_system.h"
-#include "net/web_utility.h"
+#include "framework/core/define.h"
+#include "net/client/device_info.h"
+#include "net/client/network_system.h"
+#include "net/client/web_utility.h"
 
 namespace Network {
 

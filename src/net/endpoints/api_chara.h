@@ -8,7 +8,7 @@
 #include <tuple>
 #include <vector>
 
-#include "net/api.h"
+#include "net/client/api.h"
 #include "net/endpoints/endpoint_ids.h"
 #include "net/records/common_records.h"
 #include "net/wire/formatter.h"

@@ -1,7 +1,7 @@
 #include "net/endpoints/api_project_url.h"
 
-#include "framework/define.h"
-#include "net/server_address.h"
+#include "framework/core/define.h"
+#include "net/client/server_address.h"
 
 namespace Network {
 

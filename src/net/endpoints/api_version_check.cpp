@@ -1,8 +1,8 @@
 #include "net/endpoints/api_version_check.h"
 
-#include "net/web_utility.h"
-#include "net/player_data.h"
-#include "platform/preferences.h"
+#include "net/client/web_utility.h"
+#include "net/user/player_data.h"
+#include "platform/io/preferences.h"
 
 namespace Network {
 

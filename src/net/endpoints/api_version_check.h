@@ -7,7 +7,7 @@
 #include <string>
 #include <tuple>
 
-#include "net/api.h"
+#include "net/client/api.h"
 #include "net/wire/formatter.h"
 
 namespace Network {

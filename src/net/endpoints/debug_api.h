@@ -11,7 +11,7 @@
 #include <tuple>
 #include <vector>
 
-#include "net/api.h"
+#include "net/client/api.h"
 #include "net/records/common_records.h"
 #include "net/wire/formatter.h"
 

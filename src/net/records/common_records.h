@@ -9,7 +9,7 @@
 #include <tuple>
 #include <vector>
 
-#include "net/api.h"
+#include "net/client/api.h"
 #include "net/wire/formatter.h"
 
 namespace Network {

@@ -1,6 +1,6 @@
 #include "net/wire/common_send_data.h"
 
-#include "net/web_utility.h"
+#include "net/client/web_utility.h"
 #include "net/wire/form_encoding.h"
 
 namespace Network {

@@ -9,8 +9,8 @@
 #include <utility>
 #include <vector>
 
-#include "net/aes_manager.h"
-#include "net/api.h"
+#include "net/client/aes_manager.h"
+#include "net/client/api.h"
 
 namespace Network {
 

@@ -1,0 +1,17 @@
+#include "app/start/scenes.h"
+
+#include "app/start/game_start.h"
+#include "app/title/title.h"
+#include "platform/host/object.h"
+#include "platform/host/scenes.h"
+
+namespace App {
+
+void RegisterScenes() {
+  // The boot scene: one root object carrying the terms splash, which runs the start-up.
+  Platform::Scenes::Register(START_SCENE,
+                             [] { Platform::GameObject::Create(START_SCENE)->AddComponent<GameStart>(); });
+  RegisterTitleScene();
+}
+
+}  // namespace App

@@ -1,0 +1,156 @@
+#include "app/start/user_entry.h"
+
+#include "app/start/error_message.h"
+#include "app/start/game_manager.h"
+#include "app/start/scenes.h"
+#include "app/start/screen_util.h"
+#include "app/start/start_up.h"
+#include "app/start/user_update.h"
+#include "data/asset/asset_system.h"
+#include "data/settings/language_manager.h"
+#include "data/loader/loader_screen.h"
+#include "data/loader/loader_system.h"
+#include "data/master/master_data.h"
+#include "data/ui/popup_system.h"
+#include "data/ui/popup_wrapper.h"
+#include "data/settings/save_load.h"
+#include "data/settings/server_setting.h"
+#include "data/sound/sound_system.h"
+#include "data/ui/touch_effect.h"
+#include "data/settings/user_text.h"
+#include "framework/ae/ae_layer_particle.h"
+#include "framework/util/rand.h"
+#include "framework/core/sys.h"
+#include "net/client/network_system.h"
+#include "net/user/user_data.h"
+#include "net/wire/serializer.h"
+#include "platform/host/scenes.h"
+
+namespace UserEntry {
+namespace {
+bool initialized = false;
+// Bumped by every InitRestart and OnDestroyRestart: a routine of an older start-up (one that a restart
+// overtook) stops at its next step instead of building services over the new ones.
+uint64_t generation = 0;
+}  // namespace
+
+uint32_t SeedFromTicks(int64_t ticks) {
+  return static_cast<uint32_t>(static_cast<uint64_t>(ticks));
+}
+
+bool Initialized() {
+  return initialized;
+}
+
+void Init() {
+  Ready = false;
+  if (initialized) return;  // once per process; the system object persists
+  initialized = true;
+
+  ServerSetting::Create();
+  UserUpdate::Create();
+  GameManager::Init();
+  SaveLoad::Create();
+  UserText::Init();
+  Popup::System::Init();
+  ErrorMessage::Init();
+  // The rewarded-video advert service plugs in here.
+  TouchEffect::Create();
+  ScreenUtil::Init();
+  Network::System::Init();
+
+  Qv::AeParticleRandom::Seed(SeedFromTicks(Qv::Rand::LocalTicksNow()));
+
+  // The record serializer's default: generated, built-in, attribute, then primitive-object resolvers.
+  Network::Wire::RegisterDefaultResolver();
+
+  // The boot scene's splash starts the sequence itself after its fade-in.
+  if (Platform::Scenes::ActiveName() != App::START_SCENE) StartUp::Start();
+}
+
+void OnDestroy() {
+  if (!initialized) return;
+  OnDestroyRestart();
+  Network::System::OnDestroy();
+  TouchEffect::OnDestroy();
+  // The rewarded-video advert service is torn down here.
+  ErrorMessage::OnDestroy();
+  Popup::System::OnDestroy();
+  UserText::OnDestroy();
+  SaveLoad::Destroy();
+  GameManager::OnDestroy();
+  UserUpdate::Destroy();
+  ServerSetting::Destroy();
+  initialized = false;
+  Ready = false;
+}
+
+Platform::Routine InitRestartCoroutine() {
+  const uint64_t my_generation = generation;
+  auto stale = [my_generation] { return my_generation != generation; };
+
+  // Step 0: the asset registry, resumed once per frame until it is active. A set-up under way is driven
+  // to its end even when a new start-up has overtaken this one (dropping it half way would leave the
+  // registry preparing for ever); one that a teardown dropped is begun again only by a current routine.
+  while (!Asset::System::Active()) {
+    if (stale()) co_return;
+    Platform::Routine assets = Asset::System::Init();
+    while (assets.Resume()) co_await Platform::NextFrame{};
+    if (!Asset::System::Active()) co_await Platform::NextFrame{};
+  }
+  if (stale()) co_return;
+  // Step 1.
+  Loader::System::Init();
+  MasterData::Init();
+  // Step 2: master data is never ready in the frame of its Init.
+  while (!MasterData::Ready()) {
+    co_await Platform::NextFrame{};
+    if (stale()) co_return;
+  }
+  LoaderScreen::Init();
+  // Step 3.
+  while (!LoaderScreen::Ready()) {
+    co_await Platform::NextFrame{};
+    if (stale()) co_return;
+  }
+  UserData::Init();
+  SoundSystem::Init();
+  // Step 4.
+  while (!SoundSystem::Ready()) {
+    co_await Platform::NextFrame{};
+    if (stale()) co_return;
+  }
+  LanguageManager::Init();
+  // The install-attribution and push-notification services start here.
+  PopupWrapper::Init();
+  Ready = true;
+}
+
+void InitRestart() {
+  Ready = false;
+  ++generation;
+  Platform::StartRoutine(Qv::Sys::Instance, InitRestartCoroutine());
+}
+
+void OnDestroyRestart() {
+  ++generation;
+  Ready = false;
+  // The header bar is torn down first, once it exists.
+  PopupWrapper::OnDestroy();
+  ScreenUtil::OnDestroy();
+  // The install-attribution service is torn down here.
+  LanguageManager::OnDestroy();
+  SoundSystem::OnDestroy();
+  UserData::OnDestroy();
+  LoaderScreen::OnDestory();
+  MasterData::OnDestroy();
+  Loader::System::OnDestroy();
+  Asset::System::OnDestroy();
+  Popup::System::ReStart();
+}
+
+void Install() {
+  Qv::Sys::SetEntry({&Init, &OnDestroy});
+}
+
+}  // namespace UserEntry

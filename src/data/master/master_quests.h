@@ -1,0 +1,37 @@
+#pragma once
+// MasterQuests: quests: goal, display trigger, reward set and end date.
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "data/master/master_base.h"
+#include "data/master/master_field.h"
+
+class MasterQuests final : public MasterBase {
+ public:
+  // One row of the "Quests" array; the JSON keys are the field names.
+  struct Items {
+    int32_t id = 0;
+    std::string title;
+    int32_t action_type = 0;
+    int32_t goal = 0;
+    int32_t disp_trigger_id = 0;
+    int32_t reward_set_id = 0;
+    std::string finish_at;
+  };
+
+  const Items& Item(int32_t id) const { return rows_.Item(id, "Quests"); }
+  const std::vector<Items>& Values() const { return rows_.Values(); }
+  int Length() const { return static_cast<int>(rows_.Length()); }
+
+  bool Create(std::string& error) override;
+  void Destroy() override { rows_.Clear(); }
+
+  // The JSON keys of a row, for the master-file parser.
+  static std::span<const MasterField<Items>> Fields();
+
+ private:
+  MasterKeyedRows<Items> rows_;
+};

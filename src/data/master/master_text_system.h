@@ -1,0 +1,36 @@
+#pragma once
+// MasterTextSystem: uI texts by Id::SYSTEM_TEXT, one language column chosen when the table is built.
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "data/master/id_master.h"
+#include "data/master/master_base.h"
+#include "data/master/master_field.h"
+
+class MasterTextSystem final : public MasterBase {
+ public:
+  // One row of the "TextSystem" array; the JSON keys are the field names.
+  struct Items {
+    Id::SYSTEM_TEXT id{};
+    std::string ja;
+    std::string en;
+  };
+
+  // The text in the language chosen at build time; an empty text (and an error log) for an id
+  // the table does not hold.
+  const std::string& Item(Id::SYSTEM_TEXT id) const;
+  int Length() const { return static_cast<int>(texts_.size()); }
+
+  bool Create(std::string& error) override;
+  void Destroy() override;
+
+  // The JSON keys of a row, for the master-file parser.
+  static std::span<const MasterField<Items>> Fields();
+
+ private:
+  std::unordered_map<int32_t, std::string> texts_;  // id -> text of the chosen language
+};

@@ -1,0 +1,82 @@
+#pragma once
+// Textured quads: a whole platform texture or one atlas sprite, by centre and size, by rectangle or by
+// explicit corners. Each call takes a pooled request, fills it and queues it on the target layer.
+
+#include <cstdint>
+
+#include "framework/draw/atlas.h"
+#include "framework/draw/color_ex.h"
+#include "framework/draw/draw_object.h"
+#include "framework/draw/graphic_types.h"
+#include "framework/draw/position4.h"
+#include "framework/draw/rect.h"
+
+namespace Qv {
+
+class Sprite {
+ public:
+  class DrawSprite : public DrawObject {
+   public:
+    DrawSprite* Link = nullptr;
+    TexturePtr tex_a_;
+    Position4 pos_;
+    Position4 uv_;
+    ColorEx col_ = ColorEx::White;
+    Attribute attr_ = Attribute::NORMAL;
+    int pass_ = 0;
+    void Draw() override;
+    void Clear() override {
+      Tex.reset();
+      tex_a_.reset();
+    }
+  };
+
+  static void Init();
+  static void Update();
+  static int PoolSize();  // requests in the chain (tests)
+
+  // Platform texture (no alpha texture; pass = Graphic::AddPass).
+  static void Disp(const TexturePtr& tex, float x, float y, Attribute attr);
+  static void Disp(const TexturePtr& tex, float x, float y, const Position4& uv, Attribute attr);
+  static void Disp(const TexturePtr& tex, float x, float y, ColorEx col, Attribute attr);
+  static void Disp(const TexturePtr& tex, float x, float y, const Position4& uv, ColorEx col, Attribute attr);
+  static void Disp(const TexturePtr& tex, float x, float y, float w, float h, Attribute attr);
+  static void Disp(const TexturePtr& tex, float x, float y, float w, float h, const Position4& uv,
+                   Attribute attr);
+  static void Disp(const TexturePtr& tex, float x, float y, float w, float h, ColorEx col, Attribute attr);
+  static void Disp(const TexturePtr& tex, float x, float y, float w, float h, const Position4& uv,
+                   ColorEx col, Attribute attr);
+  static void Disp(const TexturePtr& tex, const Rect& rect, Attribute attr);
+  static void Disp(const TexturePtr& tex, const Rect& rect, const Position4& uv, Attribute attr);
+  static void Disp(const TexturePtr& tex, const Rect& rect, ColorEx col, Attribute attr);
+  static void Disp(const TexturePtr& tex, const Rect& rect, const Position4& uv, ColorEx col, Attribute attr);
+  static void Disp(const TexturePtr& tex, const Position4& pos, Attribute attr);
+  static void Disp(const TexturePtr& tex, const Position4& pos, const Position4& uv, Attribute attr);
+  static void Disp(const TexturePtr& tex, const Position4& pos, ColorEx col, Attribute attr);
+  static void Disp(const TexturePtr& tex, const Position4& pos, const Position4& uv, ColorEx col,
+                   Attribute attr);
+
+  // Atlas sprite (the atlas's alpha texture; pass = AddPass, + 4 with an alpha texture). By box or
+  // rectangle the sprite's trimmed area is placed inside it.
+  static void Disp(const Atlas::Texture& spr, float x, float y, float w, float h, Attribute attr);
+  static void Disp(const Atlas::Texture& spr, float x, float y, float w, float h, ColorEx col,
+                   Attribute attr);
+  static void Disp(const Atlas::Texture& spr, const Rect& rect, Attribute attr);
+  static void Disp(const Atlas::Texture& spr, const Rect& rect, ColorEx col, Attribute attr);
+  static void Disp(const Atlas::Texture& spr, const Position4& pos, ColorEx col, Attribute attr);
+  static void Disp(const Atlas::Texture& spr, const Position4& pos, const Position4& uv, ColorEx col,
+                   Attribute attr);
+
+  // Corners of an atlas sprite's trimmed area in a box of centre (x, y) and size w x h, or in a rect.
+  static Position4 TrimmedBox(const Atlas::Texture& spr, float x, float y, float w, float h);
+  static Position4 TrimmedRect(const Atlas::Texture& spr, const Rect& rect);
+
+ private:
+  static DrawSprite* GetDrawObject();
+  static void Queue(const TexturePtr& tex, const TexturePtr& tex_a, const Position4& pos, const Position4& uv,
+                    ColorEx col, Attribute attr, int pass);
+  static inline DrawSprite* top_ = nullptr;
+  static inline DrawSprite* use_ = nullptr;
+};
+
+}  // namespace Qv

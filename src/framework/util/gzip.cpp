@@ -1,0 +1,177 @@
+#include "framework/util/gzip.h"
+
+#include <zlib.h>
+
+namespace QvUtil {
+
+namespace {
+
+void SetError(std::string* error, const char* what) {
+  if (error != nullptr) *error = what;
+}
+
+bool IsValidUtf8(std::string_view s) {
+  size_t i = 0;
+  while (i < s.size()) {
+    const auto c = static_cast<uint8_t>(s[i]);
+    if (c < 0x80) {
+      ++i;
+      continue;
+    }
+    size_t len = 0;
+    uint32_t cp = 0;
+    uint32_t min = 0;
+    if ((c & 0xE0) == 0xC0) {
+      len = 2, cp = c & 0x1F, min = 0x80;
+    } else if ((c & 0xF0) == 0xE0) {
+      len = 3, cp = c & 0x0F, min = 0x800;
+    } else if ((c & 0xF8) == 0xF0) {
+      len = 4, cp = c & 0x07, min = 0x10000;
+    } else {
+      return false;
+    }
+    if (i + len > s.size()) return false;
+    for (size_t k = 1; k < len; ++k) {
+      const auto cc = static_cast<uint8_t>(s[i + k]);
+      if ((cc & 0xC0) != 0x80) return false;
+      cp = cp << 6 | (cc & 0x3F);
+    }
+    if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
+    i += len;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::string SanitizeUtf8(std::string_view s) {
+  if (IsValidUtf8(s)) return std::string(s);
+  std::string out;
+  out.reserve(s.size() + 16);
+  size_t i = 0;
+  while (i < s.size()) {
+    // Find the longest valid sequence starting here (1..4 bytes), else emit U+FFFD for one byte.
+    size_t ok_len = 0;
+    for (size_t len = 1; len <= 4 && i + len <= s.size(); ++len) {
+      const auto c = static_cast<uint8_t>(s[i]);
+      const size_t want = c < 0x80             ? 1
+                          : (c & 0xE0) == 0xC0 ? 2
+                          : (c & 0xF0) == 0xE0 ? 3
+                          : (c & 0xF8) == 0xF0 ? 4
+                                               : 0;
+      if (want == len && IsValidUtf8(s.substr(i, len))) {
+        ok_len = len;
+        break;
+      }
+    }
+    if (ok_len == 0) {
+      out.append("\xEF\xBF\xBD");
+      ++i;
+    } else {
+      out.append(s.substr(i, ok_len));
+      i += ok_len;
+    }
+  }
+  return out;
+}
+
+std::optional<std::vector<uint8_t>> GZip::DecompressBytes(std::span<const uint8_t> compressed,
+                                                          size_t max_output, std::string* error) {
+  if (compressed.empty()) {
+    SetError(error, "empty input");
+    return std::nullopt;
+  }
+  z_stream zs{};
+  if (inflateInit2(&zs, 16 + MAX_WBITS) != Z_OK) {
+    SetError(error, "inflateInit2 failed");
+    return std::nullopt;
+  }
+  std::vector<uint8_t> out;
+  uint8_t chunk[4096];
+  const uint8_t* next = compressed.data();
+  size_t left = compressed.size();  // not yet handed to zlib
+  const char* failure = nullptr;
+  for (;;) {
+    if (zs.avail_in == 0 && left > 0) {
+      // zlib counts in uInt; feed very large inputs in slices.
+      const uInt slice = left > 0x40000000u ? 0x40000000u : static_cast<uInt>(left);
+      zs.next_in = const_cast<Bytef*>(next);
+      zs.avail_in = slice;
+      next += slice;
+      left -= slice;
+    }
+    zs.next_out = chunk;
+    zs.avail_out = sizeof chunk;
+    const int rc = inflate(&zs, Z_NO_FLUSH);
+    if (rc != Z_OK && rc != Z_STREAM_END && rc != Z_BUF_ERROR) {
+      failure = zs.msg != nullptr ? zs.msg : "corrupt gzip stream";
+      break;
+    }
+    const size_t produced = sizeof chunk - zs.avail_out;
+    if (produced > max_output - out.size()) {
+      failure = "gzip output larger than allowed";
+      break;
+    }
+    out.insert(out.end(), chunk, chunk + produced);
+    if (rc == Z_STREAM_END) {
+      if (zs.avail_in == 0 && left == 0) break;  // done
+      inflateReset(&zs);                         // another member follows (concatenated gzip files)
+      continue;
+    }
+    if (zs.avail_in == 0 && left == 0 && zs.avail_out != 0) {
+      failure = "truncated gzip stream";
+      break;
+    }
+    if (rc == Z_BUF_ERROR && zs.avail_in != 0) {
+      failure = "gzip stream makes no progress";
+      break;
+    }
+  }
+  inflateEnd(&zs);
+  if (failure != nullptr) {
+    SetError(error, failure);
+    return std::nullopt;
+  }
+  return out;
+}
+
+std::optional<std::string> GZip::Decompress(std::span<const uint8_t> compressed, size_t max_output,
+                                            std::string* error) {
+  auto bytes = DecompressBytes(compressed, max_output, error);
+  if (!bytes) return std::nullopt;
+  return SanitizeUtf8(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
+}
+
+std::vector<uint8_t> GZip::Compress(std::string_view text) {
+  return Compress(std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
+}
+
+std::vector<uint8_t> GZip::Compress(std::span<const uint8_t> data) {
+  z_stream zs{};
+  if (deflateInit2(&zs, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 16 + MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK) {
+    return {};
+  }
+  std::vector<uint8_t> out;
+  uint8_t chunk[4096];
+  const uint8_t* next = data.data();
+  size_t left = data.size();
+  int rc = Z_OK;
+  do {
+    const uInt slice = left > 0x40000000u ? 0x40000000u : static_cast<uInt>(left);
+    zs.next_in = const_cast<Bytef*>(next);
+    zs.avail_in = slice;
+    const int flush = slice == left ? Z_FINISH : Z_NO_FLUSH;
+    do {
+      zs.next_out = chunk;
+      zs.avail_out = sizeof chunk;
+      rc = deflate(&zs, flush);
+      out.insert(out.end(), chunk, chunk + (sizeof chunk - zs.avail_out));
+    } while (zs.avail_out == 0);
+    next += slice;
+    left -= slice;
+  } while (rc != Z_STREAM_END && rc != Z_STREAM_ERROR);
+  deflateEnd(&zs);
+  return out;
+}
+
+}  // namespace QvUtil

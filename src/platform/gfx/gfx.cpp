@@ -1,0 +1,724 @@
+#include "platform/gfx/gfx.h"
+
+#include <SDL2/SDL.h>
+#include <GLES3/gl3.h>
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <cmath>
+#include <cstring>
+#include <mutex>
+#include <thread>
+
+#include "platform/gfx/font.h"
+#include "platform/gfx/gfx_internal.h"
+#include "platform/host/host.h"
+#include "platform/gfx/png.h"
+#include "platform/gfx/shader.h"
+
+namespace Platform {
+namespace {
+
+struct GfxVertex {
+  float x, y, z;
+  float u, v;
+  uint8_t r, g, b, a;
+};
+static_assert(sizeof(GfxVertex) == 24);
+
+// One flush writes at most this many vertices; longer batches go out in chunks of whole quads.
+constexpr int kMaxVertices = 4 * 16384;
+constexpr int kMaxQuadIndices = kMaxVertices / 4 * 6;
+
+constexpr std::array<std::pair<ShaderKind, const char*>, 8> kMaterials = {{
+    {ShaderKind::NORMAL, "Qv/QvNormal"},
+    {ShaderKind::PLUS, "Qv/QvPlus"},
+    {ShaderKind::SCREEN, "Qv/QvScreen"},
+    {ShaderKind::SEPIA, "Qv/QvSepia"},
+    {ShaderKind::MONOCHROME, "Qv/QvMonochrome"},
+    {ShaderKind::COLOR, "Qv/QvColor"},
+    {ShaderKind::TEXT, "Qv/QvText"},
+    {ShaderKind::MASK, "Qv/QvMask"},
+}};
+
+enum class Mode { NONE, QUADS, LINES };
+
+struct State {
+  std::atomic<bool> ready{false};       // read by texture releases on any thread
+  std::atomic<uint64_t> generation{0};  // read by texture releases on any thread
+  std::thread::id render_thread;
+  std::array<std::array<ShaderProgram, SHADER_VARIANTS>, 8> programs{};  // built on first use
+  std::vector<std::unique_ptr<Material>> materials;
+  std::vector<std::unique_ptr<Camera>> cameras;
+  std::vector<Camera*> order;  // render order scratch (reserved)
+  uint64_t camera_serial = 0;
+
+  GLuint vao = 0, vbo = 0, quad_ibo = 0;
+  GLuint mesh_vao = 0, mesh_vbo = 0, mesh_ibo = 0;
+  GLuint white = 0;
+  GLuint fbo = 0, color_rb = 0, depth_rb = 0;
+  int fbo_w = 0, fbo_h = 0;
+  bool direct = false;        // the last frame went straight into the window
+  int direct_mode = -1;       // -1 when the window is real, 0 never, 1 whenever the sizes match
+  int window_depth_bits = 0;  // depth bits of the window's frame buffer
+  int render_w = 0, render_h = 0;
+
+  std::vector<GfxVertex> verts;       // reserved kMaxVertices, never grows
+  std::vector<GfxVertex> mesh_verts;  // mesh upload scratch
+  GfxVertex cur{};                    // uv and colour of the next Vertex
+  Mode mode = Mode::NONE;
+  int batch_vertices = 0;
+
+  const Material* pass_mat = nullptr;
+  int pass_no = 0;
+  const Texture* pass_tex = nullptr;
+  const ShaderProgram* prog = nullptr;
+  Matrix4x4 matrix{};
+  std::vector<Matrix4x4> stack;
+
+  bool recording = false;
+  std::vector<BatchRecord> records;
+  int draw_calls = 0;
+  int last_draw_calls = 0;
+  bool in_camera = false;
+
+  bool s3tc = false, pvrtc = false, etc2 = true;
+
+  std::mutex defer_mutex;
+  std::vector<std::pair<GLuint, uint64_t>> deferred;
+};
+
+// Never destroyed: textures and layers held by other statics may be released after this file's
+// statics would have gone at exit.
+State& S() {
+  static State* s = new State();
+  return *s;
+}
+
+Matrix4x4 Mul(const Matrix4x4& a, const Matrix4x4& b) {
+  Matrix4x4 r;
+  for (int i = 0; i < 4; ++i) {
+    for (int j = 0; j < 4; ++j) {
+      float sum = 0;
+      for (int k = 0; k < 4; ++k) sum += a.m[i][k] * b.m[k][j];
+      r.m[i][j] = sum;
+    }
+  }
+  return r;
+}
+
+// GL wants column-major.
+void UploadMatrix(GLint loc, const Matrix4x4& m) {
+  if (loc < 0) return;
+  float cm[16];
+  for (int c = 0; c < 4; ++c) {
+    for (int r = 0; r < 4; ++r) cm[c * 4 + r] = m.m[r][c];
+  }
+  glUniformMatrix4fv(loc, 1, GL_FALSE, cm);
+}
+
+bool HasExtension(const char* name) {
+  GLint n = 0;
+  glGetIntegerv(GL_NUM_EXTENSIONS, &n);
+  for (GLint i = 0; i < n; ++i) {
+    const char* e = reinterpret_cast<const char*>(glGetStringi(GL_EXTENSIONS, static_cast<GLuint>(i)));
+    if (e != nullptr && std::strcmp(e, name) == 0) return true;
+  }
+  return false;
+}
+
+void SetupAttribs() {
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(GfxVertex), reinterpret_cast<void*>(0));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(GfxVertex), reinterpret_cast<void*>(12));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(GfxVertex), reinterpret_cast<void*>(20));
+}
+
+void EnsureTarget(int w, int h) {
+  State& s = S();
+  if (s.fbo != 0 && s.fbo_w == w && s.fbo_h == h) return;
+  if (s.fbo == 0) {
+    glGenFramebuffers(1, &s.fbo);
+    glGenRenderbuffers(1, &s.color_rb);
+    glGenRenderbuffers(1, &s.depth_rb);
+  }
+  glBindRenderbuffer(GL_RENDERBUFFER, s.color_rb);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
+  glBindRenderbuffer(GL_RENDERBUFFER, s.depth_rb);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
+  glBindFramebuffer(GL_FRAMEBUFFER, s.fbo);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, s.color_rb);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, s.depth_rb);
+  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+    SDL_LogError(SDL_LOG_CATEGORY_RENDER, "gfx: frame buffer %dx%d incomplete", w, h);
+  }
+  s.fbo_w = w;
+  s.fbo_h = h;
+}
+
+void DrainDeferred() {
+  State& s = S();
+  std::lock_guard<std::mutex> lock(s.defer_mutex);
+  for (const auto& [name, gen] : s.deferred) {
+    if (gen == s.generation) glDeleteTextures(1, &name);
+  }
+  s.deferred.clear();
+}
+
+void Flush() {
+  State& s = S();
+  const int n = static_cast<int>(s.verts.size());
+  if (n == 0 || s.mode == Mode::NONE) return;
+  glBindVertexArray(s.vao);
+  glBindBuffer(GL_ARRAY_BUFFER, s.vbo);
+  // Orphan, then write: the driver never waits on the previous draw's copy.
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(kMaxVertices * sizeof(GfxVertex)), nullptr,
+               GL_STREAM_DRAW);
+  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(n * sizeof(GfxVertex)), s.verts.data());
+  if (s.mode == Mode::QUADS) {
+    const int quads = n / 4;
+    if (quads > 0) glDrawElements(GL_TRIANGLES, quads * 6, GL_UNSIGNED_SHORT, nullptr);
+  } else {
+    const int lines = n / 2;
+    if (lines > 0) glDrawArrays(GL_LINES, 0, lines * 2);
+  }
+  ++s.draw_calls;
+  s.batch_vertices += n;
+  s.verts.clear();
+}
+
+void Record(BatchKind kind, int vertices) {
+  State& s = S();
+  if (!s.recording) return;
+  s.records.push_back(BatchRecord{kind, s.pass_mat, s.pass_tex, s.pass_no, vertices});
+}
+
+// The program of a kind and variant, compiled the first time it is asked for.
+const ShaderProgram* Program(ShaderKind kind, int variant) {
+  State& s = S();
+  ShaderProgram& p = s.programs[static_cast<size_t>(kind)][static_cast<size_t>(variant)];
+  if (p.program != 0) return &p;
+  std::string error;
+  if (!BuildShader(kind, variant, p, error)) {
+    SDL_LogError(SDL_LOG_CATEGORY_RENDER, "gfx: shader %d/%d: %s", static_cast<int>(kind), variant,
+                 error.c_str());
+    p = ShaderProgram{};
+    return nullptr;
+  }
+  return &p;
+}
+
+void ApplyPassState(const PassState& st) {
+  if (st.depth_test || st.depth_write) {
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(st.depth_test ? GL_LEQUAL : GL_ALWAYS);
+  } else {
+    glDisable(GL_DEPTH_TEST);
+  }
+  glDepthMask(st.depth_write ? GL_TRUE : GL_FALSE);
+  const GLboolean cw = st.color_write ? GL_TRUE : GL_FALSE;
+  glColorMask(cw, cw, cw, cw);
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(st.src_rgb, st.dst_rgb, st.src_a, st.dst_a);
+}
+
+void BindTexture(int unit, const Texture* t) {
+  glActiveTexture(GL_TEXTURE0 + unit);
+  const GLuint name = (t != nullptr && t->GlName() != 0) ? t->GlName() : S().white;
+  glBindTexture(GL_TEXTURE_2D, name);
+}
+
+}  // namespace
+
+namespace GfxInternal {
+bool OnRenderThread() {
+  return S().ready && std::this_thread::get_id() == S().render_thread;
+}
+void DeferDelete(GLuint name, uint64_t generation) {
+  State& s = S();
+  std::lock_guard<std::mutex> lock(s.defer_mutex);
+  s.deferred.emplace_back(name, generation);
+}
+GLuint WhiteTexture() {
+  return S().white;
+}
+}  // namespace GfxInternal
+
+// ---------------------------------------------------------------------------------------------------
+// Material and camera
+
+int Material::PassCount() const {
+  return ShaderPassCount(kind_);
+}
+
+void Material::SetTexture(std::string_view name, TexturePtr texture) {
+  if (name == "_MainTex") {
+    main_ = std::move(texture);
+  } else if (name == "_AlphaTex") {
+    alpha_ = std::move(texture);
+  }
+}
+
+const TexturePtr& Material::GetTexture(std::string_view name) const {
+  static const TexturePtr none;
+  if (name == "_MainTex") return main_;
+  if (name == "_AlphaTex") return alpha_;
+  return none;
+}
+
+void Camera::SetPerspective(float fov_y_degrees, float near_clip, float far_clip) {
+  ortho_ = false;
+  fov_ = fov_y_degrees;
+  near_ = near_clip;
+  far_ = far_clip;
+}
+
+void Camera::SetOrthographic(float half_height, float near_clip, float far_clip) {
+  ortho_ = true;
+  ortho_size_ = half_height;
+  near_ = near_clip;
+  far_ = far_clip;
+}
+
+Matrix4x4 Camera::ViewProjection(float aspect) const {
+  Matrix4x4 p;
+  const float n = near_, f = far_;
+  if (!ortho_) {
+    const float t = 1.0f / std::tan(fov_ * 3.14159265358979f / 360.0f);
+    p.m[0][0] = t / aspect;
+    p.m[1][1] = t;
+    p.m[2][2] = (f + n) / (f - n);
+    p.m[2][3] = -2.0f * f * n / (f - n);
+    p.m[3][2] = 1.0f;
+    p.m[3][3] = 0.0f;
+  } else {
+    p.m[0][0] = 1.0f / (ortho_size_ * aspect);
+    p.m[1][1] = 1.0f / ortho_size_;
+    p.m[2][2] = 2.0f / (f - n);
+    p.m[2][3] = -(f + n) / (f - n);
+  }
+  Matrix4x4 v;
+  v.m[0][3] = -position_.x;
+  v.m[1][3] = -position_.y;
+  v.m[2][3] = -position_.z;
+  return Mul(p, v);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Gfx
+
+bool Gfx::Init() {
+  State& s = S();
+  if (s.ready) return true;
+  if (SDL_GL_GetCurrentContext() == nullptr) {
+    SDL_LogError(SDL_LOG_CATEGORY_RENDER, "gfx: no GL context");
+    return false;
+  }
+  s.render_thread = std::this_thread::get_id();
+  ++s.generation;
+  // Every plain variant now, so a broken shader shows at start-up; the rest on first use.
+  for (size_t i = 0; i < kMaterials.size(); ++i) {
+    if (Program(kMaterials[i].first, ShaderVariant(ShaderPass(kMaterials[i].first, 0))) == nullptr)
+      return false;
+  }
+  if (s.materials.empty()) {
+    for (const auto& [kind, name] : kMaterials) s.materials.push_back(std::make_unique<Material>(kind, name));
+  }
+  s.verts.reserve(kMaxVertices);
+  s.records.reserve(1024);
+  s.stack.reserve(8);
+  s.order.reserve(16);
+
+  glGenVertexArrays(1, &s.vao);
+  glGenBuffers(1, &s.vbo);
+  glGenBuffers(1, &s.quad_ibo);
+  glBindVertexArray(s.vao);
+  glBindBuffer(GL_ARRAY_BUFFER, s.vbo);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(kMaxVertices * sizeof(GfxVertex)), nullptr,
+               GL_STREAM_DRAW);
+  SetupAttribs();
+  std::vector<uint16_t> idx(kMaxQuadIndices);
+  for (int q = 0; q < kMaxVertices / 4; ++q) {
+    const auto b = static_cast<uint16_t>(q * 4);
+    const uint16_t tri[6] = {b, static_cast<uint16_t>(b + 1), static_cast<uint16_t>(b + 2),
+                             b, static_cast<uint16_t>(b + 2), static_cast<uint16_t>(b + 3)};
+    std::copy(tri, tri + 6, idx.begin() + q * 6);
+  }
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, s.quad_ibo);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * 2), idx.data(), GL_STATIC_DRAW);
+
+  glGenVertexArrays(1, &s.mesh_vao);
+  glGenBuffers(1, &s.mesh_vbo);
+  glGenBuffers(1, &s.mesh_ibo);
+  glBindVertexArray(s.mesh_vao);
+  glBindBuffer(GL_ARRAY_BUFFER, s.mesh_vbo);
+  SetupAttribs();
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, s.mesh_ibo);
+  glBindVertexArray(0);
+
+  glGenTextures(1, &s.white);
+  glBindTexture(GL_TEXTURE_2D, s.white);
+  const uint8_t white[4] = {255, 255, 255, 255};
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glGetIntegerv(GL_DEPTH_BITS, &s.window_depth_bits);
+  if (glGetError() != GL_NO_ERROR) s.window_depth_bits = 0;
+  s.s3tc = HasExtension("GL_EXT_texture_compression_s3tc");
+  s.pvrtc = HasExtension("GL_IMG_texture_compression_pvrtc");
+  glDisable(GL_CULL_FACE);
+  s.ready = true;
+  Host::SetRenderHook([] { Gfx::Render(); });
+  Host::SetPixelReader(
+      [](std::vector<uint8_t>& rgba, int& w, int& h) { return Gfx::ReadPixels(rgba, w, h); });
+  return true;
+}
+
+void Gfx::Shutdown() {
+  State& s = S();
+  if (!s.ready) return;
+  Host::SetRenderHook(nullptr);
+  Host::SetPixelReader(nullptr);
+  DrainDeferred();
+  for (auto& kind : s.programs) {
+    for (auto& p : kind) {
+      if (p.program != 0) glDeleteProgram(p.program);
+      p = ShaderProgram{};
+    }
+  }
+  glDeleteVertexArrays(1, &s.vao);
+  glDeleteVertexArrays(1, &s.mesh_vao);
+  const GLuint bufs[4] = {s.vbo, s.quad_ibo, s.mesh_vbo, s.mesh_ibo};
+  glDeleteBuffers(4, bufs);
+  glDeleteTextures(1, &s.white);
+  if (s.fbo != 0) {
+    glDeleteFramebuffers(1, &s.fbo);
+    glDeleteRenderbuffers(1, &s.color_rb);
+    glDeleteRenderbuffers(1, &s.depth_rb);
+  }
+  s.vao = s.vbo = s.quad_ibo = s.mesh_vao = s.mesh_vbo = s.mesh_ibo = s.white = 0;
+  s.fbo = s.color_rb = s.depth_rb = 0;
+  s.fbo_w = s.fbo_h = 0;
+  s.cameras.clear();
+  // Materials stay (the framework holds pointers to them); their textures go.
+  for (auto& m : s.materials) {
+    m->SetMainTexture(nullptr);
+    m->SetAlphaTexture(nullptr);
+  }
+  s.ready = false;
+  // Names made in this context must not be deleted in the next one.
+  ++s.generation;
+}
+
+bool Gfx::Ready() {
+  return S().ready;
+}
+
+Material* Gfx::FindMaterial(std::string_view shader_name) {
+  State& s = S();
+  if (s.materials.empty()) {
+    for (const auto& [kind, name] : kMaterials) s.materials.push_back(std::make_unique<Material>(kind, name));
+  }
+  for (auto& m : s.materials) {
+    if (m->ShaderName() == shader_name) return m.get();
+  }
+  return nullptr;
+}
+
+Camera* Gfx::CreateCamera() {
+  State& s = S();
+  auto cam = std::make_unique<Camera>();
+  cam->order_ = s.camera_serial++;
+  Camera* raw = cam.get();
+  s.cameras.push_back(std::move(cam));
+  return raw;
+}
+
+void Gfx::DestroyCamera(Camera* camera) {
+  State& s = S();
+  std::erase_if(s.cameras, [camera](const std::unique_ptr<Camera>& c) { return c.get() == camera; });
+}
+
+void Gfx::Render() {
+  RenderAt(Host::ScreenWidth(), Host::ScreenHeight());
+}
+
+void Gfx::RenderAt(int w, int h) {
+  State& s = S();
+  if (!s.ready || w <= 0 || h <= 0) return;
+  DrainDeferred();
+  Font::FlushAll();
+  // Straight into the window when it has the size and a 24-bit depth buffer; otherwise into our own
+  // target, copied to the window at the end (a copy costs a whole-screen pass on software GL).
+  int dw = w, dh = h;
+  if (SDL_Window* win = SDL_GL_GetCurrentWindow()) SDL_GL_GetDrawableSize(win, &dw, &dh);
+  // Headless windows may not follow a size set after they were made: there only when asked.
+  const bool allowed = s.direct_mode == 1 || (s.direct_mode < 0 && !Host::Headless());
+  s.direct = allowed && dw == w && dh == h && s.window_depth_bits >= 24;
+  if (!s.direct) EnsureTarget(w, h);
+  s.render_w = w;
+  s.render_h = h;
+  s.draw_calls = 0;
+  glBindFramebuffer(GL_FRAMEBUFFER, s.direct ? 0 : s.fbo);
+  glViewport(0, 0, w, h);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_SCISSOR_TEST);
+  s.order.clear();
+  for (auto& c : s.cameras) {
+    if (c->enabled_) s.order.push_back(c.get());
+  }
+  // Insertion sort: a handful of cameras, and stable_sort would allocate every frame.
+  for (size_t i = 1; i < s.order.size(); ++i) {
+    Camera* c = s.order[i];
+    size_t j = i;
+    for (; j > 0; --j) {
+      const Camera* p = s.order[j - 1];
+      if (p->depth_ < c->depth_ || (p->depth_ == c->depth_ && p->order_ < c->order_)) break;
+      s.order[j] = s.order[j - 1];
+    }
+    s.order[j] = c;
+  }
+  // Nothing may show from an earlier frame where no camera clears (the first one usually does).
+  if (s.order.empty() || (s.order.front()->clear_flags_ & CLEAR_SOLID_COLOR) != CLEAR_SOLID_COLOR) {
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glDepthMask(GL_TRUE);
+    glClearColor(0, 0, 0, 1);
+    glClearDepthf(1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  }
+  const float aspect = static_cast<float>(w) / static_cast<float>(h);
+  for (size_t i = 0; i < s.order.size(); ++i) {
+    Camera* cam = s.order[i];
+    GLbitfield mask = 0;
+    if (cam->clear_flags_ & CLEAR_COLOR) {
+      const ColorF bg = cam->background_;
+      glClearColor(bg.r, bg.g, bg.b, bg.a);
+      glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+      mask |= GL_COLOR_BUFFER_BIT;
+    }
+    if (cam->clear_flags_ & CLEAR_DEPTH) {
+      glDepthMask(GL_TRUE);
+      glClearDepthf(1.0f);
+      mask |= GL_DEPTH_BUFFER_BIT;
+    }
+    if (mask != 0) glClear(mask);
+    s.matrix = cam->ViewProjection(aspect);
+    s.stack.clear();
+    s.pass_mat = nullptr;
+    s.prog = nullptr;
+    s.in_camera = true;
+    if (cam->draw_) cam->draw_();
+    if (s.mode != Mode::NONE) End();
+    s.in_camera = false;
+  }
+  glBindVertexArray(0);
+  if (!s.direct) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, s.fbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, w, h, 0, 0, dw, dh, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  s.last_draw_calls = s.draw_calls;
+}
+
+int Gfx::RenderWidth() {
+  return S().render_w;
+}
+int Gfx::RenderHeight() {
+  return S().render_h;
+}
+
+void Gfx::SetPass(const Material* material, int pass) {
+  State& s = S();
+  if (!s.ready || material == nullptr) return;
+  if (s.mode != Mode::NONE) End();
+  const PassState st = ShaderPass(material->Kind(), pass);
+  const ShaderProgram* found = Program(material->Kind(), ShaderVariant(st));
+  if (found == nullptr) return;
+  const ShaderProgram& prog = *found;
+  glUseProgram(prog.program);
+  UploadMatrix(prog.u_mvp, s.matrix);
+  glUniform1f(prog.u_cut, st.cut);
+  BindTexture(1, material->AlphaTexture().get());
+  BindTexture(0, material->MainTexture().get());
+  ApplyPassState(st);
+  s.pass_mat = material;
+  s.pass_no = pass;
+  s.pass_tex = material->MainTexture().get();
+  s.prog = &prog;
+}
+
+void Gfx::BeginQuads() {
+  State& s = S();
+  if (s.mode != Mode::NONE) End();
+  s.mode = Mode::QUADS;
+  s.batch_vertices = 0;
+  s.verts.clear();
+}
+
+void Gfx::BeginLines() {
+  State& s = S();
+  if (s.mode != Mode::NONE) End();
+  s.mode = Mode::LINES;
+  s.batch_vertices = 0;
+  s.verts.clear();
+}
+
+void Gfx::End() {
+  State& s = S();
+  if (s.mode == Mode::NONE) return;
+  const Mode mode = s.mode;
+  if (s.prog != nullptr) Flush();
+  s.verts.clear();
+  Record(mode == Mode::QUADS ? BatchKind::QUADS : BatchKind::LINES, s.batch_vertices);
+  s.mode = Mode::NONE;
+  s.batch_vertices = 0;
+}
+
+void Gfx::Color(ColorF c) {
+  auto b = [](float f) { return static_cast<uint8_t>(std::clamp(f, 0.0f, 1.0f) * 255.0f + 0.5f); };
+  S().cur.r = b(c.r);
+  S().cur.g = b(c.g);
+  S().cur.b = b(c.b);
+  S().cur.a = b(c.a);
+}
+
+void Gfx::TexCoord(float u, float v) {
+  S().cur.u = u;
+  S().cur.v = v;
+}
+
+void Gfx::Vertex(float x, float y, float z) {
+  State& s = S();
+  if (s.mode == Mode::NONE) return;
+  GfxVertex v = s.cur;
+  v.x = x;
+  v.y = y;
+  v.z = z;
+  s.verts.push_back(v);
+  // A full buffer goes out at a primitive boundary; the batch stays open.
+  if (static_cast<int>(s.verts.size()) == kMaxVertices && s.prog != nullptr) Flush();
+}
+
+void Gfx::DrawMeshNow(const Mesh& mesh, const Matrix4x4& model) {
+  State& s = S();
+  if (!s.ready || s.prog == nullptr || mesh.vertices.empty() || mesh.triangles.empty()) return;
+  if (s.mode != Mode::NONE) End();
+  const size_t n = mesh.vertices.size();
+  s.mesh_verts.resize(n);
+  for (size_t i = 0; i < n; ++i) {
+    GfxVertex& v = s.mesh_verts[i];
+    v.x = mesh.vertices[i].x;
+    v.y = mesh.vertices[i].y;
+    v.z = mesh.vertices[i].z;
+    v.u = i < mesh.uv.size() ? mesh.uv[i].x : 0.0f;
+    v.v = i < mesh.uv.size() ? mesh.uv[i].y : 0.0f;
+    const Color32 c = i < mesh.colors.size() ? mesh.colors[i] : Color32{255, 255, 255, 255};
+    v.r = c.r;
+    v.g = c.g;
+    v.b = c.b;
+    v.a = c.a;
+  }
+  // Indices past the vertex list would read outside the buffer on some drivers: drop such triangles.
+  size_t tri_count = mesh.triangles.size() / 3 * 3;
+  for (size_t i = 0; i < tri_count; ++i) {
+    if (mesh.triangles[i] >= n) return;
+  }
+  UploadMatrix(s.prog->u_mvp, Mul(s.matrix, model));
+  glBindVertexArray(s.mesh_vao);
+  glBindBuffer(GL_ARRAY_BUFFER, s.mesh_vbo);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(n * sizeof(GfxVertex)), s.mesh_verts.data(),
+               GL_STREAM_DRAW);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, s.mesh_ibo);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(tri_count * 2), mesh.triangles.data(),
+               GL_STREAM_DRAW);
+  glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(tri_count), GL_UNSIGNED_SHORT, nullptr);
+  glBindVertexArray(s.vao);
+  UploadMatrix(s.prog->u_mvp, s.matrix);
+  ++s.draw_calls;
+  Record(BatchKind::MESH, static_cast<int>(n));
+}
+
+void Gfx::ClearDepth() {
+  State& s = S();
+  if (!s.ready) return;
+  if (s.mode != Mode::NONE) End();
+  glDepthMask(GL_TRUE);
+  glClearDepthf(1.0f);
+  glClear(GL_DEPTH_BUFFER_BIT);
+  if (s.recording) s.records.push_back(BatchRecord{BatchKind::CLEAR_DEPTH, nullptr, nullptr, 0, 0});
+  // The next SetPass sets the depth mask again.
+  s.pass_mat = nullptr;
+}
+
+void Gfx::PushMatrix() {
+  S().stack.push_back(S().matrix);
+}
+
+void Gfx::PopMatrix() {
+  State& s = S();
+  if (s.stack.empty()) return;
+  s.matrix = s.stack.back();
+  s.stack.pop_back();
+  if (s.prog != nullptr) UploadMatrix(s.prog->u_mvp, s.matrix);
+}
+
+bool Gfx::ReadPixels(std::vector<uint8_t>& rgba, int& w, int& h) {
+  State& s = S();
+  if (!s.ready || s.render_w <= 0) return false;
+  if (!s.direct && s.fbo == 0) return false;
+  w = s.render_w;
+  h = s.render_h;
+  const size_t row = static_cast<size_t>(w) * 4;
+  rgba.resize(row * static_cast<size_t>(h));
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, s.direct ? 0 : s.fbo);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+  if (glGetError() != GL_NO_ERROR) return false;
+  FlipRows(rgba, w, h);
+  return true;
+}
+
+bool Gfx::SaveScreenshot(const std::string& png_path) {
+  std::vector<uint8_t> rgba;
+  int w = 0, h = 0;
+  if (!ReadPixels(rgba, w, h)) return false;
+  return WritePng(png_path, w, h, rgba.data());
+}
+
+void Gfx::SetDirectToWindow(int mode) {
+  S().direct_mode = mode < 0 ? -1 : (mode > 0 ? 1 : 0);
+}
+
+bool Gfx::HasS3tc() {
+  return S().s3tc;
+}
+bool Gfx::HasPvrtc() {
+  return S().pvrtc;
+}
+bool Gfx::HasEtc2() {
+  return S().etc2;
+}
+void Gfx::SetBatchRecording(bool on) {
+  S().recording = on;
+}
+const std::vector<BatchRecord>& Gfx::RecordedBatches() {
+  return S().records;
+}
+void Gfx::ClearRecordedBatches() {
+  S().records.clear();
+}
+int Gfx::DrawCallCount() {
+  return S().last_draw_calls;
+}
+uint64_t Gfx::ContextGeneration() {
+  return S().generation;
+}
+
+}  // namespace Platform

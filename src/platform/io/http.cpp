@@ -1,0 +1,211 @@
+#include "platform/io/http.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <atomic>
+
+namespace Platform {
+
+// Everything the client shares: the multi handle and the transfers in it. Main thread only.
+struct HttpDetail {
+  CURLM* multi = nullptr;
+  std::vector<HttpTransfer*> active;
+  size_t max_body = size_t{256} << 20;
+  bool reachable = true;
+  bool global_ready = false;
+
+  static HttpDetail& Get() {
+    static HttpDetail d;
+    return d;
+  }
+
+  bool EnsureMulti() {
+    if (multi != nullptr) return true;
+    if (!global_ready) {
+      if (curl_global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) return false;
+      global_ready = true;
+    }
+    multi = curl_multi_init();
+    return multi != nullptr;
+  }
+
+  static size_t OnBody(char* data, size_t size, size_t count, void* user) {
+    auto* t = static_cast<HttpTransfer*>(user);
+    const size_t n = size * count;
+    if (n > t->max_body_ || t->body_.size() > t->max_body_ - n) {
+      t->error_ = "body too large";
+      return 0;  // makes curl end the transfer with a write error
+    }
+    t->body_.insert(t->body_.end(), data, data + n);
+    return n;
+  }
+
+  // Frees the curl side of a transfer and takes it off the active list.
+  void Detach(HttpTransfer* t) {
+    if (t->easy_ != nullptr) {
+      if (multi != nullptr) curl_multi_remove_handle(multi, static_cast<CURL*>(t->easy_));
+      curl_easy_cleanup(static_cast<CURL*>(t->easy_));
+      t->easy_ = nullptr;
+    }
+    if (t->headers_ != nullptr) {
+      curl_slist_free_all(static_cast<curl_slist*>(t->headers_));
+      t->headers_ = nullptr;
+    }
+    active.erase(std::remove(active.begin(), active.end(), t), active.end());
+  }
+
+  static void Fail(HttpTransfer* t, std::string why) {
+    t->state_ = HttpTransfer::State::FAILED;
+    if (t->error_.empty()) t->error_ = std::move(why);
+  }
+
+  std::shared_ptr<HttpTransfer> Start(const std::string& url, const std::string* form) {
+    std::shared_ptr<HttpTransfer> t(new HttpTransfer());
+    t->url_ = url;
+    t->max_body_ = max_body;
+    if (!EnsureMulti()) {
+      Fail(t.get(), "HTTP client could not start");
+      return t;
+    }
+    CURL* easy = curl_easy_init();
+    if (easy == nullptr) {
+      Fail(t.get(), "HTTP client could not start");
+      return t;
+    }
+    t->easy_ = easy;
+    curl_easy_setopt(easy, CURLOPT_URL, t->url_.c_str());
+    // Only the web's own protocols, also after a redirect: no file://, no gopher, nothing local.
+    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, 30L);
+    // A transfer that moves nothing for a minute is dead; the game then shows its retry window.
+    curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, 60L);
+    curl_easy_setopt(easy, CURLOPT_BUFFERSIZE, 64L * 1024L);
+    curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
+    curl_easy_setopt(easy, CURLOPT_USERAGENT, "unkai_run/1.0");
+    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &HttpDetail::OnBody);
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, t.get());
+    curl_easy_setopt(easy, CURLOPT_PRIVATE, t.get());
+    curl_slist* headers = curl_slist_append(nullptr, "Expect:");
+    if (form != nullptr) {
+      t->post_ = *form;
+      headers = curl_slist_append(headers, "Content-Type: application/x-www-form-urlencoded");
+      curl_easy_setopt(easy, CURLOPT_POST, 1L);
+      curl_easy_setopt(easy, CURLOPT_POSTFIELDS, t->post_.data());
+      curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(t->post_.size()));
+    } else {
+      // Asset hosts may sit behind a redirect; a form post never follows one (it would turn into a GET).
+      curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+      curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 5L);
+    }
+    t->headers_ = headers;
+    curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers);
+    if (curl_multi_add_handle(multi, easy) != CURLM_OK) {
+      Detach(t.get());
+      Fail(t.get(), "HTTP client could not start");
+      return t;
+    }
+    active.push_back(t.get());
+    return t;
+  }
+
+  void Update() {
+    if (multi == nullptr || active.empty()) return;
+    int running = 0;
+    curl_multi_perform(multi, &running);
+    int left = 0;
+    while (CURLMsg* msg = curl_multi_info_read(multi, &left)) {
+      if (msg->msg != CURLMSG_DONE) continue;
+      HttpTransfer* t = nullptr;
+      curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, reinterpret_cast<char**>(&t));
+      if (t == nullptr) continue;
+      long code = 0;
+      curl_easy_getinfo(msg->easy_handle, CURLINFO_RESPONSE_CODE, &code);
+      t->status_ = static_cast<int>(code);
+      if (msg->data.result == CURLE_OK) {
+        t->state_ = HttpTransfer::State::DONE;
+      } else {
+        Fail(t, curl_easy_strerror(msg->data.result));
+      }
+      Detach(t);
+    }
+    // Content lengths of the ones still running, for their progress.
+    for (HttpTransfer* t : active) {
+      curl_off_t length = -1;
+      if (curl_easy_getinfo(static_cast<CURL*>(t->easy_), CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) ==
+              CURLE_OK &&
+          length > 0) {
+        t->expected_ = static_cast<uint64_t>(length);
+      }
+    }
+  }
+
+  void Shutdown() {
+    while (!active.empty()) {
+      HttpTransfer* t = active.back();
+      Detach(t);
+      Fail(t, "cancelled");
+    }
+    if (multi != nullptr) curl_multi_cleanup(multi);
+    multi = nullptr;
+  }
+};
+
+float HttpTransfer::Progress() const {
+  if (state_ == State::DONE) return 1.0f;
+  if (expected_ == 0) return 0.0f;
+  const double p = static_cast<double>(body_.size()) / static_cast<double>(expected_);
+  return static_cast<float>(std::min(1.0, p));
+}
+
+void HttpTransfer::Cancel() {
+  HttpDetail::Get().Detach(this);
+  if (state_ == State::RUNNING) HttpDetail::Fail(this, "cancelled");
+}
+
+HttpTransfer::~HttpTransfer() {
+  HttpDetail::Get().Detach(this);
+}
+
+std::shared_ptr<HttpTransfer> Http::Get(const std::string& url) {
+  return HttpDetail::Get().Start(url, nullptr);
+}
+
+std::shared_ptr<HttpTransfer> Http::PostForm(const std::string& url, std::string encoded_body) {
+  return HttpDetail::Get().Start(url, &encoded_body);
+}
+
+void Http::Update() {
+  HttpDetail::Get().Update();
+}
+
+bool Http::NetworkReachable() {
+  return HttpDetail::Get().reachable;
+}
+
+void Http::SetNetworkReachableForTest(bool reachable) {
+  HttpDetail::Get().reachable = reachable;
+}
+
+void Http::SetMaxBodyBytes(size_t bytes) {
+  HttpDetail::Get().max_body = bytes;
+}
+
+size_t Http::MaxBodyBytes() {
+  return HttpDetail::Get().max_body;
+}
+
+size_t Http::ActiveCount() {
+  return HttpDetail::Get().active.size();
+}
+
+void Http::Shutdown() {
+  HttpDetail::Get().Shutdown();
+}
+
+}  // namespace Platform
