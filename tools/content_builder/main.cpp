@@ -13,6 +13,7 @@
 #include "tools/content/app_entry_content.h"
 #include "tools/content/app_title_content.h"
 #include "tools/content/asset_pack_content.h"
+#include "tools/content/home2_content.h"
 #include "tools/content/loader_content.h"
 #include "tools/content/master_content.h"
 #include "tools/content/ui_content.h"
@@ -35,7 +36,7 @@ bool WritePackage(const std::string& dir) {
 // <dir>/resource/<resver>/Android/ holds the asset packs, <dir>/master/<masterver>/ the master data.
 bool WriteServer(const std::string& dir, const std::string& resver, const std::string& masterver) {
   AssetPackContent::Pack pack;
-  for (const auto& files : {LoaderContent::AssetFiles(), AppTitleContent::AssetFiles()}) {
+  for (const auto& files : {LoaderContent::AssetFiles(), AppTitleContent::AssetFiles(), Home2Content::AssetFiles()}) {
     for (const auto& f : files) pack.groups[static_cast<size_t>(f.group)].push_back({f.name, f.bytes, f.id});
   }
   std::string error;
@@ -50,7 +51,7 @@ bool WriteServer(const std::string& dir, const std::string& resver, const std::s
     std::fprintf(stderr, "master data: cannot write %s\n", master_dir.c_str());
     return false;
   }
-  return Platform::Files::CreateDirectories(dir + "/banner");
+  return Platform::Files::CreateDirectories(dir + "/banner") && Home2Content::WriteServer(dir);
 }
 
 }  // namespace

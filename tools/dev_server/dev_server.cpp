@@ -93,7 +93,7 @@ bool Server::Start() {
   }
   if (!options_.content_root.empty()) {
     // httplib refuses paths that climb out of a mount point.
-    for (const char* folder : {"resource", "master", "banner"}) {
+    for (const char* folder : {"resource", "master", "banner", "web"}) {
       http_->set_mount_point(std::string("/") + folder, options_.content_root + "/" + folder);
     }
   }
