@@ -118,12 +118,12 @@ class WebViewDialog : public UiTest::World {
     return dynamic_cast<Platform::RecordingWebView*>(WebViewManager::View());
   }
   void TapClose() {
-    Tap({Home::DialogWebView::kCloseX - 10, Home::DialogWebView::kCloseY - 10, 20, 20});
+    Tap({DialogWebView::kCloseX - 10, DialogWebView::kCloseY - 10, 20, 20});
   }
 };
 
 TEST_F(WebViewDialog, FirstRequestCarriesTheHashAndPageMessagesAreOnlyStored) {
-  Home::DialogWebView::OpenWebView("help.html");
+  DialogWebView::OpenWebView("help.html");
   Frame();
   Platform::RecordingWebView* view = View();
   ASSERT_NE(view, nullptr);
@@ -149,24 +149,24 @@ TEST_F(WebViewDialog, FirstRequestCarriesTheHashAndPageMessagesAreOnlyStored) {
 }
 
 TEST_F(WebViewDialog, CloseButtonHidesTheViewAndEndsTheDialog) {
-  Home::DialogWebView::OpenWebView("help.html");
+  DialogWebView::OpenWebView("help.html");
   Frame();
-  Home::DialogWebView* dialog = Home::DialogWebView::Instance();
-  ASSERT_EQ(dialog->GetState(), Home::DialogWebView::State::Main);
-  Down(Home::DialogWebView::kCloseX, Home::DialogWebView::kCloseY);
+  DialogWebView* dialog = DialogWebView::Instance();
+  ASSERT_EQ(dialog->GetState(), DialogWebView::State::Main);
+  Down(DialogWebView::kCloseX, DialogWebView::kCloseY);
   Frame();
-  Up(Home::DialogWebView::kCloseX, Home::DialogWebView::kCloseY);
+  Up(DialogWebView::kCloseX, DialogWebView::kCloseY);
   Frame();
-  EXPECT_TRUE(dialog->TapClose()) << "seen in the frame of the tap";
+  EXPECT_TRUE(DialogWebView::TapClose()) << "seen in the frame of the tap";
   Frame();
-  EXPECT_FALSE(dialog->TapClose()) << "and by nobody in the next";
+  EXPECT_FALSE(DialogWebView::TapClose()) << "and by nobody in the next";
   EXPECT_FALSE(View()->visible);
   EXPECT_FALSE(WebViewManager::Visiblity());
   EXPECT_TRUE(RunUntil([] { return !Popup::System::Active(); }));
 }
 
 TEST_F(WebViewDialog, RefusedPageShowsNothing) {
-  Home::DialogWebView::OpenWebView("\\\\evil.example/steal");
+  DialogWebView::OpenWebView("\\\\evil.example/steal");
   Frame();
   Platform::RecordingWebView* view = View();
   ASSERT_NE(view, nullptr);
@@ -177,7 +177,7 @@ TEST_F(WebViewDialog, RefusedPageShowsNothing) {
 TEST_F(WebViewDialog, HashNotSentOverPlainHttpToAnotherMachine) {
   ServerSetting::SetServerEnv(ServerSetting::ServerEnvironment::DEVELOP);
   ASSERT_TRUE(ServerSetting::ProjectManagerSet("http://10.1.2.3/", "http://10.1.2.3/web/"));
-  Home::DialogWebView::OpenWebView("help.html");
+  DialogWebView::OpenWebView("help.html");
   Frame();
   ASSERT_EQ(View()->loads.size(), 1u);
   EXPECT_TRUE(View()->loads[0].headers.empty());

@@ -9,6 +9,7 @@
 #include "data/ui/ae_scroll_view.h"
 #include "framework/ae/ae_layer_atlas.h"
 #include "framework/ae/ae_player.h"
+#include "platform/device/scroll_view.h"
 #include "platform/host/object.h"
 
 namespace Home {
@@ -71,11 +72,34 @@ void Banner::Update() {
     return;
   }
   tap_banner_ = nullptr;
+  if (!touch_enabled_) return;
   for (const Element& e : elements_) {
     if (e.Ae && e.Ae->Ready() && e.Ae->Item(AeId::Banner::BannerButton)->Tap()) {
       tap_banner_ = &e.Result;
       return;
     }
+  }
+}
+
+std::optional<Banner::BannerData> Banner::TapBanner() const {
+  if (tap_banner_ == nullptr) return std::nullopt;
+  return *tap_banner_;
+}
+
+void Banner::SetTouchEnabled(bool on) {
+  if (on == touch_enabled_) return;
+  touch_enabled_ = on;
+  if (!on) tap_banner_ = nullptr;
+  // The list's engine scroll view stops catching drags too: it scrolls on no axis meanwhile.
+  Platform::GameObject* obj = ae_scroll_view_ != nullptr ? ae_scroll_view_->Owner() : nullptr;
+  auto* scroll = obj != nullptr ? obj->GetComponent<Platform::ScrollView>() : nullptr;
+  if (scroll == nullptr) return;
+  if (!on) {
+    axes_ = {scroll->Horizontal, scroll->Vertical};
+    scroll->Horizontal = scroll->Vertical = false;
+  } else {
+    scroll->Horizontal = axes_.first;
+    scroll->Vertical = axes_.second;
   }
 }
 

@@ -4,6 +4,8 @@
 // tap. The home scene decides what a tapped banner does (TapBanner, one frame per tap).
 
 #include <memory>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "net/endpoints/api_home.h"
@@ -35,8 +37,12 @@ class Banner {
   void Update();
   void Destroy();
 
-  // The record tapped this frame, or null.
-  const BannerData* TapBanner() const { return tap_banner_; }
+  // The record tapped this frame, if any.
+  std::optional<BannerData> TapBanner() const;
+  // Whether the strip takes taps and drags (off while the page that carries it is hidden).
+  void SetTouchEnabled(bool on);
+  bool TouchEnabled() const { return touch_enabled_; }
+  const std::vector<BannerData>& Banners() const { return banner_data_; }
   State GetState() const { return state_; }
   const std::vector<Element>& Elements() const { return elements_; }
   const std::vector<std::shared_ptr<BannerTex>>& Textures() const { return banner_tex_; }
@@ -50,6 +56,8 @@ class Banner {
   AeScrollView* ae_scroll_view_ = nullptr;
   std::vector<Element> elements_;
   State state_ = State::None;
+  bool touch_enabled_ = true;
+  std::pair<bool, bool> axes_{true, false};  // the scroll view's axes while touch is off
 };
 
 }  // namespace Home

@@ -1,6 +1,6 @@
 #pragma once
-// Two small popups of the character detail page: the skill's description (SkillWindow) and the
-// question whether to spend power points on one power-up place (UpStatusWindow).
+// The selected character's skill, from the character detail page: name, level, description and what
+// the next level gives.
 
 #include <memory>
 #include <string>
@@ -34,26 +34,6 @@ class SkillWindow : public BaseWindow {
   std::shared_ptr<Qv::AePlayer> ae_;
   int skill_id_ = 0;
   int skill_lv_ = 1;
-};
-
-class UpStatusWindow : public BaseWindow {
- public:
-  enum class State { NONE = 0, START = 1, MAIN = 2 };
-
-  UpStatusWindow(Token t, int chara_uid, int place_id, std::shared_ptr<Qv::AePlayer> ae);
-
-  void Update() override;
-  void Disp() override;
-  void Delete() override;
-  bool Result() const { return result_; }
-  State GetState() const { return state_; }
-
- private:
-  State state_ = State::START;
-  std::shared_ptr<Qv::AePlayer> ae_;
-  int place_id_ = 0;
-  int chara_uid_ = 0;
-  bool result_ = false;
 };
 
 }  // namespace Popup

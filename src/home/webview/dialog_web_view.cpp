@@ -9,9 +9,9 @@
 #include "home/webview/web_view_manager.h"
 #include "platform/host/clock.h"
 
-namespace Home {
+using Home::WebViewManager;
 
-void DialogWebView::OpenWebView(std::string_view page, std::function<void()> on_end) {
+void DialogWebView::OpenWebView(const std::string& page, std::function<void()> on_end) {
   Instance()->OpenUrl(page);
   StaticOpen(std::move(on_end));
 }
@@ -22,8 +22,8 @@ void DialogWebView::OpenUrl(std::string_view page) {
   WebViewManager::SetRect(0, -37.5f, 1920, 1005);
 }
 
-bool DialogWebView::TapClose() const {
-  return tap_close_frame_ == Platform::GetClock().FrameCount();
+bool DialogWebView::TapClose() {
+  return HasInstance() && Instance()->tap_close_frame_ == Platform::GetClock().FrameCount();
 }
 
 void DialogWebView::Awake() {
@@ -39,7 +39,7 @@ void DialogWebView::DispIn() {
 void DialogWebView::UpdateUI() {
   if (state_ != State::Main) return;
   if (Qv::Touch::CheckTap(kCloseX, kCloseY, kCloseW, kCloseH, 0)) tap_close_frame_ = Platform::GetClock().FrameCount();
-  if (!TapClose()) return;
+  if (tap_close_frame_ != Platform::GetClock().FrameCount()) return;
   SePlayer::Play(Id::Se::se002_cancel, 1, 1, false);
   state_ = State::None;
   WebViewManager::CloseWebView();
@@ -65,4 +65,3 @@ void DialogWebView::OnDestroy() {
   DialogBase<DialogWebView>::OnDestroy();
 }
 
-}  // namespace Home

@@ -5,12 +5,11 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <string_view>
 
 #include "data/ui/ui_base_dialog.h"
 #include "framework/draw/rect.h"
-
-namespace Home {
 
 class DialogWebView : public DialogBase<DialogWebView> {
  public:
@@ -19,11 +18,11 @@ class DialogWebView : public DialogBase<DialogWebView> {
   // The Close button in the band above the page (virtual pixels, origin at the centre, y up).
   static constexpr float kCloseX = 820, kCloseY = 502, kCloseW = 240, kCloseH = 64;
 
-  static void OpenWebView(std::string_view page, std::function<void()> on_end = {});
+  static void OpenWebView(const std::string& page, std::function<void()> on_end = {});
   void OpenUrl(std::string_view page);
 
-  // The close button was tapped this frame (the header reads it too).
-  bool TapClose() const;
+  // The close button of this scene's dialog was tapped this frame (the header reads it too).
+  static bool TapClose();
   State GetState() const { return state_; }
 
   void Awake() override;
@@ -40,4 +39,3 @@ class DialogWebView : public DialogBase<DialogWebView> {
   int64_t tap_close_frame_ = -1;
 };
 
-}  // namespace Home
