@@ -4,6 +4,7 @@
 #include "app/title/title.h"
 #include "platform/host/object.h"
 #include "platform/host/scenes.h"
+#include "run/scene/main_game_scene.h"
 
 namespace App {
 
@@ -12,6 +13,7 @@ void RegisterScenes() {
   Platform::Scenes::Register(START_SCENE,
                              [] { Platform::GameObject::Create(START_SCENE)->AddComponent<GameStart>(); });
   RegisterTitleScene();
+  RegisterMainGameScene();
 }
 
 }  // namespace App

@@ -284,6 +284,22 @@ inline constexpr SYSTEM_TEXT kAllSystemTexts[] = {
     SYSTEM_TEXT::TUTO_CHARA_COMBINE03,
 };
 
+// What clears a stage (MasterStages goal_type).
+enum class STAGE_GOAL_TYPE : int32_t {
+  UNDEFINE = -1,
+  GOAL_NONE = 0,
+  GOAL_LENGTH = 1,
+  GOAL_MONEY = 2,
+  GOAL_TIME = 3,
+};
+
+// Kinds of stages (MasterStages stage_type).
+enum class STAGE_TYPE : int32_t {
+  CHALLENGE = 1,
+  RANKING = 2,
+  TUTORIAL = 3,
+};
+
 // Kinds of enemies (MasterEnemy rows).
 enum class EnemyType : int32_t {
   UNDEFINE = -1,

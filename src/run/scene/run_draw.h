@@ -1,0 +1,35 @@
+#pragma once
+// The run's drawing seam. Drawing advances the game (Ae frames, fly-offs, effects), so it always runs;
+// with the null sink on, nothing is queued for the renderer and every call is only counted. Goldens and
+// benchmarks use it; the game never turns it on.
+
+#include <cstdint>
+
+#include "framework/ae/ae_player.h"
+#include "framework/draw/atlas.h"
+#include "framework/draw/color_ex.h"
+#include "framework/draw/graphic_types.h"
+#include "framework/draw/position4.h"
+#include "framework/draw/rect.h"
+
+namespace RunDraw {
+
+void SetNullSink(bool on);
+bool NullSink();
+// Sprite and Ae calls since the last reset (counted with either sink).
+uint64_t SpriteCalls();
+uint64_t AeCalls();
+void ResetCalls();
+
+void Sprite(const Qv::Atlas::Texture& tex, float x, float y, float w, float h, Qv::ColorEx col,
+            Qv::Attribute attr);
+void Sprite(const Qv::Atlas::Texture& tex, const Qv::Rect& rect, Qv::Attribute attr);
+void Sprite(const Qv::Atlas::Texture& tex, const Qv::Position4& pos, Qv::ColorEx col, Qv::Attribute attr);
+// An atlas sprite in the centre box (x, y, w, h) turned by r degrees (whole 1/65536 turns of the
+// framework's tables); PLUS when invincible, else NORMAL. A negative h mirrors it vertically.
+void RotateSprite(const Qv::Atlas::Texture& tex, float x, float y, float w, float h, float r, Qv::ColorEx col,
+                  bool invincible);
+// One frame of an Ae player: advances it, and draws it unless the null sink is on.
+void Ae(Qv::AePlayer& ae);
+
+}  // namespace RunDraw
