@@ -1,14 +1,19 @@
 // Body cipher throughput: our Rijndael-256 CBC beside libmcrypt's "rijndael-256" CBC on the same buffers.
+// Both sides are keyed once, outside the timed loop; libmcrypt then runs its chain on (in place), ours
+// restarts from the iv on every call as the game does, which costs it nothing extra. Before timing, both
+// encipher and decipher one buffer from the same key and iv and must give the same bytes.
 #include <benchmark/benchmark.h>
 #include <mcrypt.h>
 
 #include <array>
 #include <chrono>
 #include <cstdio>
-#include <map>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
+#include "bench_median.h"
 #include "platform/crypto/rijndael.h"
 
 namespace {
@@ -17,7 +22,6 @@ using Platform::Rijndael256;
 
 std::array<uint8_t, 32> key = {};
 std::array<uint8_t, 32> iv = {};
-std::map<std::string, double> mb_per_s;
 
 std::vector<uint8_t> Buffer(size_t n) {
   std::vector<uint8_t> v(n);
@@ -25,10 +29,36 @@ std::vector<uint8_t> Buffer(size_t n) {
   return v;
 }
 
-void Record(benchmark::State& state, const std::string& name, double seconds, size_t bytes) {
-  const double rate = seconds > 0 ? static_cast<double>(bytes) / seconds / 1e6 : 0;
-  mb_per_s[name] = rate;
-  state.counters["MB/s"] = rate;
+void Record(benchmark::State& state, double seconds, size_t bytes) {
+  state.counters["MB/s"] = seconds > 0 ? static_cast<double>(bytes) / seconds / 1e6 : 0;
+}
+
+MCRYPT OpenMcrypt() {
+  return mcrypt_module_open(const_cast<char*>("rijndael-256"), nullptr, const_cast<char*>("cbc"), nullptr);
+}
+
+// Both sides agree on one buffer in both directions, or the figures mean nothing.
+bool SameOutput(size_t n) {
+  MCRYPT td = OpenMcrypt();
+  if (td == nullptr) return false;
+  const std::vector<uint8_t> plain = Buffer(n);
+  std::array<uint8_t, 32> k = key, v = iv;
+  std::vector<uint8_t> theirs = plain;
+  mcrypt_generic_init(td, k.data(), 32, v.data());
+  mcrypt_generic(td, theirs.data(), static_cast<int>(n));
+  mcrypt_generic_deinit(td);
+  const Rijndael256 cipher(key);
+  std::vector<uint8_t> ours;
+  cipher.EncryptCbc(iv, plain, ours);
+  bool same = ours == theirs;
+  v = iv;
+  mcrypt_generic_init(td, k.data(), 32, v.data());
+  mdecrypt_generic(td, theirs.data(), static_cast<int>(n));
+  mcrypt_generic_deinit(td);
+  mcrypt_module_close(td);
+  std::vector<uint8_t> back;
+  same = same && cipher.DecryptCbc(iv, ours, back) && back == theirs && back == plain;
+  return same;
 }
 
 template <bool kEncrypt>
@@ -50,60 +80,61 @@ void BM_Ours(benchmark::State& state) {
     bytes += n;
   }
   const double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  Record(state, std::string(kEncrypt ? "encrypt/" : "decrypt/") + "ours/" + std::to_string(n), secs, bytes);
+  Record(state, secs, bytes);
 }
 
 template <bool kEncrypt>
 void BM_Mcrypt(benchmark::State& state) {
   const size_t n = static_cast<size_t>(state.range(0));
-  MCRYPT td =
-      mcrypt_module_open(const_cast<char*>("rijndael-256"), nullptr, const_cast<char*>("cbc"), nullptr);
+  MCRYPT td = OpenMcrypt();
   if (td == nullptr) {
     state.SkipWithError("libmcrypt has no rijndael-256");
     return;
   }
-  const std::vector<uint8_t> in = Buffer(n);
-  std::vector<uint8_t> work(n);
+  std::vector<uint8_t> work = Buffer(n);
   std::array<uint8_t, 32> k = key, v = iv;
+  mcrypt_generic_init(td, k.data(), 32, v.data());  // keyed once
   size_t bytes = 0;
   const auto start = std::chrono::steady_clock::now();
   for (auto _ : state) {
-    // libmcrypt can only restart the chain from an iv through init, which also re-keys; that cost is part of
-    // each of its calls, so compare at 64 KiB for throughput.
-    work.assign(in.begin(), in.end());
-    mcrypt_generic_init(td, k.data(), 32, v.data());
     if constexpr (kEncrypt) {
       mcrypt_generic(td, work.data(), static_cast<int>(n));
     } else {
       mdecrypt_generic(td, work.data(), static_cast<int>(n));
     }
-    mcrypt_generic_deinit(td);
     benchmark::DoNotOptimize(work.data());
     bytes += n;
   }
   const double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  mcrypt_generic_deinit(td);
   mcrypt_module_close(td);
-  Record(state, std::string(kEncrypt ? "encrypt/" : "decrypt/") + "mcrypt/" + std::to_string(n), secs, bytes);
+  Record(state, secs, bytes);
 }
 
-BENCHMARK(BM_Ours<true>)->Arg(32)->Arg(1024)->Arg(65536);
-BENCHMARK(BM_Mcrypt<true>)->Arg(32)->Arg(1024)->Arg(65536);
-BENCHMARK(BM_Ours<false>)->Arg(32)->Arg(1024)->Arg(65536);
-BENCHMARK(BM_Mcrypt<false>)->Arg(32)->Arg(1024)->Arg(65536);
+BENCHMARK(BM_Ours<true>)->Name("encrypt/ours")->Arg(32)->Arg(1024)->Arg(65536);
+BENCHMARK(BM_Mcrypt<true>)->Name("encrypt/mcrypt")->Arg(32)->Arg(1024)->Arg(65536);
+BENCHMARK(BM_Ours<false>)->Name("decrypt/ours")->Arg(32)->Arg(1024)->Arg(65536);
+BENCHMARK(BM_Mcrypt<false>)->Name("decrypt/mcrypt")->Arg(32)->Arg(1024)->Arg(65536);
 
 }  // namespace
 
 int main(int argc, char** argv) {
   for (size_t i = 0; i < key.size(); ++i) key[i] = static_cast<uint8_t>('A' + i % 26);
   for (size_t i = 0; i < iv.size(); ++i) iv[i] = static_cast<uint8_t>('0' + i % 10);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  std::printf("\n%-8s %8s %12s %12s %8s\n", "dir", "bytes", "ours MB/s", "mcrypt MB/s", "ratio");
+  for (size_t n : {32, 1024, 65536}) {
+    if (!SameOutput(n)) {
+      std::fprintf(stderr, "ours and libmcrypt differ at %zu bytes\n", n);
+      return 1;
+    }
+  }
+  Bench::Initialize(&argc, argv);
+  const Bench::Results results = Bench::Run();
+  std::printf("\nmedians of %d repetitions; outputs checked equal\n", results.Repetitions());
+  std::printf("%-8s %8s %12s %12s %8s\n", "dir", "bytes", "ours MB/s", "mcrypt MB/s", "ratio");
   for (const char* dir : {"encrypt", "decrypt"}) {
     for (const char* n : {"32", "1024", "65536"}) {
-      const double ours = mb_per_s[std::string(dir) + "/ours/" + n];
-      const double peer = mb_per_s[std::string(dir) + "/mcrypt/" + n];
+      const double ours = results.Get(std::string(dir) + "/ours/" + n, "MB/s");
+      const double peer = results.Get(std::string(dir) + "/mcrypt/" + n, "MB/s");
       if (ours > 0 && peer > 0)
         std::printf("%-8s %8s %12.1f %12.1f %8.2f\n", dir, n, ours, peer, ours / peer);
     }

@@ -1,5 +1,6 @@
 #include "platform/crypto/rijndael.h"
 
+#include <bit>
 #include <cstring>
 
 namespace Platform {
@@ -78,15 +79,15 @@ constexpr int kC2 = 3;
 constexpr int kC3 = 4;
 
 inline uint32_t Load(const uint8_t* p) {
-  return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
-         static_cast<uint32_t>(p[3]) << 24;
+  uint32_t v;
+  std::memcpy(&v, p, 4);
+  if constexpr (std::endian::native == std::endian::big) v = __builtin_bswap32(v);
+  return v;
 }
 
 inline void Store(uint8_t* p, uint32_t v) {
-  p[0] = static_cast<uint8_t>(v);
-  p[1] = static_cast<uint8_t>(v >> 8);
-  p[2] = static_cast<uint8_t>(v >> 16);
-  p[3] = static_cast<uint8_t>(v >> 24);
+  if constexpr (std::endian::native == std::endian::big) v = __builtin_bswap32(v);
+  std::memcpy(p, &v, 4);
 }
 
 inline uint32_t SubWord(uint32_t w) {
@@ -101,9 +102,78 @@ inline uint32_t InvMixColumn(uint32_t w) {
          kT.td[2][kT.sbox[(w >> 16) & 0xff]] ^ kT.td[3][kT.sbox[w >> 24]];
 }
 
-inline void XorBlock(uint8_t* dst, const uint8_t* a, const uint8_t* b) {
-  for (size_t i = 0; i < Rijndael256::kBlockSize; ++i) dst[i] = a[i] ^ b[i];
+// One round column: T-table lookups of the shifted rows, then the round key. The column offsets are
+// constants once the eight columns are unrolled, so the state stays in registers.
+template <int J>
+inline uint32_t EncColumn(const uint32_t* a, const uint32_t* rk) {
+  return kT.te[0][a[J] & 0xff] ^ kT.te[1][(a[(J + kC1) & 7] >> 8) & 0xff] ^
+         kT.te[2][(a[(J + kC2) & 7] >> 16) & 0xff] ^ kT.te[3][a[(J + kC3) & 7] >> 24] ^ rk[J];
 }
+
+template <int J>
+inline uint32_t DecColumn(const uint32_t* a, const uint32_t* rk) {
+  return kT.td[0][a[J] & 0xff] ^ kT.td[1][(a[(J + 8 - kC1) & 7] >> 8) & 0xff] ^
+         kT.td[2][(a[(J + 8 - kC2) & 7] >> 16) & 0xff] ^ kT.td[3][a[(J + 8 - kC3) & 7] >> 24] ^ rk[J];
+}
+
+template <int J>
+inline uint32_t EncLast(const uint32_t* a, const uint32_t* rk) {
+  return (static_cast<uint32_t>(kT.sbox[a[J] & 0xff]) |
+          static_cast<uint32_t>(kT.sbox[(a[(J + kC1) & 7] >> 8) & 0xff]) << 8 |
+          static_cast<uint32_t>(kT.sbox[(a[(J + kC2) & 7] >> 16) & 0xff]) << 16 |
+          static_cast<uint32_t>(kT.sbox[a[(J + kC3) & 7] >> 24]) << 24) ^
+         rk[J];
+}
+
+template <int J>
+inline uint32_t DecLast(const uint32_t* a, const uint32_t* rk) {
+  return (static_cast<uint32_t>(kT.inv_sbox[a[J] & 0xff]) |
+          static_cast<uint32_t>(kT.inv_sbox[(a[(J + 8 - kC1) & 7] >> 8) & 0xff]) << 8 |
+          static_cast<uint32_t>(kT.inv_sbox[(a[(J + 8 - kC2) & 7] >> 16) & 0xff]) << 16 |
+          static_cast<uint32_t>(kT.inv_sbox[a[(J + 8 - kC3) & 7] >> 24]) << 24) ^
+         rk[J];
+}
+
+#define QV_RIJNDAEL_ROUND(F, src, dst, rk)                                                              \
+  do {                                                                                                \
+    dst[0] = F<0>(src, rk);                                                                           \
+    dst[1] = F<1>(src, rk);                                                                           \
+    dst[2] = F<2>(src, rk);                                                                           \
+    dst[3] = F<3>(src, rk);                                                                           \
+    dst[4] = F<4>(src, rk);                                                                           \
+    dst[5] = F<5>(src, rk);                                                                           \
+    dst[6] = F<6>(src, rk);                                                                           \
+    dst[7] = F<7>(src, rk);                                                                           \
+  } while (0)
+
+// s holds the state after the first AddRoundKey; it comes back enciphered. Rounds alternate between two
+// word arrays instead of copying the state after each one.
+inline void EncryptWords(uint32_t* s, const uint32_t* keys) {
+  constexpr size_t w = Rijndael256::kBlockSize / 4;
+  uint32_t t[w];
+  for (int r = 1; r + 1 < Rijndael256::kRounds; r += 2) {
+    QV_RIJNDAEL_ROUND(EncColumn, s, t, keys + r * w);
+    QV_RIJNDAEL_ROUND(EncColumn, t, s, keys + (r + 1) * w);
+  }
+  // 14 rounds: 12 above, round 13 and the last one here.
+  QV_RIJNDAEL_ROUND(EncColumn, s, t, keys + (Rijndael256::kRounds - 1) * w);
+  QV_RIJNDAEL_ROUND(EncLast, t, s, keys + Rijndael256::kRounds * w);
+}
+
+inline void DecryptWords(uint32_t* s, const uint32_t* keys) {
+  constexpr size_t w = Rijndael256::kBlockSize / 4;
+  uint32_t t[w];
+  for (int r = 1; r + 1 < Rijndael256::kRounds; r += 2) {
+    QV_RIJNDAEL_ROUND(DecColumn, s, t, keys + r * w);
+    QV_RIJNDAEL_ROUND(DecColumn, t, s, keys + (r + 1) * w);
+  }
+  QV_RIJNDAEL_ROUND(DecColumn, s, t, keys + (Rijndael256::kRounds - 1) * w);
+  QV_RIJNDAEL_ROUND(DecLast, t, s, keys + Rijndael256::kRounds * w);
+}
+
+#undef QV_RIJNDAEL_ROUND
+
+static_assert(Rijndael256::kRounds % 2 == 0, "the round loop above pairs the middle rounds");
 
 }  // namespace
 
@@ -131,72 +201,66 @@ Rijndael256::Rijndael256(std::span<const uint8_t, kKeySize> key) {
 
 void Rijndael256::EncryptBlock(const uint8_t* in, uint8_t* out) const {
   uint32_t s[kWords];
-  uint32_t t[kWords];
   for (size_t j = 0; j < kWords; ++j) s[j] = Load(in + 4 * j) ^ enc_keys_[j];
-  for (int r = 1; r < kRounds; ++r) {
-    const uint32_t* rk = &enc_keys_[r * kWords];
-    for (size_t j = 0; j < kWords; ++j) {
-      t[j] = kT.te[0][s[j] & 0xff] ^ kT.te[1][(s[(j + kC1) & 7] >> 8) & 0xff] ^
-             kT.te[2][(s[(j + kC2) & 7] >> 16) & 0xff] ^ kT.te[3][s[(j + kC3) & 7] >> 24] ^ rk[j];
-    }
-    std::memcpy(s, t, sizeof s);
-  }
-  const uint32_t* rk = &enc_keys_[kRounds * kWords];
-  for (size_t j = 0; j < kWords; ++j) {
-    const uint32_t w = static_cast<uint32_t>(kT.sbox[s[j] & 0xff]) |
-                       static_cast<uint32_t>(kT.sbox[(s[(j + kC1) & 7] >> 8) & 0xff]) << 8 |
-                       static_cast<uint32_t>(kT.sbox[(s[(j + kC2) & 7] >> 16) & 0xff]) << 16 |
-                       static_cast<uint32_t>(kT.sbox[s[(j + kC3) & 7] >> 24]) << 24;
-    Store(out + 4 * j, w ^ rk[j]);
-  }
+  EncryptWords(s, enc_keys_.data());
+  for (size_t j = 0; j < kWords; ++j) Store(out + 4 * j, s[j]);
 }
 
 void Rijndael256::DecryptBlock(const uint8_t* in, uint8_t* out) const {
   uint32_t s[kWords];
-  uint32_t t[kWords];
   for (size_t j = 0; j < kWords; ++j) s[j] = Load(in + 4 * j) ^ dec_keys_[j];
-  for (int r = 1; r < kRounds; ++r) {
-    const uint32_t* rk = &dec_keys_[r * kWords];
-    for (size_t j = 0; j < kWords; ++j) {
-      t[j] = kT.td[0][s[j] & 0xff] ^ kT.td[1][(s[(j + 8 - kC1) & 7] >> 8) & 0xff] ^
-             kT.td[2][(s[(j + 8 - kC2) & 7] >> 16) & 0xff] ^ kT.td[3][s[(j + 8 - kC3) & 7] >> 24] ^ rk[j];
-    }
-    std::memcpy(s, t, sizeof s);
-  }
-  const uint32_t* rk = &dec_keys_[kRounds * kWords];
-  for (size_t j = 0; j < kWords; ++j) {
-    const uint32_t w = static_cast<uint32_t>(kT.inv_sbox[s[j] & 0xff]) |
-                       static_cast<uint32_t>(kT.inv_sbox[(s[(j + 8 - kC1) & 7] >> 8) & 0xff]) << 8 |
-                       static_cast<uint32_t>(kT.inv_sbox[(s[(j + 8 - kC2) & 7] >> 16) & 0xff]) << 16 |
-                       static_cast<uint32_t>(kT.inv_sbox[s[(j + 8 - kC3) & 7] >> 24]) << 24;
-    Store(out + 4 * j, w ^ rk[j]);
-  }
+  DecryptWords(s, dec_keys_.data());
+  for (size_t j = 0; j < kWords; ++j) Store(out + 4 * j, s[j]);
 }
 
 void Rijndael256::EncryptCbc(std::span<const uint8_t, kBlockSize> iv, std::span<const uint8_t> plain,
                              std::vector<uint8_t>& out) const {
-  out.assign(PaddedSize(plain.size()), 0);
-  if (!plain.empty()) std::memcpy(out.data(), plain.data(), plain.size());
-  const uint8_t* prev = iv.data();
-  for (size_t off = 0; off < out.size(); off += kBlockSize) {
-    uint8_t* block = out.data() + off;
-    XorBlock(block, block, prev);
-    EncryptBlock(block, block);
-    prev = block;
+  const size_t full = plain.size() / kBlockSize * kBlockSize;
+  const size_t rest = plain.size() - full;
+  // A reused buffer of the right size is written over without being cleared first.
+  out.resize(PaddedSize(plain.size()));
+  // The chain stays in words: each block's input is plain ^ previous cipher block ^ round key 0.
+  uint32_t chain[kWords];
+  for (size_t j = 0; j < kWords; ++j) chain[j] = Load(iv.data() + 4 * j);
+  const uint8_t* src = plain.data();
+  uint8_t* dst = out.data();
+  for (size_t off = 0; off < full; off += kBlockSize) {
+    for (size_t j = 0; j < kWords; ++j) chain[j] ^= Load(src + off + 4 * j) ^ enc_keys_[j];
+    EncryptWords(chain, enc_keys_.data());
+    for (size_t j = 0; j < kWords; ++j) Store(dst + off + 4 * j, chain[j]);
+  }
+  if (rest != 0) {
+    uint8_t last[kBlockSize] = {};  // zero padding
+    std::memcpy(last, src + full, rest);
+    for (size_t j = 0; j < kWords; ++j) chain[j] ^= Load(last + 4 * j) ^ enc_keys_[j];
+    EncryptWords(chain, enc_keys_.data());
+    for (size_t j = 0; j < kWords; ++j) Store(dst + full + 4 * j, chain[j]);
   }
 }
 
 bool Rijndael256::DecryptCbc(std::span<const uint8_t, kBlockSize> iv, std::span<const uint8_t> cipher,
                              std::vector<uint8_t>& out) const {
-  out.clear();
-  if (cipher.size() % kBlockSize != 0) return false;
+  if (cipher.size() % kBlockSize != 0) {
+    out.clear();
+    return false;
+  }
   out.resize(cipher.size());
-  const uint8_t* prev = iv.data();
+  uint32_t prev[kWords];
+  for (size_t j = 0; j < kWords; ++j) prev[j] = Load(iv.data() + 4 * j);
+  const uint8_t* src = cipher.data();
+  uint8_t* dst = out.data();
   for (size_t off = 0; off < cipher.size(); off += kBlockSize) {
-    uint8_t* block = out.data() + off;
-    DecryptBlock(cipher.data() + off, block);
-    XorBlock(block, block, prev);
-    prev = cipher.data() + off;
+    uint32_t c[kWords];
+    uint32_t s[kWords];
+    for (size_t j = 0; j < kWords; ++j) {
+      c[j] = Load(src + off + 4 * j);
+      s[j] = c[j] ^ dec_keys_[j];
+    }
+    DecryptWords(s, dec_keys_.data());
+    for (size_t j = 0; j < kWords; ++j) {
+      Store(dst + off + 4 * j, s[j] ^ prev[j]);
+      prev[j] = c[j];
+    }
   }
   return true;
 }
