@@ -10,6 +10,7 @@
 
 #include <msgpack.hpp>
 
+#include "bench_median.h"
 #include "net/records/common_records.h"
 #include "net/wire/serializer.h"
 
@@ -74,13 +75,9 @@ PeerReceive Peer() {
   return p;
 }
 
-std::map<std::string, double> per_s;
-
-void Record(benchmark::State& state, const std::string& name, std::chrono::steady_clock::time_point start) {
+void Record(benchmark::State& state, std::chrono::steady_clock::time_point start) {
   const double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  const double rate = secs > 0 ? static_cast<double>(state.iterations()) / secs : 0;
-  per_s[name] = rate;
-  state.counters["records/s"] = rate;
+  state.counters["records/s"] = secs > 0 ? static_cast<double>(state.iterations()) / secs : 0;
 }
 
 void BM_OursEncode(benchmark::State& state) {
@@ -91,7 +88,7 @@ void BM_OursEncode(benchmark::State& state) {
     MessagePackSerializer::Serialize(r, out);
     benchmark::DoNotOptimize(out.data());
   }
-  Record(state, "encode/ours", start);
+  Record(state, start);
 }
 
 void BM_PeerEncode(benchmark::State& state) {
@@ -103,7 +100,7 @@ void BM_PeerEncode(benchmark::State& state) {
     msgpack::pack(out, r);
     benchmark::DoNotOptimize(out.data());
   }
-  Record(state, "encode/msgpack-c", start);
+  Record(state, start);
 }
 
 void BM_OursDecode(benchmark::State& state) {
@@ -113,7 +110,7 @@ void BM_OursDecode(benchmark::State& state) {
     auto r = MessagePackSerializer::Deserialize<Api::CommonReceiveResultData>(bytes);
     benchmark::DoNotOptimize(r);
   }
-  Record(state, "decode/ours", start);
+  Record(state, start);
 }
 
 void BM_PeerDecode(benchmark::State& state) {
@@ -126,13 +123,13 @@ void BM_PeerDecode(benchmark::State& state) {
     oh.get().convert(r);
     benchmark::DoNotOptimize(r);
   }
-  Record(state, "decode/msgpack-c", start);
+  Record(state, start);
 }
 
-BENCHMARK(BM_OursEncode);
-BENCHMARK(BM_PeerEncode);
-BENCHMARK(BM_OursDecode);
-BENCHMARK(BM_PeerDecode);
+BENCHMARK(BM_OursEncode)->Name("encode/ours");
+BENCHMARK(BM_PeerEncode)->Name("encode/msgpack-c");
+BENCHMARK(BM_OursDecode)->Name("decode/ours");
+BENCHMARK(BM_PeerDecode)->Name("decode/msgpack-c");
 
 }  // namespace
 
@@ -145,13 +142,14 @@ int main(int argc, char** argv) {
                                [](uint8_t a, char b) { return a == static_cast<uint8_t>(b); });
   std::printf("record of %zu bytes; both encodings identical: %s\n", ours.size(), same ? "yes" : "NO");
 
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  std::printf("\n%-8s %14s %14s %8s\n", "op", "ours rec/s", "msgpack-c rec/s", "ratio");
+  if (!same) return 1;
+  Bench::Initialize(&argc, argv);
+  const Bench::Results results = Bench::Run();
+  std::printf("\nmedians of %d repetitions\n%-8s %14s %14s %8s\n", results.Repetitions(), "op", "ours rec/s",
+              "msgpack-c rec/s", "ratio");
   for (const char* op : {"encode", "decode"}) {
-    const double o = per_s[std::string(op) + "/ours"];
-    const double p = per_s[std::string(op) + "/msgpack-c"];
+    const double o = results.Get(std::string(op) + "/ours", "records/s");
+    const double p = results.Get(std::string(op) + "/msgpack-c", "records/s");
     if (o > 0 && p > 0) std::printf("%-8s %14.0f %14.0f %8.2f\n", op, o, p, o / p);
   }
   return 0;

@@ -118,6 +118,7 @@ Bytes MapOf(const std::vector<Entry>& entries) {
     w.WriteString(e.key);
     w.WriteRaw(e.value);
   }
+  w.Finish();
   return out;
 }
 
@@ -135,6 +136,7 @@ Entry UnknownEntry() {
   w.WriteString("deep");
   w.WriteString("c");
   w.WriteUInt64(UINT64_MAX);
+  w.Finish();
   return {"zz_unknown", value};
 }
 

@@ -19,6 +19,7 @@
 // of records go through the resolver, which is asked once per type and keeps what it gets.
 
 #include <array>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <limits>
@@ -66,12 +67,23 @@ struct FormatterRequest {
 
 class IFormatterResolver {
  public:
+  IFormatterResolver() : id_(NextId()) {}
+  IFormatterResolver(const IFormatterResolver&) : id_(NextId()) {}
+  IFormatterResolver& operator=(const IFormatterResolver&) { return *this; }
   virtual ~IFormatterResolver() = default;
   // A formatter for the type, owned and kept by the resolver; null when this resolver has none.
   virtual const FormatterBase* GetFormatter(const FormatterRequest& request) const = 0;
 
   template <class T>
   const IMessagePackFormatter<T>* GetFormatter() const;
+
+ private:
+  // Never reused, unlike an address: a per-type cache keyed by it cannot outlive its resolver's answer.
+  static uint64_t NextId() {
+    static std::atomic<uint64_t> next{1};
+    return next.fetch_add(1, std::memory_order_relaxed);
+  }
+  const uint64_t id_;
 };
 
 // ---- record field lists ----
@@ -420,10 +432,11 @@ class RecordFormatter final : public IMessagePackFormatter<R> {
   template <size_t... I>
   void Build(std::index_sequence<I...>) {
     Writer w(encoded_keys_);
-    ((keys_[I] = std::string_view(std::get<I>(kFields).key), key_offsets_[I] = encoded_keys_.size(),
+    ((keys_[I] = std::string_view(std::get<I>(kFields).key), key_offsets_[I] = w.Size(),
       w.WriteString(keys_[I]), readers_[I] = &ReadField<I>),
      ...);
-    key_offsets_[kCount] = encoded_keys_.size();
+    key_offsets_[kCount] = w.Size();
+    w.Finish();
   }
 
   template <size_t I>
@@ -477,8 +490,19 @@ FormatterRequest MakeFormatterRequest() {
 
 template <class T>
 const IMessagePackFormatter<T>* IFormatterResolver::GetFormatter() const {
+  // A resolver keeps what it hands out for its lifetime, so the answer for one resolver and type never
+  // changes: each thread remembers the last one per type and skips the lookup, its lock and the cast
+  // (a record array asks once per element type on every encode).
+  struct Last {
+    uint64_t resolver = 0;
+    const IMessagePackFormatter<T>* formatter = nullptr;
+  };
+  thread_local Last last;
+  if (last.resolver == id_) return last.formatter;
   // A resolver that answers with a formatter of another type is treated as having none.
-  return dynamic_cast<const IMessagePackFormatter<T>*>(GetFormatter(MakeFormatterRequest<T>()));
+  const auto* f = dynamic_cast<const IMessagePackFormatter<T>*>(GetFormatter(MakeFormatterRequest<T>()));
+  last = {id_, f};
+  return f;
 }
 
 }  // namespace Network::Wire

@@ -72,6 +72,7 @@ class MessagePackSerializer {
     if (!f) return WireError::NO_FORMATTER;
     Writer w(out);
     f->Serialize(w, value, resolver);
+    w.Finish();
     if (!w.Ok()) out.clear();
     return w.Error();
   }
