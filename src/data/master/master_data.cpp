@@ -235,6 +235,19 @@ void MasterData::RunJob(const std::shared_ptr<Job>& job) {
   job->done.Set();
 }
 
+bool MasterData::InitFromFileNow(std::vector<uint8_t> bytes, bool local, Platform::SystemLanguage language) {
+  WaitForJob();
+  ++generation_;
+  ready_.store(false, std::memory_order_release);
+  MakeTables();
+  MasterDatas datas;
+  std::string error;
+  const bool ok = Decode(bytes, local, datas, error) && BuildTables(datas, language, error);
+  last_error_ = error;
+  ready_.store(ok, std::memory_order_release);
+  return ok;
+}
+
 bool MasterData::InitForTest(std::string_view json, Platform::SystemLanguage language) {
   WaitForJob();
   ++generation_;

@@ -114,6 +114,9 @@ class MasterData {
   // Tests and tools of the other layers: makes the tables from JSON text at once (no download), as if
   // the file had just been decoded. False (tables empty, not Ready) when the text does not build.
   static bool InitForTest(std::string_view json, Platform::SystemLanguage language);
+  // Tests, tools and benchmarks: the whole work of a download's decode job done here and now (descramble,
+  // gunzip, parse, tables), as if the file had just arrived.
+  static bool InitFromFileNow(std::vector<uint8_t> bytes, bool local, Platform::SystemLanguage language);
   // What stopped the last decode (empty after a good one).
   static const std::string& LastError() { return last_error_; }
   // Decodes that failed since start (each raised Asset::Error).

@@ -11,6 +11,7 @@
 #include <limits>
 #include <span>
 #include <string>
+#include <string_view>
 #include <type_traits>
 
 struct MasterValue {
@@ -19,7 +20,7 @@ struct MasterValue {
   int64_t i = 0;
   uint64_t u = 0;
   double d = 0.0;
-  std::string* s = nullptr;  // the parser's string, moved from by text fields
+  std::string_view s;  // the parser's unescaped text; valid while the parse runs
 };
 
 inline bool MasterAssign(int32_t& field, const MasterValue& v) {
@@ -74,8 +75,8 @@ inline bool MasterAssign(float& field, const MasterValue& v) {
 
 inline bool MasterAssign(std::string& field, const MasterValue& v) {
   if (v.kind == MasterValue::Kind::NUL) return true;
-  if (v.kind != MasterValue::Kind::STRING || v.s == nullptr) return false;
-  field = std::move(*v.s);
+  if (v.kind != MasterValue::Kind::STRING) return false;
+  field.assign(v.s);
   return true;
 }
 

@@ -5,13 +5,11 @@
 #include <span>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include <simdjson.h>
 
 #include "data/master/master_field.h"
 
 namespace {
-
-using Json = nlohmann::json;
 
 // The rows of one array, filled field by field as the parser reads them.
 class RowSink {
@@ -69,205 +67,213 @@ struct Table {
   RowSink* sink;
 };
 
-class Handler {
+namespace od = simdjson::ondemand;
+
+// One pass of simdjson's on-demand reader straight into the rows. Values of unknown keys are walked
+// whole rather than skipped, so they are held to the same grammar, depth and length bounds as the rest.
+class Reader {
  public:
-  Handler(std::span<const Table> tables, const MasterParser::Limits& limits, std::string& error)
+  Reader(std::span<const Table> tables, const MasterParser::Limits& limits, std::string& error)
       : tables_(tables), limits_(limits), error_(error) {}
 
-  bool Finished() const { return where_ == Where::DONE; }
-
-  // SAX interface of nlohmann::json.
-  bool null() { return Scalar(MasterValue{}); }
-  bool boolean(bool) {
-    MasterValue v;
-    v.kind = MasterValue::Kind::BOOLEAN;
-    return Scalar(v);
-  }
-  bool number_integer(Json::number_integer_t x) {
-    MasterValue v;
-    v.kind = MasterValue::Kind::INT;
-    v.i = x;
-    return Scalar(v);
-  }
-  bool number_unsigned(Json::number_unsigned_t x) {
-    MasterValue v;
-    v.kind = MasterValue::Kind::UINT;
-    v.u = x;
-    return Scalar(v);
-  }
-  bool number_float(Json::number_float_t x, const Json::string_t&) {
-    MasterValue v;
-    v.kind = MasterValue::Kind::FLOAT;
-    v.d = x;
-    return Scalar(v);
-  }
-  bool string(Json::string_t& s) {
-    if (s.size() > limits_.max_string)
-      return Fail("a text is longer than " + std::to_string(limits_.max_string));
-    MasterValue v;
-    v.kind = MasterValue::Kind::STRING;
-    v.s = &s;
-    return Scalar(v);
-  }
-  bool binary(Json::binary_t&) { return Fail("binary value"); }
-
-  bool start_object(size_t) {
-    if (!Enter()) return false;
-    if (skip_ > 0) return ++skip_, true;
-    switch (where_) {
-      case Where::TOP:
-        where_ = Where::ROOT;
-        return true;
-      case Where::ROOT_VALUE:
-        if (table_ != nullptr) return Fail(std::string(table_->name) + " is not an array");
-        return Skip(Where::ROOT);
-      case Where::TABLE:
-        if (table_->sink->Size() >= limits_.max_rows) {
-          return Fail(std::string(table_->name) + " has more than " + std::to_string(limits_.max_rows) +
-                      " rows");
-        }
-        table_->sink->AddRow();
-        where_ = Where::ROW;
-        return true;
-      case Where::ROW_VALUE:
-        if (field_ >= 0) return Fail(FieldName() + " is not a plain value");
-        return Skip(Where::ROW);
-      default:
-        return Fail("unexpected object");
-    }
-  }
-
-  bool start_array(size_t) {
-    if (!Enter()) return false;
-    if (skip_ > 0) return ++skip_, true;
-    switch (where_) {
-      case Where::TOP:
-        return Fail("the text is not an object");
-      case Where::ROOT_VALUE:
-        if (table_ == nullptr) return Skip(Where::ROOT);
-        table_->sink->Clear();  // a table given twice keeps its last array
-        where_ = Where::TABLE;
-        return true;
-      case Where::TABLE:
-        return Fail("a row of " + std::string(table_->name) + " is not an object");
-      case Where::ROW_VALUE:
-        if (field_ >= 0) return Fail(FieldName() + " is not a plain value");
-        return Skip(Where::ROW);
-      default:
-        return Fail("unexpected array");
-    }
-  }
-
-  bool end_object() {
-    --depth_;
-    if (skip_ > 0) return Unskip();
-    if (where_ == Where::ROW) {
-      where_ = Where::TABLE;
-      return true;
-    }
-    if (where_ == Where::ROOT) {
-      where_ = Where::DONE;
-      return true;
-    }
-    return Fail("unexpected end of object");
-  }
-
-  bool end_array() {
-    --depth_;
-    if (skip_ > 0) return Unskip();
-    if (where_ == Where::TABLE) {
-      where_ = Where::ROOT;
-      table_ = nullptr;
-      return true;
-    }
-    return Fail("unexpected end of array");
-  }
-
-  bool key(Json::string_t& k) {
-    if (skip_ > 0) return true;
-    if (where_ == Where::ROOT) {
-      table_ = nullptr;
-      for (const Table& t : tables_) {
-        if (t.name == k) {
-          table_ = &t;
-          break;
-        }
+  bool Read(const simdjson::padded_string& text) {
+    od::document doc;
+    if (Check(parser_.iterate(text).get(doc))) return false;
+    od::json_type type;
+    if (Check(doc.type().get(type))) return false;
+    if (type != od::json_type::object) return Fail("the text is not an object");
+    od::object root;
+    if (Check(doc.get_object().get(root))) return false;
+    if (!Enter(1)) return false;
+    for (auto member : root) {
+      od::field field;
+      if (Check(std::move(member).get(field))) return false;
+      std::string_view key;
+      if (Check(field.unescaped_key().get(key))) return false;
+      const Table* table = Find(key);
+      if (table == nullptr) {
+        if (!Walk(field.value(), 2)) return false;
+      } else if (!ReadTable(*table, field.value())) {
+        return false;
       }
-      where_ = Where::ROOT_VALUE;
-      return true;
     }
-    if (where_ == Where::ROW) {
-      field_ = table_->sink->Find(k);
-      where_ = Where::ROW_VALUE;
-      return true;
+    // Past the root object only the end of the text may follow.
+    const char* after = nullptr;
+    if (doc.current_location().get(after) != simdjson::OUT_OF_BOUNDS) {
+      return Fail("JSON error: content after the end of the object");
     }
-    return Fail("unexpected key");
-  }
-
-  bool parse_error(size_t position, const std::string&, const nlohmann::detail::exception& ex) {
-    return Fail("JSON error at byte " + std::to_string(position) + ": " + ex.what());
+    return true;
   }
 
  private:
-  enum class Where { TOP, ROOT, ROOT_VALUE, TABLE, ROW, ROW_VALUE, DONE };
-
   bool Fail(std::string text) {
     if (error_.empty()) error_ = std::move(text);
     return false;
   }
-
-  bool Enter() {
-    if (++depth_ > limits_.max_depth) return Fail("nested deeper than " + std::to_string(limits_.max_depth));
+  // True (and the error set) when e is an error.
+  bool Check(simdjson::error_code e) {
+    if (e == simdjson::SUCCESS) return false;
+    Fail(std::string("JSON error: ") + simdjson::error_message(e));
+    return true;
+  }
+  bool Enter(int depth) {
+    if (depth > limits_.max_depth) return Fail("nested deeper than " + std::to_string(limits_.max_depth));
     return true;
   }
 
-  // Skips the value just opened (an unknown key's object or array), then goes back to `resume`.
-  bool Skip(Where resume) {
-    skip_ = 1;
-    resume_ = resume;
-    return true;
-  }
-  bool Unskip() {
-    if (--skip_ == 0) where_ = resume_;
-    return true;
-  }
-
-  std::string FieldName() const {
-    return std::string(table_->name) + "." + std::string(table_->sink->Key(field_));
-  }
-
-  bool Scalar(const MasterValue& v) {
-    if (skip_ > 0) return true;
-    switch (where_) {
-      case Where::ROOT_VALUE:
-        where_ = Where::ROOT;
-        if (table_ == nullptr) return true;
-        if (v.kind != MasterValue::Kind::NUL) return Fail(std::string(table_->name) + " is not an array");
-        table_->sink->Clear();  // null: no rows
-        table_ = nullptr;
-        return true;
-      case Where::ROW_VALUE:
-        where_ = Where::ROW;
-        if (field_ < 0) return true;
-        if (!table_->sink->Set(field_, v))
-          return Fail(FieldName() + " has a value of the wrong type or range");
-        return true;
-      case Where::TABLE:
-        return Fail("a row of " + std::string(table_->name) + " is not an object");
-      default:
-        return Fail("the text is not an object");
+  const Table* Find(std::string_view key) const {
+    for (const Table& t : tables_) {
+      if (t.name == key) return &t;
     }
+    return nullptr;
+  }
+
+  bool ReadTable(const Table& table, od::value value) {
+    od::json_type type;
+    if (Check(value.type().get(type))) return false;
+    if (type == od::json_type::null) {
+      bool is_null = false;
+      if (Check(value.is_null().get(is_null))) return false;
+      table.sink->Clear();  // null: no rows
+      return true;
+    }
+    if (type != od::json_type::array) return Fail(std::string(table.name) + " is not an array");
+    if (!Enter(2)) return false;
+    od::array rows;
+    if (Check(value.get_array().get(rows))) return false;
+    table.sink->Clear();  // a table given twice keeps its last array
+    for (auto element : rows) {
+      od::value row;
+      if (Check(std::move(element).get(row))) return false;
+      if (!ReadRow(table, row)) return false;
+    }
+    return true;
+  }
+
+  bool ReadRow(const Table& table, od::value value) {
+    od::json_type type;
+    if (Check(value.type().get(type))) return false;
+    if (type != od::json_type::object) return Fail("a row of " + std::string(table.name) + " is not an object");
+    if (!Enter(3)) return false;
+    if (table.sink->Size() >= limits_.max_rows) {
+      return Fail(std::string(table.name) + " has more than " + std::to_string(limits_.max_rows) + " rows");
+    }
+    od::object row;
+    if (Check(value.get_object().get(row))) return false;
+    table.sink->AddRow();
+    for (auto member : row) {
+      od::field field;
+      if (Check(std::move(member).get(field))) return false;
+      std::string_view key;
+      if (Check(field.unescaped_key().get(key))) return false;
+      const int index = table.sink->Find(key);
+      if (index < 0) {
+        if (!Walk(field.value(), 4)) return false;
+        continue;
+      }
+      MasterValue v;
+      if (!Scalar(field.value(), v)) {
+        if (!error_.empty()) return false;
+        return Fail(FieldName(table, index) + " is not a plain value");
+      }
+      if (!table.sink->Set(index, v)) return Fail(FieldName(table, index) + " has a value of the wrong type or range");
+    }
+    return true;
+  }
+
+  static std::string FieldName(const Table& table, int index) {
+    return std::string(table.name) + "." + std::string(table.sink->Key(index));
+  }
+
+  // A plain value into v; false with no error set when the value is an object or an array.
+  bool Scalar(od::value value, MasterValue& v) {
+    od::json_type type;
+    if (Check(value.type().get(type))) return false;
+    switch (type) {
+      case od::json_type::object:
+      case od::json_type::array:
+        return false;
+      case od::json_type::null: {
+        bool is_null = false;
+        if (Check(value.is_null().get(is_null))) return false;
+        if (!is_null) return Fail("JSON error: not a literal");
+        v.kind = MasterValue::Kind::NUL;
+        return true;
+      }
+      case od::json_type::boolean: {
+        bool b = false;
+        if (Check(value.get_bool().get(b))) return false;
+        v.kind = MasterValue::Kind::BOOLEAN;
+        return true;
+      }
+      case od::json_type::string: {
+        std::string_view text;
+        if (Check(value.get_string().get(text))) return false;
+        if (text.size() > limits_.max_string)
+          return Fail("a text is longer than " + std::to_string(limits_.max_string));
+        v.kind = MasterValue::Kind::STRING;
+        v.s = text;
+        return true;
+      }
+      case od::json_type::number: {
+        od::number n;
+        if (Check(value.get_number().get(n))) return false;
+        switch (n.get_number_type()) {
+          case od::number_type::signed_integer:
+            v.kind = MasterValue::Kind::INT;
+            v.i = n.get_int64();
+            break;
+          case od::number_type::unsigned_integer:
+            v.kind = MasterValue::Kind::UINT;
+            v.u = n.get_uint64();
+            break;
+          default:
+            v.kind = MasterValue::Kind::FLOAT;
+            v.d = n.get_double();
+            break;
+        }
+        return true;
+      }
+    }
+    return Fail("JSON error: unknown value");
+  }
+
+  // Reads a value of no interest through, checking it as strictly as the rest.
+  bool Walk(od::value value, int depth) {
+    od::json_type type;
+    if (Check(value.type().get(type))) return false;
+    if (type == od::json_type::object) {
+      if (!Enter(depth)) return false;
+      od::object object;
+      if (Check(value.get_object().get(object))) return false;
+      for (auto member : object) {
+        od::field field;
+        if (Check(std::move(member).get(field))) return false;
+        std::string_view key;
+        if (Check(field.unescaped_key().get(key))) return false;
+        if (!Walk(field.value(), depth + 1)) return false;
+      }
+      return true;
+    }
+    if (type == od::json_type::array) {
+      if (!Enter(depth)) return false;
+      od::array array;
+      if (Check(value.get_array().get(array))) return false;
+      for (auto element : array) {
+        od::value item;
+        if (Check(std::move(element).get(item))) return false;
+        if (!Walk(item, depth + 1)) return false;
+      }
+      return true;
+    }
+    MasterValue ignored;
+    return Scalar(value, ignored);
   }
 
   std::span<const Table> tables_;
   const MasterParser::Limits& limits_;
   std::string& error_;
-  Where where_ = Where::TOP;
-  Where resume_ = Where::ROOT;
-  const Table* table_ = nullptr;  // the array being read (ROOT_VALUE: the key's table, if known)
-  int field_ = -1;                // the row field of the last key, -1 when unknown
-  int depth_ = 0;
-  int skip_ = 0;  // nesting inside a skipped value
+  od::parser parser_;
 };
 
 }  // namespace
@@ -321,17 +327,15 @@ bool MasterParser::Parse(std::string_view json, MasterData::MasterDatas& out, st
       {"Gachas", &gachas},
   }};
 
-  Handler handler(tables, limits, error);
   bool ok = false;
   try {
-    ok = Json::sax_parse(json.begin(), json.end(), &handler, nlohmann::json::input_format_t::json, true);
-  } catch (const std::exception& e) {
+    // The reader needs its padding after the text; one copy costs far less than the parse.
+    const simdjson::padded_string text(json);
+    Reader reader(tables, limits, error);
+    ok = reader.Read(text);
+  } catch (const std::exception& e) {  // allocation failure: the text is refused, nothing escapes
     if (error.empty()) error = std::string("master text: ") + e.what();
     ok = false;
-  }
-  if (ok && !handler.Finished()) {
-    ok = false;
-    if (error.empty()) error = "the text ends early";
   }
   if (!ok) {
     if (error.empty()) error = "the text is not a master file";
