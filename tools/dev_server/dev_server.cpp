@@ -1,21 +1,96 @@
 #include "tools/dev_server/dev_server.h"
 
 #include <httplib.h>
+#include <openssl/evp.h>
 
+#include <algorithm>
 #include <atomic>
+#include <charconv>
 #include <chrono>
 #include <cstdio>
+#include <stdexcept>
 
 #include "platform/crypto/base64.h"
 
 namespace DevServer {
+namespace {
+
+constexpr int32_t kErrorApi = 1004;
+constexpr const char* kEnvelopeType = "application/x-msgpack";
+// The largest form httplib reads at all; between max_form_bytes and this the API error is answered
+// from the handler, past it from the error handler.
+constexpr size_t kPayloadLimit = 1024 * 1024;
+constexpr size_t kDateMax = 32;
+
+struct KindName {
+  const char* name;
+  Fault::Kind kind;
+};
+constexpr KindName kKindNames[] = {
+    {"http_status", Fault::Kind::HTTP_STATUS}, {"empty_body", Fault::Kind::EMPTY_BODY},
+    {"junk", Fault::Kind::JUNK},               {"undecipherable", Fault::Kind::UNDECIPHERABLE},
+    {"result_code", Fault::Kind::RESULT_CODE}, {"delay", Fault::Kind::DELAY},
+    {"drop_before", Fault::Kind::DROP_BEFORE}, {"drop_after", Fault::Kind::DROP_AFTER},
+};
+
+std::vector<uint8_t> ErrorEnvelope(const std::string& text) {
+  return EncodeEnvelope(RawReply{kErrorApi, {}, text}, {}, AESManager::AESType::NONE);
+}
+
+void SetEnvelope(httplib::Response& res, const std::vector<uint8_t>& envelope) {
+  res.status = 200;
+  res.set_content(std::string(envelope.begin(), envelope.end()), kEnvelopeType);
+}
+
+// A reply whose body never arrives: the headers promise bytes, then the connection closes.
+void Drop(httplib::Response& res) {
+  res.status = 200;
+  res.set_content_provider(
+      64, kEnvelopeType, [](size_t, size_t, httplib::DataSink&) { return false; }, nullptr);
+}
+
+// SHA-256 of what the request asks for (its method and record), in hex; the retry count is left out.
+std::string RequestDigest(const std::string& method, const std::string& body) {
+  unsigned char out[EVP_MAX_MD_SIZE];
+  unsigned int n = 0;
+  EVP_MD_CTX* ctx = EVP_MD_CTX_new();
+  EVP_DigestInit_ex(ctx, EVP_sha256(), nullptr);
+  EVP_DigestUpdate(ctx, method.data(), method.size());
+  EVP_DigestUpdate(ctx, "\n", 1);
+  EVP_DigestUpdate(ctx, body.data(), body.size());
+  EVP_DigestFinal_ex(ctx, out, &n);
+  EVP_MD_CTX_free(ctx);
+  std::string hex;
+  char two[3];
+  for (unsigned int i = 0; i < n; ++i) {
+    std::snprintf(two, sizeof two, "%02x", out[i]);
+    hex += two;
+  }
+  return hex;
+}
+
+bool ParseRetry(const std::string& text, int32_t& retry) {
+  const char* end = text.data() + text.size();
+  const auto [ptr, ec] = std::from_chars(text.data(), end, retry);
+  return ec == std::errc() && ptr == end && retry >= 0;
+}
+
+}  // namespace
 
 struct Server::Endpoint {
   std::string method;
   RawHandler handler;
   AESManager::AESType type;
   std::atomic<int> calls{0};
+  std::atomic<int> runs{0};
 };
+
+std::optional<Fault::Kind> FaultKindByName(std::string_view name) {
+  for (const KindName& k : kKindNames) {
+    if (name == k.name) return k.kind;
+  }
+  return std::nullopt;
+}
 
 bool DecodeRequestBody(const std::string& iv, const std::string& body, AESManager::AESType type,
                        std::vector<uint8_t>& message_pack) {
@@ -50,6 +125,76 @@ std::string Server::BaseUrl() const {
   return "http://" + options_.host + ":" + std::to_string(port_) + "/";
 }
 
+int64_t Server::Now() const {
+  if (options_.clock) return options_.clock();
+  return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+      .count();
+}
+
+std::mutex& Server::AccountLock(const std::string& hash) {
+  return account_locks_[std::hash<std::string>{}(hash) % account_locks_.size()];
+}
+
+void Server::SetFault(const std::string& method, const Fault& fault) {
+  std::lock_guard lock(faults_mutex_);
+  if (fault.count <= 0) {
+    faults_.erase(method);
+  } else {
+    faults_[method] = fault;
+  }
+}
+
+void Server::ClearFaults() {
+  std::lock_guard lock(faults_mutex_);
+  faults_.clear();
+}
+
+std::optional<Fault> Server::TakeFault(const std::string& method) {
+  std::lock_guard lock(faults_mutex_);
+  const auto it = faults_.find(method);
+  if (it == faults_.end()) return std::nullopt;
+  Fault f = it->second;
+  if (--it->second.count <= 0) faults_.erase(it);
+  return f;
+}
+
+// Carries a deciphered request out once: a resend finds its kept reply, anything else runs the handler
+// in a transaction that keeps the reply together with the effect.
+std::vector<uint8_t> Server::Run(Endpoint& e, const std::string& iv, const std::string& body,
+                                 Context& context) {
+  std::vector<uint8_t> record;
+  if (!DecodeRequestBody(iv, body, e.type, record)) return ErrorEnvelope("bad request frame");
+  const RequestKey key{context.user_hash, context.date, iv};
+  const std::string digest = RequestDigest(e.method, body);
+
+  std::lock_guard account(AccountLock(context.user_hash));
+  Store::Transaction tx(store_);
+  if (!tx.Ok()) return ErrorEnvelope("サーバーが混み合っています");
+  if (const auto kept = store_.FindReply(key)) {
+    if (kept->digest == digest) return kept->envelope;
+    return ErrorEnvelope("この要求はすでに別の内容で使われています");
+  }
+  e.runs.fetch_add(1);
+  RawReply reply;
+  try {
+    reply = e.handler(record, context);
+  } catch (const std::exception& ex) {
+    // Nothing of a request that failed half-way stays: the transaction rolls back.
+    std::fprintf(stderr, "unkai_dev_server: %s: %s\n", e.method.c_str(), ex.what());
+    return ErrorEnvelope("サーバーで処理できませんでした");
+  }
+  std::vector<uint8_t> envelope = EncodeEnvelope(reply, iv, e.type);
+  // Refusals change nothing and are not kept: the same request may succeed once the player can afford it.
+  if (reply.result != 0) return envelope;
+  const int64_t now = Now();
+  if (!store_.KeepReply(key, e.method, KeptReply{digest, envelope}, now)) {
+    return ErrorEnvelope("サーバーで処理できませんでした");
+  }
+  store_.PruneReplies(options_.reply_window_count, options_.reply_window_seconds, now);
+  if (!tx.Commit()) return ErrorEnvelope("サーバーで処理できませんでした");
+  return envelope;
+}
+
 void Server::HandleRaw(const std::string& method, RawHandler handler, AESManager::AESType type) {
   auto endpoint = std::make_unique<Endpoint>();
   endpoint->method = method;
@@ -59,22 +204,61 @@ void Server::HandleRaw(const std::string& method, RawHandler handler, AESManager
   endpoints_.push_back(std::move(endpoint));
   http_->Post("/" + method, [this, e](const httplib::Request& req, httplib::Response& res) {
     e->calls.fetch_add(1);
+    if (req.body.size() > options_.max_form_bytes) {
+      SetEnvelope(res, ErrorEnvelope("request too large"));
+      return;
+    }
     const std::string iv = req.get_param_value("iv");
     Context context;
     context.method = e->method;
     context.user_hash = req.get_param_value("hash");
     context.date = req.get_param_value("date");
-    context.retry = std::atoi(req.get_param_value("retry").c_str());
     context.store = &store_;
-    std::vector<uint8_t> record;
-    RawReply reply;
-    if (iv.size() != 32 || !DecodeRequestBody(iv, req.get_param_value("body"), e->type, record)) {
-      reply = RawReply{1004, {}, "bad request frame"};
-    } else {
-      reply = e->handler(record, context);
+    if (iv.size() != 32 || context.date.size() > kDateMax ||
+        !ParseRetry(req.get_param_value("retry"), context.retry)) {
+      SetEnvelope(res, ErrorEnvelope("bad request frame"));
+      return;
     }
-    const std::vector<uint8_t> envelope = EncodeEnvelope(reply, iv, e->type);
-    res.set_content(std::string(envelope.begin(), envelope.end()), "application/x-msgpack");
+    const std::optional<Fault> fault = TakeFault(e->method);
+    if (fault) {
+      switch (fault->kind) {
+        case Fault::Kind::HTTP_STATUS:
+          res.status = fault->status;
+          res.set_header("X-Dev-Fault", "1");
+          return;
+        case Fault::Kind::EMPTY_BODY:
+          res.status = 200;
+          return;
+        case Fault::Kind::JUNK:
+          res.status = 200;
+          res.set_content("\xc1 no envelope \xc1", kEnvelopeType);
+          return;
+        case Fault::Kind::UNDECIPHERABLE: {
+          Network::Api::CommonResultData envelope;
+          envelope.result = 0;
+          envelope.body = "*** not a cipher text ***";
+          SetEnvelope(res, Network::Wire::MessagePackSerializer::Serialize(envelope));
+          return;
+        }
+        case Fault::Kind::RESULT_CODE:
+          SetEnvelope(res, EncodeEnvelope(RawReply{fault->result, {}, fault->text}, iv, e->type));
+          return;
+        case Fault::Kind::DELAY:
+          std::this_thread::sleep_for(std::chrono::milliseconds(fault->delay_ms));
+          break;
+        case Fault::Kind::DROP_BEFORE:
+          Drop(res);
+          return;
+        case Fault::Kind::DROP_AFTER:
+          break;
+      }
+    }
+    const std::vector<uint8_t> envelope = Run(*e, iv, req.get_param_value("body"), context);
+    if (fault && fault->kind == Fault::Kind::DROP_AFTER) {
+      Drop(res);
+      return;
+    }
+    SetEnvelope(res, envelope);
   });
 }
 
@@ -85,18 +269,47 @@ int Server::Calls(const std::string& method) const {
   return 0;
 }
 
+int Server::Runs(const std::string& method) const {
+  for (const auto& e : endpoints_) {
+    if (e->method == method) return e->runs.load();
+  }
+  return 0;
+}
+
 bool Server::Start() {
   if (thread_.joinable()) return true;
   if (!store_.Open(options_.db_path)) {
     error_ = "store: " + store_.Error();
     return false;
   }
+  store_.PruneReplies(options_.reply_window_count, options_.reply_window_seconds, Now());
   if (!options_.content_root.empty()) {
     // httplib refuses paths that climb out of a mount point.
     for (const char* folder : {"resource", "master", "banner", "web"}) {
       http_->set_mount_point(std::string("/") + folder, options_.content_root + "/" + folder);
     }
   }
+  const int workers = options_.workers > 0 ? options_.workers : 1;
+  http_->new_task_queue = [workers] { return new httplib::ThreadPool(static_cast<size_t>(workers)); };
+  http_->set_keep_alive_timeout(options_.keep_alive_seconds);
+  http_->set_keep_alive_max_count(static_cast<size_t>(std::max(1, options_.keep_alive_max_count)));
+  http_->set_read_timeout(options_.read_timeout_ms / 1000, (options_.read_timeout_ms % 1000) * 1000);
+  http_->set_write_timeout(options_.write_timeout_ms / 1000, (options_.write_timeout_ms % 1000) * 1000);
+  http_->set_payload_max_length(kPayloadLimit);
+  // Whatever goes wrong in a post of the game, the game gets an envelope it can act on.
+  http_->set_exception_handler([](const httplib::Request&, httplib::Response& res, std::exception_ptr) {
+    SetEnvelope(res, ErrorEnvelope("サーバーで処理できませんでした"));
+  });
+  http_->set_error_handler(httplib::Server::HandlerWithResponse([](const httplib::Request& req,
+                                                                   httplib::Response& res) {
+    if (req.method != "POST" || (res.status != 400 && res.status != 413 && res.status != 500))
+      return httplib::Server::HandlerResponse::Unhandled;
+    // The error handler also sees the statuses the fault switches chose.
+    if (res.get_header_value("X-Dev-Fault") == "1") return httplib::Server::HandlerResponse::Unhandled;
+    SetEnvelope(res, ErrorEnvelope(res.status == 413 ? "request too large" : "bad request"));
+    return httplib::Server::HandlerResponse::Handled;
+  }));
+  RegisterControl();
   if (options_.port == 0) {
     port_ = http_->bind_to_any_port(options_.host);
   } else if (http_->bind_to_port(options_.host, options_.port)) {
@@ -114,6 +327,39 @@ bool Server::Start() {
   for (int i = 0; i < 5000 && !http_->is_running(); ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   return true;
+}
+
+// The fault switch over HTTP, for a person trying the game by hand:
+//   /_dev/fault?method=gacha/lottery&kind=drop_after&count=1   (status, result, text, delay_ms too)
+void Server::RegisterControl() {
+  const auto control = [this](const httplib::Request& req, httplib::Response& res) {
+    const auto kind = FaultKindByName(req.get_param_value("kind"));
+    const std::string method = req.get_param_value("method");
+    if (!kind || method.empty()) {
+      res.status = 400;
+      res.set_content("method and kind (http_status, empty_body, junk, undecipherable, result_code, delay, "
+                      "drop_before, drop_after) are needed\n",
+                      "text/plain");
+      return;
+    }
+    Fault f;
+    f.kind = *kind;
+    const auto number = [&req](const char* name, int fallback) {
+      int v = fallback;
+      const std::string text = req.get_param_value(name);
+      std::from_chars(text.data(), text.data() + text.size(), v);
+      return v;
+    };
+    f.count = number("count", 1);
+    f.status = number("status", 500);
+    f.result = number("result", 1004);
+    f.delay_ms = std::clamp(number("delay_ms", 0), 0, 60000);
+    f.text = req.get_param_value("text");
+    SetFault(method, f);
+    res.set_content("ok\n", "text/plain");
+  };
+  http_->Get("/_dev/fault", control);
+  http_->Post("/_dev/fault", control);
 }
 
 void Server::Stop() {

@@ -7,14 +7,23 @@
 //   GET  /resource/...        <content root>/resource/...  (hash.bin, list.bin, the items)
 //   GET  /master/...          <content root>/master/...
 //   GET  /banner/...          <content root>/banner/...
+//   GET or POST /_dev/fault   switches a fault on for an endpoint (see Fault; fields as named there)
 //
-// The handler runs on one of the server's threads; the store serialises its own access.
+// Every post of the game is answered by an envelope, also when its form, frame or record is bad. A
+// request is known by its frame's (hash, date, iv), which the game keeps through every resend: the reply
+// of a request that was carried out is kept with that key, and a resend gets the kept reply byte for byte
+// without anything being done again. A request runs in one store transaction, after the requests of the
+// same account that came before it.
 
+#include <array>
 #include <cstdint>
 #include <functional>
+#include <map>
+#include <mutex>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <tuple>
 #include <utility>
@@ -32,8 +41,8 @@ class Server;
 namespace DevServer {
 
 struct Options {
-  std::string host = "127.0.0.1";
-  int port = 8620;           // 0: any free port (tests)
+  std::string host = "127.0.0.1";  // loopback unless told otherwise
+  int port = 8620;                 // 0: any free port (tests)
   std::string content_root;  // folder with resource/, master/ and banner/; empty serves no files
   std::string db_path = ":memory:";
   // What the version check answers.
@@ -41,7 +50,46 @@ struct Options {
   std::string master_version = "1";
   std::string package_version = "1.0";
   bool maintenance = false;
+
+  // Connections: a bounded number of workers, and short waits so that idle clients free them soon.
+  int workers = 8;
+  int keep_alive_seconds = 1;
+  int keep_alive_max_count = 50;
+  int read_timeout_ms = 2000;
+  int write_timeout_ms = 2000;
+  // The game's largest form is a few kilobytes; anything past this gets the API error.
+  size_t max_form_bytes = 64 * 1024;
+
+  // Kept replies: at most this many, none older than this.
+  int64_t reply_window_count = 10000;
+  int64_t reply_window_seconds = 24 * 60 * 60;
+  // Seconds, for the reply window; tests set their own.
+  std::function<int64_t()> clock;
 };
+
+// A fault the server plays instead of (or around) its answer, for the next `count` posts to one endpoint.
+struct Fault {
+  enum class Kind {
+    HTTP_STATUS,     // that HTTP status, no body
+    EMPTY_BODY,      // status 200 without a body
+    JUNK,            // status 200 with bytes that are no envelope
+    UNDECIPHERABLE,  // result 0 with a body that does not decipher
+    RESULT_CODE,     // the envelope with `result` and `text`, nothing done
+    DELAY,           // waits `delay_ms`, then answers as usual
+    DROP_BEFORE,     // the connection drops before anything is done
+    DROP_AFTER,      // the request is carried out (and its reply kept), then the connection drops
+  };
+  Kind kind = Kind::HTTP_STATUS;
+  int count = 1;
+  int status = 500;
+  int32_t result = 1004;
+  std::string text;
+  int delay_ms = 0;
+};
+
+// "http_status", "empty_body", "junk", "undecipherable", "result_code", "delay", "drop_before",
+// "drop_after".
+std::optional<Fault::Kind> FaultKindByName(std::string_view name);
 
 // What one request carried besides its record.
 struct Context {
@@ -49,7 +97,7 @@ struct Context {
   std::string user_hash;  // the form's "hash": "" before login
   std::string date;
   int32_t retry = 0;
-  Store* store = nullptr;
+  Store* store = nullptr;  // inside the request's transaction
 };
 
 // A handler's answer: a result code, the reply record with result 0, the text of an API error (1004).
@@ -106,8 +154,9 @@ class Server {
           RawReply raw{reply.result, {}, reply.error};
           if (reply.result == 0 && reply.record) {
             if constexpr (std::tuple_size_v<decltype(Result::WireFields())> == 0) {
-              // A reply the game never decodes has no formatter row: it travels as the empty map.
-              raw.record = {0x80};
+              // A reply record without fields may have no formatter row; the wire writes it as the
+              // empty array all the same.
+              raw.record = {0x90};
             } else {
               raw.record = Network::Wire::MessagePackSerializer::Serialize(*reply.record);
               if (raw.record.empty()) return RawReply{1004, {}, "no formatter for the reply record"};
@@ -120,11 +169,23 @@ class Server {
   void HandleRaw(const std::string& method, RawHandler handler,
                  AESManager::AESType type = AESManager::AESType::NORMAL);
 
-  // Requests answered so far, by method (for tests).
+  // Posts received so far, by method, and how many of them were carried out by the handler (a resend
+  // answered with its kept reply, a refused frame or a fault that stops the request is not).
   int Calls(const std::string& method) const;
+  int Runs(const std::string& method) const;
+
+  // Replaces the fault of `method` (a fault of count 0 switches it off).
+  void SetFault(const std::string& method, const Fault& fault);
+  void ClearFaults();
 
  private:
   struct Endpoint;
+
+  std::optional<Fault> TakeFault(const std::string& method);
+  void RegisterControl();
+  std::vector<uint8_t> Run(Endpoint& e, const std::string& iv, const std::string& body, Context& context);
+  std::mutex& AccountLock(const std::string& hash);
+  int64_t Now() const;
 
   Options options_;
   std::unique_ptr<httplib::Server> http_;
@@ -133,12 +194,16 @@ class Server {
   int port_ = 0;
   std::string error_;
   std::vector<std::unique_ptr<Endpoint>> endpoints_;
+  std::mutex faults_mutex_;
+  std::map<std::string, Fault> faults_;
+  std::array<std::mutex, 64> account_locks_;
 };
 
 // Request side, shared with tests: the "body" field back to the MessagePack bytes of the send record.
 bool DecodeRequestBody(const std::string& iv, const std::string& body, AESManager::AESType type,
                        std::vector<uint8_t>& message_pack);
 // Reply side: the envelope's MessagePack with the record enciphered under the request's iv.
+// An envelope with a result other than 0 carries no body.
 std::vector<uint8_t> EncodeEnvelope(const RawReply& reply, const std::string& iv, AESManager::AESType type);
 
 }  // namespace DevServer

@@ -18,5 +18,9 @@ inline constexpr int64_t kQuestRewardGold = 500;
 inline constexpr int64_t kWelcomeCoins = 100;
 inline constexpr int64_t kAdsGold = 300;
 inline constexpr int64_t kMaxMoney = 99999999;
+// Totals the wire carries as int: clamped like money so that they never wrap.
+inline constexpr int64_t kMaxPlayTime = 2147483647;
+inline constexpr int64_t kMaxCoins = 99999999;
+inline constexpr int64_t kMaxPower = 99999999;
 
 }  // namespace DevServer::World

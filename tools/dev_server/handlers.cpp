@@ -10,6 +10,9 @@ void RegisterAll(Server& server) {
   RegisterAccounts(server);
   RegisterChara(server);
   RegisterGame(server);
+#if defined(QV_DEVELOP)
+  RegisterDebug(server);
+#endif
 }
 
 }  // namespace DevServer

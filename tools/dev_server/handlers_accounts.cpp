@@ -64,7 +64,7 @@ size_t CodePoints(const std::string& s) {
 }
 
 bool NameAllowed(const std::optional<std::string>& name) {
-  return name && !name->empty() && CodePoints(*name) <= kNameMax;
+  return name && !name->empty() && ValidUtf8(*name) && CodePoints(*name) <= kNameMax;
 }
 
 // A transfer id: nine digits, unique on this server.
@@ -92,6 +92,11 @@ void RegisterAccounts(Server& server) {
         }
         Store& store = *context.store;
         const bool with_transfer = send.qv_id && send.pass;
+        // An id or password that is not text could never be typed again.
+        if (with_transfer && (!ValidUtf8(*send.qv_id) || !ValidUtf8(*send.pass) || send.qv_id->empty())) {
+          r.state = Create::State::LOGIN_ERROR;
+          return Reply<Create::ResultData>::Ok(r);
+        }
         if (with_transfer && store.FindUser("qv_id", *send.qv_id)) {
           r.state = Create::State::USER_EXIST;
           return Reply<Create::ResultData>::Ok(r);
@@ -129,7 +134,7 @@ void RegisterAccounts(Server& server) {
         r.name = p.value("name", "");
         r.qv_id = p.value("qv_id", "");
         r.money = static_cast<int32_t>(Int(p, "money"));
-        r.high_score = static_cast<uint64_t>(Int(p, "high_score"));
+        r.high_score = UInt(p, "high_score");
         r.total_money = static_cast<int32_t>(Int(p, "total_money"));
         r.total_play_time = static_cast<int32_t>(Int(p, "total_play_time"));
         if (p.contains("qv_coin") && p["qv_coin"].is_object()) {

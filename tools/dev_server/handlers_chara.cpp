@@ -4,6 +4,7 @@
 #include <set>
 
 #include "net/endpoints/api_chara.h"
+#include "tools/dev_server/dev_world.h"
 #include "tools/dev_server/handlers.h"
 #include "tools/dev_server/user_state.h"
 
@@ -94,8 +95,8 @@ void RegisterChara(Server& server) {
       gained += Int(*m, "tkp");
     }
     if (!ok) return Reply<Mix::ResultData>::Code(1004, "合成できません");
-    (*base)["kp"] = Int(*base, "kp") + gained;
-    (*base)["tkp"] = Int(*base, "tkp") + gained;
+    (*base)["kp"] = ClampedSum(Int(*base, "kp"), gained, World::kMaxPower);
+    (*base)["tkp"] = ClampedSum(Int(*base, "tkp"), gained, World::kMaxPower);
     (*base)["slv"] = std::min(kSkillLevelMax, Int(*base, "slv") + static_cast<int64_t>(materials.size()));
     Mix::ResultData r;
     r.chara = ToRecord(*base);

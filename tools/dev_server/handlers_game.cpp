@@ -41,7 +41,19 @@ Network::ApiGachaList::GachaButtonResultData ToButton(const Button& b) {
   return r;
 }
 
-Network::ApiGachaList::ResultData GachaList() {
+// The per-button state the debug path set, if any.
+void ApplyState(const nlohmann::json* player, Network::ApiGachaList::GachaButtonResultData& b) {
+  if (player == nullptr) return;
+  const auto state = player->find("gacha_state");
+  if (state == player->end() || !state->is_object()) return;
+  const auto it = state->find(std::to_string(b.id));
+  if (it == state->end()) return;
+  b.ucnt = static_cast<int32_t>(Int(*it, "ucnt"));
+  b.udcnt = static_cast<int32_t>(Int(*it, "udcnt"));
+  b.wait = static_cast<int32_t>(Int(*it, "wait"));
+}
+
+Network::ApiGachaList::ResultData GachaList(const nlohmann::json* player) {
   Network::ApiGachaList::ResultData list;
   for (const int32_t id : {World::kPremiumGacha, World::kGoldGacha}) {
     Network::ApiGachaList::GachaResultData g;
@@ -50,7 +62,9 @@ Network::ApiGachaList::ResultData GachaList() {
     g.banner = "gacha_" + std::to_string(id) + ".png";
     g.oid = "dev1";
     for (const Button& b : kButtons) {
-      if (b.gacha == id) g.btns.push_back(ToButton(b));
+      if (b.gacha != id) continue;
+      g.btns.push_back(ToButton(b));
+      ApplyState(player, g.btns.back());
     }
     list.gachas.push_back(std::move(g));
   }
@@ -71,8 +85,8 @@ void AddTotals(nlohmann::json& player, Receive& r) {
 }
 
 void AddMoney(nlohmann::json& player, int64_t n) {
-  player["money"] = std::min(World::kMaxMoney, Int(player, "money") + n);
-  player["total_money"] = std::min(World::kMaxMoney, Int(player, "total_money") + n);
+  player["money"] = ClampedSum(Int(player, "money"), n, World::kMaxMoney);
+  player["total_money"] = ClampedSum(Int(player, "total_money"), n, World::kMaxMoney);
 }
 
 // Draws `count` characters into `r`; false when the slots are full.
@@ -118,17 +132,25 @@ void ReceiveBox(nlohmann::json& player, nlohmann::json& box) {
   } else {
     nlohmann::json& coins = player["qv_coin"];
     if (!coins.is_object()) coins = {{"pay", 0}, {"ads", 0}, {"free", 0}};
-    coins["free"] = Int(coins, "free") + qty;
+    coins["free"] = ClampedSum(Int(coins, "free"), qty, World::kMaxCoins);
   }
 }
 
 }  // namespace
 
+bool GachaButtonKnown(int32_t gacha_id, int32_t button_id) {
+  return std::any_of(std::begin(kButtons), std::end(kButtons),
+                     [&](const Button& b) { return b.gacha == gacha_id && b.id == button_id; });
+}
+
 void RegisterGame(Server& server) {
   // Gachas.
   using List = Network::ApiGachaList;
   server.Handle<List::SendData, List::ResultData>(
-      List::method, [](const List::SendData&, Context&) { return Reply<List::ResultData>::Ok(GachaList()); });
+      List::method, [](const List::SendData&, Context& context) {
+        const auto player = LoadPlayer(context);
+        return Reply<List::ResultData>::Ok(GachaList(player ? &*player : nullptr));
+      });
   using TutorialList = Network::ApiTutorialGachaList;
   server.Handle<TutorialList::SendData,
                 TutorialList::ResultData>(TutorialList::method, [](const TutorialList::SendData&, Context&) {
@@ -202,8 +224,8 @@ void RegisterGame(Server& server) {
           return Reply<Result::ResultData>::Code(1004, "記録が正しくありません");
         nlohmann::json& p = *player;
         AddMoney(p, send.gold);
-        p["high_score"] = std::max<uint64_t>(static_cast<uint64_t>(Int(p, "high_score")), send.score);
-        p["total_play_time"] = Int(p, "total_play_time") + send.time;
+        p["high_score"] = std::max<uint64_t>(UInt(p, "high_score"), send.score);
+        p["total_play_time"] = ClampedSum(Int(p, "total_play_time"), send.time, World::kMaxPlayTime);
         p["runs"] = RunsOf(p) + 1;
         if (send.is_clear && send.stage_id == Int(p, "cleared") + 1) p["cleared"] = send.stage_id;
         const int64_t log_id = context.store->NextId("run_log");

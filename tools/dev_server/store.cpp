@@ -28,7 +28,7 @@ bool Store::Exec(const char* sql) {
 }
 
 bool Store::Open(const std::string& path) {
-  std::lock_guard lock(mutex_);
+  std::lock_guard<std::recursive_mutex> lock(mutex_);
   if (db_ != nullptr) return true;
   if (sqlite3_open(path.c_str(), &db_) != SQLITE_OK) {
     error_ = db_ ? sqlite3_errmsg(db_) : "cannot open database";
@@ -37,19 +37,24 @@ bool Store::Open(const std::string& path) {
     return false;
   }
   sqlite3_busy_timeout(db_, 2000);
+  Exec("PRAGMA journal_mode = WAL");  // ignored for ":memory:"
   return Exec(
       "CREATE TABLE IF NOT EXISTS users (hash TEXT PRIMARY KEY, state TEXT NOT NULL);"
-      "CREATE TABLE IF NOT EXISTS counters (name TEXT PRIMARY KEY, next INTEGER NOT NULL);");
+      "CREATE TABLE IF NOT EXISTS counters (name TEXT PRIMARY KEY, next INTEGER NOT NULL);"
+      "CREATE TABLE IF NOT EXISTS replies (hash TEXT NOT NULL, date TEXT NOT NULL, iv TEXT NOT NULL,"
+      " method TEXT NOT NULL, digest TEXT NOT NULL, envelope BLOB NOT NULL, kept_at INTEGER NOT NULL,"
+      " PRIMARY KEY (hash, date, iv));"
+      "CREATE INDEX IF NOT EXISTS replies_by_age ON replies (kept_at);");
 }
 
 void Store::Close() {
-  std::lock_guard lock(mutex_);
+  std::lock_guard<std::recursive_mutex> lock(mutex_);
   if (db_ != nullptr) sqlite3_close(db_);
   db_ = nullptr;
 }
 
 std::optional<nlohmann::json> Store::LoadUser(const std::string& hash) {
-  std::lock_guard lock(mutex_);
+  std::lock_guard<std::recursive_mutex> lock(mutex_);
   if (db_ == nullptr) return std::nullopt;
   Statement st;
   if (sqlite3_prepare_v2(db_, "SELECT state FROM users WHERE hash = ?1", -1, &st.s, nullptr) != SQLITE_OK) {
@@ -65,7 +70,7 @@ std::optional<nlohmann::json> Store::LoadUser(const std::string& hash) {
 }
 
 bool Store::SaveUser(const std::string& hash, const nlohmann::json& state) {
-  std::lock_guard lock(mutex_);
+  std::lock_guard<std::recursive_mutex> lock(mutex_);
   if (db_ == nullptr) return false;
   Statement st;
   if (sqlite3_prepare_v2(db_,
@@ -74,14 +79,15 @@ bool Store::SaveUser(const std::string& hash, const nlohmann::json& state) {
                          -1, &st.s, nullptr) != SQLITE_OK) {
     return false;
   }
-  const std::string text = state.dump();
+  // A string that is not UTF-8 must not make the whole request fail: it is kept with U+FFFD.
+  const std::string text = state.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
   sqlite3_bind_text(st.s, 1, hash.data(), static_cast<int>(hash.size()), SQLITE_TRANSIENT);
   sqlite3_bind_text(st.s, 2, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
   return sqlite3_step(st.s) == SQLITE_DONE;
 }
 
 bool Store::RemoveUser(const std::string& hash) {
-  std::lock_guard lock(mutex_);
+  std::lock_guard<std::recursive_mutex> lock(mutex_);
   if (db_ == nullptr) return false;
   Statement st;
   if (sqlite3_prepare_v2(db_, "DELETE FROM users WHERE hash = ?1", -1, &st.s, nullptr) != SQLITE_OK)
@@ -91,7 +97,7 @@ bool Store::RemoveUser(const std::string& hash) {
 }
 
 std::optional<std::string> Store::FindUser(const std::string& key, const std::string& value) {
-  std::lock_guard lock(mutex_);
+  std::lock_guard<std::recursive_mutex> lock(mutex_);
   if (db_ == nullptr) return std::nullopt;
   Statement st;
   for (const char c : key) {
@@ -113,7 +119,7 @@ std::optional<std::string> Store::FindUser(const std::string& key, const std::st
 }
 
 int64_t Store::NextId(const std::string& counter) {
-  std::lock_guard lock(mutex_);
+  std::lock_guard<std::recursive_mutex> lock(mutex_);
   if (db_ == nullptr) return 0;
   Statement st;
   if (sqlite3_prepare_v2(db_,
@@ -125,6 +131,113 @@ int64_t Store::NextId(const std::string& counter) {
   sqlite3_bind_text(st.s, 1, counter.data(), static_cast<int>(counter.size()), SQLITE_TRANSIENT);
   if (sqlite3_step(st.s) != SQLITE_ROW) return 0;
   return sqlite3_column_int64(st.s, 0);
+}
+
+std::optional<KeptReply> Store::FindReply(const RequestKey& key) {
+  std::lock_guard<std::recursive_mutex> lock(mutex_);
+  if (db_ == nullptr) return std::nullopt;
+  Statement st;
+  if (sqlite3_prepare_v2(db_, "SELECT digest, envelope FROM replies WHERE hash = ?1 AND date = ?2 AND iv = ?3",
+                         -1, &st.s, nullptr) != SQLITE_OK) {
+    return std::nullopt;
+  }
+  sqlite3_bind_text(st.s, 1, key.hash.data(), static_cast<int>(key.hash.size()), SQLITE_TRANSIENT);
+  sqlite3_bind_text(st.s, 2, key.date.data(), static_cast<int>(key.date.size()), SQLITE_TRANSIENT);
+  sqlite3_bind_text(st.s, 3, key.iv.data(), static_cast<int>(key.iv.size()), SQLITE_TRANSIENT);
+  if (sqlite3_step(st.s) != SQLITE_ROW) return std::nullopt;
+  KeptReply r;
+  const auto* digest = reinterpret_cast<const char*>(sqlite3_column_text(st.s, 0));
+  r.digest = digest ? digest : "";
+  const auto* blob = static_cast<const uint8_t*>(sqlite3_column_blob(st.s, 1));
+  const int n = sqlite3_column_bytes(st.s, 1);
+  if (blob != nullptr && n > 0) r.envelope.assign(blob, blob + n);
+  return r;
+}
+
+bool Store::KeepReply(const RequestKey& key, const std::string& method, const KeptReply& reply, int64_t now) {
+  std::lock_guard<std::recursive_mutex> lock(mutex_);
+  if (db_ == nullptr) return false;
+  Statement st;
+  if (sqlite3_prepare_v2(db_,
+                         "INSERT OR REPLACE INTO replies (hash, date, iv, method, digest, envelope, kept_at) "
+                         "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)",
+                         -1, &st.s, nullptr) != SQLITE_OK) {
+    return false;
+  }
+  sqlite3_bind_text(st.s, 1, key.hash.data(), static_cast<int>(key.hash.size()), SQLITE_TRANSIENT);
+  sqlite3_bind_text(st.s, 2, key.date.data(), static_cast<int>(key.date.size()), SQLITE_TRANSIENT);
+  sqlite3_bind_text(st.s, 3, key.iv.data(), static_cast<int>(key.iv.size()), SQLITE_TRANSIENT);
+  sqlite3_bind_text(st.s, 4, method.data(), static_cast<int>(method.size()), SQLITE_TRANSIENT);
+  sqlite3_bind_text(st.s, 5, reply.digest.data(), static_cast<int>(reply.digest.size()), SQLITE_TRANSIENT);
+  sqlite3_bind_blob(st.s, 6, reply.envelope.data(), static_cast<int>(reply.envelope.size()), SQLITE_TRANSIENT);
+  sqlite3_bind_int64(st.s, 7, now);
+  return sqlite3_step(st.s) == SQLITE_DONE;
+}
+
+void Store::PruneReplies(int64_t max_count, int64_t max_age, int64_t now) {
+  std::lock_guard<std::recursive_mutex> lock(mutex_);
+  if (db_ == nullptr) return;
+  Statement old;
+  if (sqlite3_prepare_v2(db_, "DELETE FROM replies WHERE kept_at < ?1", -1, &old.s, nullptr) == SQLITE_OK) {
+    sqlite3_bind_int64(old.s, 1, now - max_age);
+    sqlite3_step(old.s);
+  }
+  Statement extra;
+  if (sqlite3_prepare_v2(db_,
+                         "DELETE FROM replies WHERE rowid IN (SELECT rowid FROM replies "
+                         "ORDER BY kept_at DESC, rowid DESC LIMIT -1 OFFSET ?1)",
+                         -1, &extra.s, nullptr) == SQLITE_OK) {
+    sqlite3_bind_int64(extra.s, 1, max_count < 0 ? 0 : max_count);
+    sqlite3_step(extra.s);
+  }
+}
+
+int64_t Store::ReplyCount() {
+  std::lock_guard<std::recursive_mutex> lock(mutex_);
+  if (db_ == nullptr) return 0;
+  Statement st;
+  if (sqlite3_prepare_v2(db_, "SELECT COUNT(*) FROM replies", -1, &st.s, nullptr) != SQLITE_OK) return 0;
+  if (sqlite3_step(st.s) != SQLITE_ROW) return 0;
+  return sqlite3_column_int64(st.s, 0);
+}
+
+nlohmann::json Store::Snapshot() {
+  std::lock_guard<std::recursive_mutex> lock(mutex_);
+  nlohmann::json out = {{"users", nlohmann::json::object()}, {"counters", nlohmann::json::object()}};
+  if (db_ == nullptr) return out;
+  Statement users;
+  if (sqlite3_prepare_v2(db_, "SELECT hash, state FROM users", -1, &users.s, nullptr) == SQLITE_OK) {
+    while (sqlite3_step(users.s) == SQLITE_ROW) {
+      const auto* hash = reinterpret_cast<const char*>(sqlite3_column_text(users.s, 0));
+      const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(users.s, 1));
+      if (hash && text) out["users"][hash] = nlohmann::json::parse(text, nullptr, false);
+    }
+  }
+  Statement counters;
+  if (sqlite3_prepare_v2(db_, "SELECT name, next FROM counters", -1, &counters.s, nullptr) == SQLITE_OK) {
+    while (sqlite3_step(counters.s) == SQLITE_ROW) {
+      const auto* name = reinterpret_cast<const char*>(sqlite3_column_text(counters.s, 0));
+      if (name) out["counters"][name] = sqlite3_column_int64(counters.s, 1);
+    }
+  }
+  return out;
+}
+
+Store::Transaction::Transaction(Store& store) : store_(store), lock_(store.mutex_) {
+  // IMMEDIATE: the write lock is taken now, so two processes on one file cannot both read and then write.
+  open_ = store_.db_ != nullptr && store_.Exec("BEGIN IMMEDIATE");
+}
+
+Store::Transaction::~Transaction() {
+  if (open_) store_.Exec("ROLLBACK");
+}
+
+bool Store::Transaction::Commit() {
+  if (!open_) return false;
+  open_ = false;
+  if (store_.Exec("COMMIT")) return true;
+  store_.Exec("ROLLBACK");
+  return false;
 }
 
 }  // namespace DevServer

@@ -1,6 +1,7 @@
 #include "tools/dev_server/user_state.h"
 
 #include <algorithm>
+#include <string_view>
 
 namespace DevServer {
 
@@ -18,6 +19,55 @@ int64_t Int(const nlohmann::json& state, const char* key, int64_t fallback) {
   const auto it = state.find(key);
   if (it == state.end() || !it->is_number_integer()) return fallback;
   return it->get<int64_t>();
+}
+
+uint64_t UInt(const nlohmann::json& state, const char* key) {
+  const auto it = state.find(key);
+  if (it == state.end()) return 0;
+  if (it->is_number_unsigned()) return it->get<uint64_t>();
+  if (it->is_number_integer() && it->get<int64_t>() > 0) return static_cast<uint64_t>(it->get<int64_t>());
+  return 0;
+}
+
+int64_t ClampedSum(int64_t a, int64_t b, int64_t max) {
+  a = std::clamp<int64_t>(a, 0, max);
+  b = std::clamp<int64_t>(b, -max, max);
+  return std::clamp<int64_t>(a + b, 0, max);
+}
+
+bool ValidUtf8(std::string_view s) {
+  size_t i = 0;
+  while (i < s.size()) {
+    const auto c = static_cast<unsigned char>(s[i]);
+    if (c < 0x80) {
+      ++i;
+      continue;
+    }
+    int n;
+    uint32_t cp;
+    if (c >= 0xC2 && c <= 0xDF) {
+      n = 1;
+      cp = c & 0x1F;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+      n = 2;
+      cp = c & 0x0F;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+      n = 3;
+      cp = c & 0x07;
+    } else {
+      return false;
+    }
+    if (i + n >= s.size()) return false;  // the sequence runs past the end
+    for (int k = 1; k <= n; ++k) {
+      const auto t = static_cast<unsigned char>(s[i + k]);
+      if ((t & 0xC0) != 0x80) return false;
+      cp = (cp << 6) | (t & 0x3F);
+    }
+    if ((n == 2 && cp < 0x800) || (n == 3 && cp < 0x10000) || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
+      return false;
+    i += n + 1;
+  }
+  return true;
 }
 
 nlohmann::json& Charas(nlohmann::json& player) {

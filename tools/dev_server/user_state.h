@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include <nlohmann/json.hpp>
 
@@ -21,6 +22,14 @@ bool SavePlayer(Context& context, const nlohmann::json& state);
 
 // An int field of the state with a default.
 int64_t Int(const nlohmann::json& state, const char* key, int64_t fallback = 0);
+// An unsigned 64-bit field (the best distance).
+uint64_t UInt(const nlohmann::json& state, const char* key);
+
+// `a + b` held within [0, max]: totals never wrap, whatever the runs report.
+int64_t ClampedSum(int64_t a, int64_t b, int64_t max);
+
+// Well-formed UTF-8 (no overlong forms, no surrogates, nothing past U+10FFFF).
+bool ValidUtf8(std::string_view s);
 
 // Owned characters live in the state's "charas" array with the wire record's keys.
 nlohmann::json& Charas(nlohmann::json& player);
