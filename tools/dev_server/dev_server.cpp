@@ -2,6 +2,7 @@
 
 #include <httplib.h>
 #include <openssl/evp.h>
+#include <sys/socket.h>
 
 #include <algorithm>
 #include <atomic>
@@ -310,6 +311,14 @@ bool Server::Start() {
     return httplib::Server::HandlerResponse::Handled;
   }));
   RegisterControl();
+  // httplib listens with a backlog of 5, which drops connections when many clients come at once; the
+  // socket is caught here and listened on again with the system's limit once it is bound.
+  int listen_fd = -1;
+  http_->set_socket_options([&listen_fd](socket_t sock) {
+    int yes = 1;
+    ::setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    listen_fd = sock;
+  });
   if (options_.port == 0) {
     port_ = http_->bind_to_any_port(options_.host);
   } else if (http_->bind_to_port(options_.host, options_.port)) {
@@ -321,6 +330,7 @@ bool Server::Start() {
     error_ = "cannot listen on " + options_.host + ":" + std::to_string(options_.port);
     return false;
   }
+  if (listen_fd >= 0) ::listen(listen_fd, SOMAXCONN);
   thread_ = std::thread([this] { http_->listen_after_bind(); });
   // A stop that comes before the listener runs is lost, and the listener would then run for ever: wait
   // for it (requests meanwhile wait in the backlog anyway).
