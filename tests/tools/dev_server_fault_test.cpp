@@ -25,7 +25,8 @@ class DevServerFaultTest : public ::testing::Test {
  protected:
   void SetUp() override {
     DevServer::Options options;
-    options.workers = 4;
+    options.workers = 4;  // fewer than the idle clients below
+    options.keep_alive_seconds = 1;
     server_ = DevPeer::StartServer(options);
     ApiCreate::SendData create;
     create.name = "こしょう";

@@ -51,9 +51,11 @@ struct Options {
   std::string package_version = "1.0";
   bool maintenance = false;
 
-  // Connections: a bounded number of workers, and short waits so that idle clients free them soon.
-  int workers = 8;
-  int keep_alive_seconds = 1;
+  // Connections: a bounded number of workers, enough that a few idle clients do not hold them all, and
+  // short read waits. The keep-alive wait stays above the gaps between a client's requests: libcurl
+  // reuses a kept connection, and one closed by the server as the next request goes out is lost.
+  int workers = 32;
+  int keep_alive_seconds = 5;
   int keep_alive_max_count = 50;
   int read_timeout_ms = 2000;
   int write_timeout_ms = 2000;
