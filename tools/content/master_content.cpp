@@ -6,6 +6,7 @@
 #include "data/master/id_master.h"
 #include "framework/util/gzip.h"
 #include "tools/content/home2_content.h"
+#include "tools/content/run2_content.h"
 
 namespace {
 
@@ -364,6 +365,7 @@ std::string MasterContent::BuildJson(const Options& options) {
   gachas.push_back(Json{{"name", "ノーマルガチャ"}, {"id", 1}});
   gachas.push_back(Json{{"name", "プレミアムガチャ"}, {"id", 2}});
 
+  Run2Content::AddMaster(root);
   return root.dump();
 }
 

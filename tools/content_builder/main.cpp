@@ -16,6 +16,7 @@
 #include "tools/content/home2_content.h"
 #include "tools/content/loader_content.h"
 #include "tools/content/master_content.h"
+#include "tools/content/run2_content.h"
 #include "tools/content/ui_content.h"
 
 namespace {
@@ -36,7 +37,8 @@ bool WritePackage(const std::string& dir) {
 // <dir>/resource/<resver>/Android/ holds the asset packs, <dir>/master/<masterver>/ the master data.
 bool WriteServer(const std::string& dir, const std::string& resver, const std::string& masterver) {
   AssetPackContent::Pack pack;
-  for (const auto& files : {LoaderContent::AssetFiles(), AppTitleContent::AssetFiles(), Home2Content::AssetFiles()}) {
+  for (const auto& files : {LoaderContent::AssetFiles(), AppTitleContent::AssetFiles(), Home2Content::AssetFiles(),
+                            Run2Content::AssetFiles()}) {
     for (const auto& f : files) pack.groups[static_cast<size_t>(f.group)].push_back({f.name, f.bytes, f.id});
   }
   std::string error;

@@ -11,6 +11,7 @@
 #include "framework/ae/ae_layer.h"
 #include "framework/ae/ae_player.h"
 #include "framework/input/input_text.h"
+#include "framework/util/text_format.h"
 
 // ---------------------------------------------------------------------------------------------------
 // Texts
@@ -23,18 +24,7 @@ std::string Get(Id::SYSTEM_TEXT id) {
 }
 
 std::string Format(std::string_view format, std::string_view a0, std::string_view a1) {
-  std::string out;
-  out.reserve(format.size() + a0.size() + a1.size());
-  for (size_t i = 0; i < format.size(); ++i) {
-    if (format[i] == '{' && i + 2 < format.size() && format[i + 2] == '}' &&
-        (format[i + 1] == '0' || format[i + 1] == '1')) {
-      out += format[i + 1] == '0' ? a0 : a1;
-      i += 2;
-    } else {
-      out.push_back(format[i]);
-    }
-  }
-  return out;
+  return QvUtil::FormatText(format, {a0, a1});
 }
 
 std::string Mask(std::string_view text) {

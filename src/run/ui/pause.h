@@ -1,6 +1,6 @@
 #pragma once
-// The pause menu. Starts as the least the run scene needs (it never opens); the menu is built in this
-// file pair.
+// The run's pause menu: a small state machine the run scene steps in the game frame. The window is an
+// Ae animation the scene loads and draws; this plays and stops it and reads its two buttons.
 
 #include <cstdint>
 
@@ -10,14 +10,22 @@ class AePlayer;
 
 class Pause {
  public:
-  void Create() { paused_ = false; }
+  enum class STEP : int32_t { NONE = 0, PAUSE = 1, END = 2 };
+
+  void Create() { step_ = STEP::NONE; }
   void Delete() {}
-  void Update(Qv::AePlayer* ae_, bool pausetap) {}
-  bool IsPause() const { return paused_; }
-  bool IsEnd() const { return false; }
-  void SetPause(bool pause) { paused_ = pause; }
-  void PauseEnd() { paused_ = false; }
+  // pausetap: the HUD's pause button was newly pressed this frame.
+  void Update(Qv::AePlayer& ae_, bool pausetap);
+  bool IsPause() const { return step_ != STEP::NONE; }
+  bool IsEnd() const { return step_ == STEP::END; }
+  // Silent: no sound, no animation (tutorial scripts).
+  void SetPause(bool pause) { step_ = pause ? STEP::PAUSE : STEP::NONE; }
+  void PauseEnd() { step_ = STEP::NONE; }
+  static bool Tap(const Qv::AePlayer& ae_, int id, int no);
+  static bool MultiTap(const Qv::AePlayer& ae_, int id);
+
+  STEP Step() const { return step_; }
 
  private:
-  bool paused_ = false;
+  STEP step_ = STEP::NONE;
 };

@@ -1,0 +1,43 @@
+#include "run/ui/pause.h"
+
+#include "data/ids/ae_id.h"
+#include "framework/ae/ae_player.h"
+#include "framework/input/touch.h"
+#include "run/scene/run_sound.h"
+
+bool Pause::Tap(const Qv::AePlayer& ae_, int id, int no) {
+  const Qv::AeLayer* layer = ae_.Item(id);
+  if (layer == nullptr || !layer->Active) return false;
+  return Qv::Touch::CheckTap(layer->Pos(), no);
+}
+
+bool Pause::MultiTap(const Qv::AePlayer& ae_, int id) {
+  for (int no = 0; no < Qv::Touch::Count(); ++no)
+    if (Tap(ae_, id, no)) return true;
+  return false;
+}
+
+void Pause::Update(Qv::AePlayer& ae_, bool pausetap) {
+  switch (step_) {
+    case STEP::NONE:
+      if (!pausetap) return;
+      RunSound::Se(Id::Se::se004_pause);
+      ae_.Play();
+      step_ = STEP::PAUSE;
+      return;
+    case STEP::PAUSE:
+      // Back wins over End when both are tapped in one frame.
+      if (MultiTap(ae_, AeId::Pause::BackButton) || pausetap) {
+        RunSound::Se(Id::Se::se001_decision);
+        ae_.Stop();
+        step_ = STEP::NONE;
+      } else if (MultiTap(ae_, AeId::Pause::EndButton)) {
+        RunSound::Se(Id::Se::se002_cancel);
+        ae_.Stop();
+        step_ = STEP::END;
+      }
+      return;
+    case STEP::END:
+      return;
+  }
+}

@@ -1,0 +1,220 @@
+// The result screen against the local development server: the run reported with "game/stage_result",
+// the profile updated from it, the result video through the stand-in flow with "game/result_ads" and
+// its bonus counted up, the failure question, sharing with a screenshot, and the way out.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "data/ids/ae_id.h"
+#include "framework/ae/ae_player.h"
+#include "framework/core/task.h"
+#include "framework/draw/atlas.h"
+#include "net/user/stage_data.h"
+#include "platform/device/rewarded_ads.h"
+#include "platform/device/share_sheet.h"
+#include "run/scene/run_draw.h"
+#include "run/scene/run_trace.h"
+#include "run/ui/ads_stand_in.h"
+#include "run/ui/retry.h"
+#include "run/ui/share.h"
+#include "e2e_fixture.h"
+#include "tools/content/run2_content.h"
+#include "tools/dev_server/dev_world.h"
+
+namespace {
+
+using L = AeId::Result;
+
+std::vector<uint8_t> File(Asset::Group group, int32_t id) {
+  for (auto& f : Run2Content::AssetFiles())
+    if (f.group == group && f.id == id) return f.bytes;
+  return {};
+}
+
+class ResultTest : public E2e::Fixture {
+ protected:
+  void SetUp() override {
+    Fixture::SetUp();
+    if (HasFatalFailure()) return;
+    ASSERT_FALSE(SignUp("りざると").empty());
+    ASSERT_TRUE(Login());
+    ASSERT_TRUE(MasterData::InitForTest(MasterContent::BuildJson(), Platform::SystemLanguage::JAPANESE));
+    atlas_ = Qv::Atlas::Create(File(Asset::Group::Atlas, static_cast<int32_t>(Id::Atlas::Result)));
+    auto result = Qv::AePlayer::Create(File(Asset::Group::Ae, static_cast<int32_t>(Id::Ae::Result)), atlas_, false);
+    auto hiscore = Qv::AePlayer::Create(File(Asset::Group::Ae, static_cast<int32_t>(Id::Ae::Hiscore)), atlas_, false);
+    ASSERT_TRUE(result->Ready() && hiscore->Ready());
+    retry_.SetAnimations(result, hiscore);
+    ads_ = std::make_shared<AdsStandIn>();
+    ads_->script.prepare_frames = 3;
+    ads_->script.video_frames = 5;
+    Platform::RewardedAds::Install(ads_);
+    // The run scene's part: step the result and place its layers every frame.
+    task_.Set(
+        [this] {
+          retry_.Update(normal_);
+          retry_.Disp();
+        },
+        Qv::USER_SCENE_MAIN);
+    RunTrace::Attach([this](std::string_view line) { trace_.emplace_back(line); });
+    StageData::StageId = 3;
+  }
+  void TearDown() override {
+    RunTrace::Detach();
+    task_.Clear();
+    Share::Cancel();
+    retry_.Delete();
+    Platform::RewardedAds::Install(nullptr);
+    Fixture::TearDown();
+  }
+  int Count(const std::string& line) const {
+    int n = 0;
+    for (const auto& l : trace_) n += l == line ? 1 : 0;
+    return n;
+  }
+  static std::string Se(Id::Se id) { return "se " + std::to_string(static_cast<int>(id)); }
+  std::string Text(int layer) const { return retry_.ResultAe()->Item(layer)->String(); }
+
+  Retry retry_;
+  std::shared_ptr<Qv::Atlas> atlas_;
+  std::shared_ptr<AdsStandIn> ads_;
+  Qv::Task task_;
+  bool normal_ = true;
+  std::vector<std::string> trace_;
+};
+
+TEST_F(ResultTest, ReportsTheRunWatchesTheVideoAndCountsTheBonusUp) {
+  PlayerData* player = UserData::Player();
+  const int32_t credit = player->Credit;
+  retry_.StartRetry(player->SelectCharaUID, 12345, 120, 42, false, false);
+  EXPECT_EQ(retry_.Step(), Retry::STEP::API_WAIT);
+  EXPECT_EQ(Text(L::DistanceText), "123.45");
+  EXPECT_EQ(Text(L::CoinText), "120");
+  EXPECT_EQ(Text(L::MagniText), "1.5");
+  ASSERT_TRUE(RunUntil([&] { return retry_.Step() == Retry::STEP::RETRY; }));
+  EXPECT_GT(retry_.LogId(), 0);
+  EXPECT_EQ(player->Credit, credit + 120);
+  EXPECT_EQ(player->MaxDistance, 12345u);
+  EXPECT_GE(player->PlayTime, 42);
+
+  Tap(Run2Content::kResultAd);
+  EXPECT_EQ(retry_.Step(), Retry::STEP::AD_WAIT);
+  EXPECT_FALSE(retry_.ResultAe()->Item(L::AdButton)->Visible) << "offered once";
+  EXPECT_FALSE(retry_.ResultAe()->Item(L::MagniText)->Visible);
+  ASSERT_TRUE(RunUntil([&] { return retry_.Step() == Retry::STEP::COIN_UP; }));
+  EXPECT_EQ(retry_.EndCoin(), 120u + static_cast<uint64_t>(DevServer::World::kAdsGold));
+  EXPECT_EQ(player->Credit, credit + 120 + DevServer::World::kAdsGold);
+  const int coin_sounds = Count(Se(Id::Se::se014_coin));
+  ASSERT_TRUE(RunUntil([&] { return retry_.Step() == Retry::STEP::RETRY; }));
+  EXPECT_EQ(Count(Se(Id::Se::se014_coin)) - coin_sounds, 60) << "300 over 60 frames changes every frame";
+  EXPECT_EQ(Text(L::CoinText), std::to_string(120 + DevServer::World::kAdsGold));
+
+  Tap(Run2Content::kResultAd);
+  EXPECT_EQ(retry_.Step(), Retry::STEP::RETRY) << "no second video";
+
+  Tap(Run2Content::kResultBack);
+  EXPECT_TRUE(retry_.IsEnd());
+  for (int i = 0; i < Retry::WAIT_FRAMES - 1; ++i) Frame();
+  EXPECT_TRUE(retry_.IsEnd());
+  Frame();
+  EXPECT_EQ(retry_.Step(), Retry::STEP::END);
+}
+
+TEST_F(ResultTest, AFailedVideoAsksAndGivingUpKeepsTheOfferHidden) {
+  ads_->script.supported = false;
+  retry_.StartRetry(UserData::Player()->SelectCharaUID, 500, 10, 5, false, false);
+  ASSERT_TRUE(RunUntil([&] { return retry_.Step() == Retry::STEP::RETRY; }));
+  Tap(Run2Content::kResultAd);
+  ASSERT_TRUE(RunUntil([&] { return retry_.Step() == Retry::STEP::AD_PAUSE; }));
+  // Try again, and this time the video plays.
+  ads_->script.supported = true;
+  ASSERT_TRUE(RunUntil([] { return Popup::System::Active(); }));
+  for (int i = 0; i < 5; ++i) Frame();
+  Tap(UiContent::kButtonYes);
+  ASSERT_TRUE(RunUntil([&] { return retry_.Step() == Retry::STEP::RETRY && retry_.EndCoin() > 10; }));
+
+  // A second result whose video fails: give up.
+  ads_->script.supported = false;
+  retry_.StartRetry(UserData::Player()->SelectCharaUID, 600, 10, 5, false, false);
+  ASSERT_TRUE(RunUntil([&] { return retry_.Step() == Retry::STEP::RETRY; }));
+  Tap(Run2Content::kResultAd);
+  ASSERT_TRUE(RunUntil([&] { return retry_.Step() == Retry::STEP::AD_PAUSE; }));
+  ASSERT_TRUE(RunUntil([] { return Popup::System::Active(); }));
+  for (int i = 0; i < 5; ++i) Frame();
+  Tap(UiContent::kButtonNo);
+  ASSERT_TRUE(RunUntil([&] { return retry_.Step() == Retry::STEP::RETRY; }));
+  EXPECT_FALSE(retry_.ResultAe()->Item(L::AdButton)->Visible);
+  EXPECT_EQ(retry_.EndCoin(), 10u);
+}
+
+TEST_F(ResultTest, ShareWritesTheScreenshotFirstAndOpensTheSheetAfterIt) {
+  namespace fs = std::filesystem;
+  const std::string image = Share::ImagePath();
+  const std::string record = Platform::Files::PersistentDataPath() + "/share.json";
+  std::error_code ec;
+  fs::remove(record, ec);
+  { std::ofstream(image) << "an old run's picture"; }
+  Platform::ShareSheet::ResetForTest();
+
+  retry_.StartRetry(UserData::Player()->SelectCharaUID, 98765, 10, 5, false, false);
+  ASSERT_TRUE(RunUntil([&] { return retry_.Step() == Retry::STEP::RETRY; }));
+  // Down, then up: the share starts in the frame of the release.
+  const float x = Run2Content::kResultShare.CenterX() + 960.0f, y = Run2Content::kResultShare.CenterY() + 540.0f;
+  Platform::Input::InjectDown(1, x, y);
+  Frame();
+  Platform::Input::InjectUp(1, x, y);
+  Frame();
+  EXPECT_TRUE(Share::Pending());
+  EXPECT_EQ(Platform::ShareSheet::OpenCount(), 0) << "not before the picture is written";
+  ASSERT_TRUE(RunUntil([] { return !Share::Pending(); }));
+  EXPECT_EQ(Platform::ShareSheet::OpenCount(), 1);
+  ASSERT_TRUE(fs::exists(image));
+  std::ifstream png(image, std::ios::binary);
+  char sig[4] = {};
+  png.read(sig, 4);
+  EXPECT_EQ(std::string(sig + 1, 3), "PNG") << "this share's capture, not the old file";
+
+  std::ifstream in(record);
+  ASSERT_TRUE(in.good());
+  const nlohmann::json j = nlohmann::json::parse(in);
+  EXPECT_EQ(j["image"], image);
+  EXPECT_NE(j["text"].get<std::string>().find("987.65"), std::string::npos) << j.dump();
+  EXPECT_EQ(j["text"].get<std::string>().back(), ' ');
+  EXPECT_EQ(j["url"], MasterData::TextSystem()->Item(Id::SYSTEM_TEXT::TWEET_URL));
+  EXPECT_EQ(retry_.Step(), Retry::STEP::RETRY) << "sharing leaves the result open";
+}
+
+TEST_F(ResultTest, TutorialResultOnlyAnswersTheEndButton) {
+  retry_.StartRetry(UserData::Player()->SelectCharaUID, 100, 1, 1, true, true);
+  ASSERT_TRUE(RunUntil([&] { return retry_.Step() == Retry::STEP::RETRY; }));
+  for (const auto& b : {Run2Content::kResultRetry, Run2Content::kResultShare, Run2Content::kResultAd}) {
+    Tap(b);
+    EXPECT_EQ(retry_.Step(), Retry::STEP::RETRY);
+  }
+  EXPECT_FALSE(Share::Pending());
+  Tap(Run2Content::kResultBack);
+  EXPECT_TRUE(retry_.IsEnd());
+}
+
+TEST_F(ResultTest, RetryIsCountedSixtyUpdatesAfterTheTap) {
+  retry_.StartRetry(UserData::Player()->SelectCharaUID, 100, 1, 1, false, false);
+  ASSERT_TRUE(RunUntil([&] { return retry_.Step() == Retry::STEP::RETRY; }));
+  Tap(Run2Content::kResultRetry);
+  EXPECT_TRUE(retry_.IsRetry());
+  EXPECT_EQ(Count(Se(Id::Se::se001_decision)), 1);
+  normal_ = false;  // the scene fades out meanwhile
+  int frames = 0;
+  while (retry_.IsRetry() && frames < 100) {
+    Frame();
+    ++frames;
+  }
+  EXPECT_EQ(frames, Retry::WAIT_FRAMES);
+  EXPECT_EQ(retry_.Step(), Retry::STEP::NONE);
+}
+
+}  // namespace
