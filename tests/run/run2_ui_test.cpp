@@ -55,33 +55,33 @@ TEST_F(Run2UiTest, PauseOpensClosesAndEnds) {
   auto ae = Ae(Id::Ae::Pause);
   Pause pause;
   pause.Create();
-  pause.Update(*ae, false);
+  pause.Update(ae.get(), false);
   EXPECT_FALSE(pause.IsPause());
-  pause.Update(*ae, true);
+  pause.Update(ae.get(), true);
   EXPECT_EQ(pause.Step(), Pause::STEP::PAUSE);
   EXPECT_TRUE(ae->Active) << "the window plays";
   EXPECT_EQ(trace.Count(Trace::Se(Id::Se::se004_pause)), 1);
   ae->UpdatePos();
 
   // The HUD's pause button again closes it like Back.
-  pause.Update(*ae, true);
+  pause.Update(ae.get(), true);
   EXPECT_EQ(pause.Step(), Pause::STEP::NONE);
   EXPECT_FALSE(ae->Active);
   EXPECT_EQ(trace.Count(Trace::Se(Id::Se::se001_decision)), 1);
 
-  pause.Update(*ae, true);
+  pause.Update(ae.get(), true);
   ae->UpdatePos();
-  TapBoxes({Run2Content::kPauseBack}, [&] { pause.Update(*ae, false); });
+  TapBoxes({Run2Content::kPauseBack}, [&] { pause.Update(ae.get(), false); });
   EXPECT_EQ(pause.Step(), Pause::STEP::NONE);
   EXPECT_EQ(trace.Count(Trace::Se(Id::Se::se001_decision)), 2);
 
-  pause.Update(*ae, true);
+  pause.Update(ae.get(), true);
   ae->UpdatePos();
-  TapBoxes({Run2Content::kPauseEnd}, [&] { pause.Update(*ae, false); });
+  TapBoxes({Run2Content::kPauseEnd}, [&] { pause.Update(ae.get(), false); });
   EXPECT_TRUE(pause.IsEnd());
   EXPECT_TRUE(pause.IsPause()) << "still paused while ending";
   EXPECT_EQ(trace.Count(Trace::Se(Id::Se::se002_cancel)), 1);
-  pause.Update(*ae, true);
+  pause.Update(ae.get(), true);
   EXPECT_TRUE(pause.IsEnd()) << "END waits for the scene";
   pause.PauseEnd();
   EXPECT_FALSE(pause.IsPause());
@@ -91,9 +91,9 @@ TEST_F(Run2UiTest, BackWinsOverEndInOneFrame) {
   auto ae = Ae(Id::Ae::Pause);
   Pause pause;
   pause.Create();
-  pause.Update(*ae, true);
+  pause.Update(ae.get(), true);
   ae->UpdatePos();
-  TapBoxes({Run2Content::kPauseEnd, Run2Content::kPauseBack}, [&] { pause.Update(*ae, false); });
+  TapBoxes({Run2Content::kPauseEnd, Run2Content::kPauseBack}, [&] { pause.Update(ae.get(), false); });
   EXPECT_EQ(pause.Step(), Pause::STEP::NONE);
 }
 
@@ -101,10 +101,10 @@ TEST_F(Run2UiTest, AHiddenButtonDoesNotAnswer) {
   auto ae = Ae(Id::Ae::Pause);
   Pause pause;
   pause.Create();
-  pause.Update(*ae, true);
+  pause.Update(ae.get(), true);
   ae->UpdatePos();
   ae->Item(AeId::Pause::EndButton)->Active = false;
-  TapBoxes({Run2Content::kPauseEnd}, [&] { pause.Update(*ae, false); });
+  TapBoxes({Run2Content::kPauseEnd}, [&] { pause.Update(ae.get(), false); });
   EXPECT_EQ(pause.Step(), Pause::STEP::PAUSE);
 }
 
@@ -117,7 +117,7 @@ TEST_F(Run2UiTest, SilentPauseClosesWithTheDecisionSound) {
   EXPECT_TRUE(pause.IsPause());
   EXPECT_FALSE(ae->Active);
   EXPECT_TRUE(trace.lines.empty());
-  pause.Update(*ae, true);
+  pause.Update(ae.get(), true);
   EXPECT_FALSE(pause.IsPause());
   EXPECT_EQ(trace.Count(Trace::Se(Id::Se::se001_decision)), 1);
 }

@@ -6,6 +6,7 @@
 #include "run/scene/run_sound.h"
 
 bool Pause::Tap(const Qv::AePlayer& ae_, int id, int no) {
+  if (!ae_.Ready()) return false;
   const Qv::AeLayer* layer = ae_.Item(id);
   if (layer == nullptr || !layer->Active) return false;
   return Qv::Touch::CheckTap(layer->Pos(), no);
@@ -17,23 +18,23 @@ bool Pause::MultiTap(const Qv::AePlayer& ae_, int id) {
   return false;
 }
 
-void Pause::Update(Qv::AePlayer& ae_, bool pausetap) {
+void Pause::Update(Qv::AePlayer* ae_, bool pausetap) {
   switch (step_) {
     case STEP::NONE:
       if (!pausetap) return;
       RunSound::Se(Id::Se::se004_pause);
-      ae_.Play();
+      if (ae_ != nullptr && ae_->Ready()) ae_->Play();
       step_ = STEP::PAUSE;
       return;
     case STEP::PAUSE:
       // Back wins over End when both are tapped in one frame.
-      if (MultiTap(ae_, AeId::Pause::BackButton) || pausetap) {
+      if ((ae_ != nullptr && MultiTap(*ae_, AeId::Pause::BackButton)) || pausetap) {
         RunSound::Se(Id::Se::se001_decision);
-        ae_.Stop();
+        if (ae_ != nullptr) ae_->Stop();
         step_ = STEP::NONE;
-      } else if (MultiTap(ae_, AeId::Pause::EndButton)) {
+      } else if (ae_ != nullptr && MultiTap(*ae_, AeId::Pause::EndButton)) {
         RunSound::Se(Id::Se::se002_cancel);
-        ae_.Stop();
+        ae_->Stop();
         step_ = STEP::END;
       }
       return;

@@ -15,7 +15,8 @@ class Pause {
   void Create() { step_ = STEP::NONE; }
   void Delete() {}
   // pausetap: the HUD's pause button was newly pressed this frame.
-  void Update(Qv::AePlayer& ae_, bool pausetap);
+  // ae_ may be none (no window to show); the steps are the same.
+  void Update(Qv::AePlayer* ae_, bool pausetap);
   bool IsPause() const { return step_ != STEP::NONE; }
   bool IsEnd() const { return step_ == STEP::END; }
   // Silent: no sound, no animation (tutorial scripts).
