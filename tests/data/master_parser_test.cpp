@@ -23,10 +23,10 @@ TEST(MasterParser, ReadsEveryTableOfTheDevelopmentFile) {
   EXPECT_EQ(d.Chara.size(), 8u);
   EXPECT_EQ(d.Constants.size(), 25u);
   EXPECT_EQ(d.ConstantsFloat.size(), 22u);
-  EXPECT_EQ(d.AtlasListBg.size(), 3u);
+  EXPECT_EQ(d.AtlasListBg.size(), 4u);
   EXPECT_EQ(d.TextSystem.size(), 106u);
   EXPECT_EQ(d.PowerUpPlaces.size(), 4u);
-  EXPECT_EQ(d.Skill.size(), 5u);
+  EXPECT_EQ(d.Skill.size(), 11u);  // one row per skill kind
   EXPECT_EQ(d.CharaKind.size(), 8u);
   EXPECT_EQ(d.StageDetail.size(), 3u);
   EXPECT_EQ(d.Stages.size(), 6u);
@@ -53,7 +53,7 @@ TEST(MasterParser, ReadsEveryTableOfTheDevelopmentFile) {
   EXPECT_EQ(d.TutorialItem[1].item_type, Id::ITEM_TYPE::SKILL);
   EXPECT_EQ(d.TextSystem[0].id, Id::SYSTEM_TEXT::URL_INFORMATION);
   EXPECT_FLOAT_EQ(d.StageDetail[0].s4enemy3, 0.2f);
-  EXPECT_FLOAT_EQ(d.Skill[0].cooltime4, 18.0f);
+  EXPECT_FLOAT_EQ(d.Skill[0].cooltime4, 9.0f);
   EXPECT_EQ(d.Stages[5].finish_at, "2099-12-31 23:59:59");
 }
 

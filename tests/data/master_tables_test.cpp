@@ -32,7 +32,7 @@ TEST_F(MasterTables, LookupsByIdReturnTheFileRows) {
   EXPECT_EQ(MasterData::TextSystem()->Item(Id::SYSTEM_TEXT::COMMON_DECIDE), "決定");
   EXPECT_EQ(MasterData::PowerUpPlaces()->Length(), 4);
   EXPECT_EQ(MasterData::PowerUpPlaces()->Item(3).name, "ジャンプ");
-  EXPECT_EQ(MasterData::Skill()->Item(2).name, "マグネット");
+  EXPECT_EQ(MasterData::Skill()->Item(2).name, "ブースト");
   EXPECT_EQ(MasterData::CharaKind()->Length(), 8);
   EXPECT_EQ(MasterData::StageDetail()->Item(2).naraku_max, 4);
   EXPECT_EQ(MasterData::Stages()->Item(4).goal, 4000);
@@ -42,7 +42,7 @@ TEST_F(MasterTables, LookupsByIdReturnTheFileRows) {
   EXPECT_EQ(MasterData::QuestRewardSets()->Item(1).name, "報酬セット1");
   EXPECT_EQ(MasterData::ItemTypes()->Item(1).name, "ゴールド");
   EXPECT_EQ(MasterData::Gachas()->Item(2).name, "プレミアムガチャ");
-  EXPECT_EQ(MasterData::AtlasListBg()->ItemList().size(), 3u);
+  EXPECT_EQ(MasterData::AtlasListBg()->ItemList().size(), 4u);
   EXPECT_EQ(MasterData::TutorialItem()->ItemList().size(), 6u);
   EXPECT_EQ(MasterData::Enemy()->ItemList().size(), 5u);
   EXPECT_EQ(MasterData::QuestRewards()->Values().size(), 5u);

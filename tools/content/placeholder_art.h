@@ -1,7 +1,8 @@
 #pragma once
 // Placeholder art that a person can tell apart: each atlas sprite is a flat cell in its own colour with
-// its name written on it in a small block font, and a transparent gutter around every cell so a
-// stretched sprite never picks up its neighbour.
+// its name written on it (the home screens' label font), a transparent gutter around every cell so a
+// stretched sprite never picks up its neighbour, and optionally a picture that covers only the lower
+// part of its frame (background layers).
 
 #include <array>
 #include <cstdint>
