@@ -174,6 +174,7 @@ TEST(MasterParser, BoundsRowsAndTexts) {
   MasterParser::Limits limits;
   limits.max_rows = 3;
   limits.max_string = 8;
+  limits.max_depth = 4;
   struct Case {
     std::string json;
     bool ok;
@@ -185,6 +186,10 @@ TEST(MasterParser, BoundsRowsAndTexts) {
       {R"({"Gachas":[{"name":"12345678"}]})", true, ""},
       {R"({"Gachas":[{"name":"123456789"}]})", false, "longer than 8"},
       {R"({"Unknown":"123456789"})", false, "longer than 8"},
+      // Depth counts the root object as 1, skipped values included.
+      {R"({"X":[[[]]]})", true, ""},
+      {R"({"X":[[[[]]]]})", false, "nested deeper than 4"},
+      {R"({"Gachas":[{"zz":[[{}]]}]})", false, "nested deeper than 4"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.json);
@@ -229,11 +234,27 @@ TEST(MasterFileDecode, PlainOrScrambledGzipByEnvironment) {
     MasterData::MasterDatas out;
     std::string error;
     ASSERT_EQ(MasterData::Decode(bytes, c.local, out, error, kBound), c.ok) << error;
+    if (!c.ok) EXPECT_TRUE(out.Gachas.empty());
     EXPECT_NE(error.find(c.error_part), std::string::npos) << error;
     if (c.ok) {
       ASSERT_EQ(out.Gachas.size(), 1u);
       EXPECT_EQ(out.Gachas[0].name, "ガチャ");
     }
+  }
+}
+
+// A file is read as the platform's UTF-8 decoder would hand it over: a broken sequence inside a text
+// becomes U+FFFD instead of refusing the whole file, in both environments.
+TEST(MasterFileDecode, BrokenUtf8BecomesTheReplacementCharacter) {
+  const std::string json = "{\"Gachas\":[{\"id\":3,\"name\":\"a\xff\xfe\"}]}";
+  for (const bool local : {true, false}) {
+    SCOPED_TRACE(local ? "local" : "scrambled gzip");
+    std::vector<uint8_t> bytes = MasterContent::EncodeFile(json, local);
+    MasterData::MasterDatas out;
+    std::string error;
+    ASSERT_TRUE(MasterData::Decode(bytes, local, out, error)) << error;
+    ASSERT_EQ(out.Gachas.size(), 1u);
+    EXPECT_EQ(out.Gachas[0].name, "a\xEF\xBF\xBD\xEF\xBF\xBD");
   }
 }
 

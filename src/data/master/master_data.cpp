@@ -1,5 +1,7 @@
 #include "data/master/master_data.h"
 
+#include <simdjson.h>
+
 #include <exception>
 #include <utility>
 
@@ -179,21 +181,29 @@ bool MasterData::Decode(std::vector<uint8_t>& bytes, bool local, MasterDatas& ou
       error = "the file is larger than " + std::to_string(max_bytes) + " bytes";
       return false;
     }
-    std::string text;
+    std::vector<uint8_t> plain;
+    std::span<const uint8_t> text;
     if (local) {
-      text =
-          QvUtil::SanitizeUtf8(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+      text = bytes;
     } else {
       Asset::SecretCode::Revert(bytes);  // its hash is not checked for this file
       std::string gz_error;
-      auto plain = QvUtil::GZip::Decompress(bytes, max_bytes, &gz_error);
-      if (!plain) {
+      auto inflated = QvUtil::GZip::DecompressBytes(bytes, max_bytes, &gz_error, MasterParser::kPadding);
+      if (!inflated) {
         error = "the file does not decompress (" + gz_error + ")";
         return false;
       }
-      text = std::move(*plain);
+      plain = std::move(*inflated);
+      text = plain;
     }
-    return MasterParser::Parse(text, out, error);
+    const std::string_view view(reinterpret_cast<const char*>(text.data()), text.size());
+    // The text is read as a platform's UTF-8 decoder would hand it over: invalid sequences become
+    // U+FFFD. Valid text (every file we make) is read where it lies.
+    if (!simdjson::validate_utf8(view.data(), view.size())) {
+      return MasterParser::Parse(QvUtil::SanitizeUtf8(view), out, error);
+    }
+    const size_t capacity = local ? bytes.size() : plain.capacity();
+    return MasterParser::ParsePadded(view, capacity, out, error);
   } catch (const std::exception& e) {
     error = std::string("decode: ") + e.what();
     out = MasterDatas{};

@@ -1,5 +1,6 @@
 #include "data/master/master_parser.h"
 
+#include <algorithm>
 #include <array>
 #include <exception>
 #include <span>
@@ -16,6 +17,7 @@ class RowSink {
  public:
   virtual ~RowSink() = default;
   virtual void Clear() = 0;
+  virtual void Reserve(size_t n) = 0;
   virtual size_t Size() const = 0;
   virtual void AddRow() = 0;
   // The field's index, or -1 when the row has no field of that key.
@@ -23,6 +25,15 @@ class RowSink {
   virtual bool Set(int field, const MasterValue& value) = 0;
   virtual std::string_view Key(int field) const = 0;
 };
+
+// Keys are short: a byte loop beats a library call, and most misses differ in length already.
+inline bool SameKey(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (a[i] != b[i]) return false;
+  }
+  return true;
+}
 
 template <class Row>
 class Sink final : public RowSink {
@@ -32,6 +43,7 @@ class Sink final : public RowSink {
     for (const auto& f : fields) keys_.emplace_back(f.key);
   }
   void Clear() override { rows_.clear(); }
+  void Reserve(size_t n) override { rows_.reserve(n); }
   size_t Size() const override { return rows_.size(); }
   void AddRow() override {
     rows_.emplace_back();
@@ -41,12 +53,13 @@ class Sink final : public RowSink {
     // Rows usually list their keys in declaration order, so the field after the last one found is
     // tried first.
     const size_t n = keys_.size();
+    size_t i = hint_ < n ? hint_ : 0;
     for (size_t k = 0; k < n; ++k) {
-      const size_t i = (hint_ + k) % n;
-      if (keys_[i] == key) {
+      if (SameKey(keys_[i], key)) {
         hint_ = i + 1;
         return static_cast<int>(i);
       }
+      if (++i == n) i = 0;
     }
     return -1;
   }
@@ -67,40 +80,34 @@ struct Table {
   RowSink* sink;
 };
 
-namespace od = simdjson::ondemand;
+namespace dom = simdjson::dom;
+static_assert(MasterParser::kPadding >= simdjson::SIMDJSON_PADDING);
 
-// One pass of simdjson's on-demand reader straight into the rows. Values of unknown keys are walked
-// whole rather than skipped, so they are held to the same grammar, depth and length bounds as the rest.
+// simdjson validates the whole text (grammar, numbers, literals, UTF-8, depth) in one pass of its
+// fastest kernel for this CPU, chosen at run time; the rows are then filled from its tape. Values of
+// unknown keys are walked too, so they are held to the same length bounds as the rest.
 class Reader {
  public:
   Reader(std::span<const Table> tables, const MasterParser::Limits& limits, std::string& error)
       : tables_(tables), limits_(limits), error_(error) {}
 
-  bool Read(const simdjson::padded_string& text) {
-    od::document doc;
-    if (Check(parser_.iterate(text).get(doc))) return false;
-    od::json_type type;
-    if (Check(doc.type().get(type))) return false;
-    if (type != od::json_type::object) return Fail("the text is not an object");
-    od::object root;
-    if (Check(doc.get_object().get(root))) return false;
-    if (!Enter(1)) return false;
-    for (auto member : root) {
-      od::field field;
-      if (Check(std::move(member).get(field))) return false;
-      std::string_view key;
-      if (Check(field.unescaped_key().get(key))) return false;
-      const Table* table = Find(key);
+  // `capacity` bytes are readable from text.data() (simdjson reads ahead); the text is copied once
+  // when they are not enough.
+  bool Read(std::string_view text, size_t capacity) {
+    dom::parser parser;
+    if (Check(parser.allocate(text.size(), static_cast<size_t>(limits_.max_depth)))) return false;
+    const bool padded = capacity >= text.size() + simdjson::SIMDJSON_PADDING;
+    dom::element doc;
+    if (Check(parser.parse(text.data(), text.size(), !padded).get(doc))) return false;
+    dom::object root;
+    if (doc.get_object().get(root) != simdjson::SUCCESS) return Fail("the text is not an object");
+    for (const dom::key_value_pair member : root) {
+      const Table* table = Find(member.key);
       if (table == nullptr) {
-        if (!Walk(field.value(), 2)) return false;
-      } else if (!ReadTable(*table, field.value())) {
+        if (!Walk(member.value)) return false;
+      } else if (!ReadTable(*table, member.value)) {
         return false;
       }
-    }
-    // Past the root object only the end of the text may follow.
-    const char* after = nullptr;
-    if (doc.current_location().get(after) != simdjson::OUT_OF_BOUNDS) {
-      return Fail("JSON error: content after the end of the object");
     }
     return true;
   }
@@ -113,11 +120,11 @@ class Reader {
   // True (and the error set) when e is an error.
   bool Check(simdjson::error_code e) {
     if (e == simdjson::SUCCESS) return false;
-    Fail(std::string("JSON error: ") + simdjson::error_message(e));
-    return true;
-  }
-  bool Enter(int depth) {
-    if (depth > limits_.max_depth) return Fail("nested deeper than " + std::to_string(limits_.max_depth));
+    if (e == simdjson::DEPTH_ERROR) {
+      Fail("nested deeper than " + std::to_string(limits_.max_depth));
+    } else {
+      Fail(std::string("JSON error: ") + simdjson::error_message(e));
+    }
     return true;
   }
 
@@ -128,55 +135,44 @@ class Reader {
     return nullptr;
   }
 
-  bool ReadTable(const Table& table, od::value value) {
-    od::json_type type;
-    if (Check(value.type().get(type))) return false;
-    if (type == od::json_type::null) {
-      bool is_null = false;
-      if (Check(value.is_null().get(is_null))) return false;
+  bool ReadTable(const Table& table, dom::element value) {
+    if (value.is_null()) {
       table.sink->Clear();  // null: no rows
       return true;
     }
-    if (type != od::json_type::array) return Fail(std::string(table.name) + " is not an array");
-    if (!Enter(2)) return false;
-    od::array rows;
-    if (Check(value.get_array().get(rows))) return false;
+    dom::array rows;
+    if (value.get_array().get(rows) != simdjson::SUCCESS) return Fail(std::string(table.name) + " is not an array");
     table.sink->Clear();  // a table given twice keeps its last array
-    for (auto element : rows) {
-      od::value row;
-      if (Check(std::move(element).get(row))) return false;
+    table.sink->Reserve(std::min(rows.size(), limits_.max_rows));
+    for (const dom::element row : rows) {
       if (!ReadRow(table, row)) return false;
     }
     return true;
   }
 
-  bool ReadRow(const Table& table, od::value value) {
-    od::json_type type;
-    if (Check(value.type().get(type))) return false;
-    if (type != od::json_type::object) return Fail("a row of " + std::string(table.name) + " is not an object");
-    if (!Enter(3)) return false;
+  bool ReadRow(const Table& table, dom::element value) {
+    dom::object row;
+    if (value.get_object().get(row) != simdjson::SUCCESS) {
+      return Fail("a row of " + std::string(table.name) + " is not an object");
+    }
     if (table.sink->Size() >= limits_.max_rows) {
       return Fail(std::string(table.name) + " has more than " + std::to_string(limits_.max_rows) + " rows");
     }
-    od::object row;
-    if (Check(value.get_object().get(row))) return false;
     table.sink->AddRow();
-    for (auto member : row) {
-      od::field field;
-      if (Check(std::move(member).get(field))) return false;
-      std::string_view key;
-      if (Check(field.unescaped_key().get(key))) return false;
-      const int index = table.sink->Find(key);
+    for (const dom::key_value_pair member : row) {
+      const int index = table.sink->Find(member.key);
       if (index < 0) {
-        if (!Walk(field.value(), 4)) return false;
+        if (!Walk(member.value)) return false;
         continue;
       }
       MasterValue v;
-      if (!Scalar(field.value(), v)) {
+      if (!Scalar(member.value, v)) {
         if (!error_.empty()) return false;
         return Fail(FieldName(table, index) + " is not a plain value");
       }
-      if (!table.sink->Set(index, v)) return Fail(FieldName(table, index) + " has a value of the wrong type or range");
+      if (!table.sink->Set(index, v)) {
+        return Fail(FieldName(table, index) + " has a value of the wrong type or range");
+      }
     }
     return true;
   }
@@ -186,94 +182,68 @@ class Reader {
   }
 
   // A plain value into v; false with no error set when the value is an object or an array.
-  bool Scalar(od::value value, MasterValue& v) {
-    od::json_type type;
-    if (Check(value.type().get(type))) return false;
-    switch (type) {
-      case od::json_type::object:
-      case od::json_type::array:
+  bool Scalar(dom::element value, MasterValue& v) {
+    switch (value.type()) {
+      case dom::element_type::OBJECT:
+      case dom::element_type::ARRAY:
         return false;
-      case od::json_type::null: {
-        bool is_null = false;
-        if (Check(value.is_null().get(is_null))) return false;
-        if (!is_null) return Fail("JSON error: not a literal");
+      case dom::element_type::NULL_VALUE:
         v.kind = MasterValue::Kind::NUL;
         return true;
-      }
-      case od::json_type::boolean: {
-        bool b = false;
-        if (Check(value.get_bool().get(b))) return false;
+      case dom::element_type::BOOL:
         v.kind = MasterValue::Kind::BOOLEAN;
         return true;
-      }
-      case od::json_type::string: {
-        std::string_view text;
-        if (Check(value.get_string().get(text))) return false;
+      case dom::element_type::STRING: {
+        const std::string_view text = value.get_string().value_unsafe();
         if (text.size() > limits_.max_string)
           return Fail("a text is longer than " + std::to_string(limits_.max_string));
         v.kind = MasterValue::Kind::STRING;
         v.s = text;
         return true;
       }
-      case od::json_type::number: {
-        od::number n;
-        if (Check(value.get_number().get(n))) return false;
-        switch (n.get_number_type()) {
-          case od::number_type::signed_integer:
-            v.kind = MasterValue::Kind::INT;
-            v.i = n.get_int64();
-            break;
-          case od::number_type::unsigned_integer:
-            v.kind = MasterValue::Kind::UINT;
-            v.u = n.get_uint64();
-            break;
-          default:
-            v.kind = MasterValue::Kind::FLOAT;
-            v.d = n.get_double();
-            break;
-        }
+      case dom::element_type::INT64:
+        v.kind = MasterValue::Kind::INT;
+        v.i = value.get_int64().value_unsafe();
         return true;
-      }
+      case dom::element_type::UINT64:
+        v.kind = MasterValue::Kind::UINT;
+        v.u = value.get_uint64().value_unsafe();
+        return true;
+      case dom::element_type::DOUBLE:
+        v.kind = MasterValue::Kind::FLOAT;
+        v.d = value.get_double().value_unsafe();
+        return true;
     }
     return Fail("JSON error: unknown value");
   }
 
-  // Reads a value of no interest through, checking it as strictly as the rest.
-  bool Walk(od::value value, int depth) {
-    od::json_type type;
-    if (Check(value.type().get(type))) return false;
-    if (type == od::json_type::object) {
-      if (!Enter(depth)) return false;
-      od::object object;
-      if (Check(value.get_object().get(object))) return false;
-      for (auto member : object) {
-        od::field field;
-        if (Check(std::move(member).get(field))) return false;
-        std::string_view key;
-        if (Check(field.unescaped_key().get(key))) return false;
-        if (!Walk(field.value(), depth + 1)) return false;
+  // A value of no interest: its texts are still bounded.
+  bool Walk(dom::element value) {
+    switch (value.type()) {
+      case dom::element_type::OBJECT: {
+        const dom::object object = value.get_object().value_unsafe();
+        for (const dom::key_value_pair member : object) {
+          if (!Walk(member.value)) return false;
+        }
+        return true;
       }
-      return true;
-    }
-    if (type == od::json_type::array) {
-      if (!Enter(depth)) return false;
-      od::array array;
-      if (Check(value.get_array().get(array))) return false;
-      for (auto element : array) {
-        od::value item;
-        if (Check(std::move(element).get(item))) return false;
-        if (!Walk(item, depth + 1)) return false;
+      case dom::element_type::ARRAY: {
+        const dom::array array = value.get_array().value_unsafe();
+        for (const dom::element item : array) {
+          if (!Walk(item)) return false;
+        }
+        return true;
       }
-      return true;
+      default: {
+        MasterValue ignored;
+        return Scalar(value, ignored);
+      }
     }
-    MasterValue ignored;
-    return Scalar(value, ignored);
   }
 
   std::span<const Table> tables_;
   const MasterParser::Limits& limits_;
   std::string& error_;
-  od::parser parser_;
 };
 
 }  // namespace
@@ -284,6 +254,16 @@ bool MasterParser::Parse(std::string_view json, MasterData::MasterDatas& out, st
 
 bool MasterParser::Parse(std::string_view json, MasterData::MasterDatas& out, std::string& error,
                          const Limits& limits) {
+  return ParsePadded(json, json.size(), out, error, limits);
+}
+
+bool MasterParser::ParsePadded(std::string_view json, size_t capacity, MasterData::MasterDatas& out,
+                               std::string& error) {
+  return ParsePadded(json, capacity, out, error, Limits{});
+}
+
+bool MasterParser::ParsePadded(std::string_view json, size_t capacity, MasterData::MasterDatas& out,
+                               std::string& error, const Limits& limits) {
   error.clear();
   out = MasterData::MasterDatas{};
   Sink chara(out.Chara, MasterChara::Fields());
@@ -329,10 +309,8 @@ bool MasterParser::Parse(std::string_view json, MasterData::MasterDatas& out, st
 
   bool ok = false;
   try {
-    // The reader needs its padding after the text; one copy costs far less than the parse.
-    const simdjson::padded_string text(json);
     Reader reader(tables, limits, error);
-    ok = reader.Read(text);
+    ok = reader.Read(json, capacity);
   } catch (const std::exception& e) {  // allocation failure: the text is refused, nothing escapes
     if (error.empty()) error = std::string("master text: ") + e.what();
     ok = false;

@@ -23,4 +23,11 @@ class MasterParser {
   static bool Parse(std::string_view json, MasterData::MasterDatas& out, std::string& error);
   static bool Parse(std::string_view json, MasterData::MasterDatas& out, std::string& error,
                     const Limits& limits);
+  // The same, for a text followed by readable bytes up to `capacity` from its start: with
+  // kPadding of them past the end, the text is read where it lies instead of being copied first.
+  static bool ParsePadded(std::string_view json, size_t capacity, MasterData::MasterDatas& out,
+                          std::string& error, const Limits& limits);
+  static bool ParsePadded(std::string_view json, size_t capacity, MasterData::MasterDatas& out,
+                          std::string& error);
+  static constexpr size_t kPadding = 64;
 };

@@ -2,6 +2,9 @@
 
 #include <zlib.h>
 
+#include <algorithm>
+#include <cstdint>
+
 namespace QvUtil {
 
 namespace {
@@ -76,7 +79,7 @@ std::string SanitizeUtf8(std::string_view s) {
 }
 
 std::optional<std::vector<uint8_t>> GZip::DecompressBytes(std::span<const uint8_t> compressed,
-                                                          size_t max_output, std::string* error) {
+                                                          size_t max_output, std::string* error, size_t slack) {
   if (compressed.empty()) {
     SetError(error, "empty input");
     return std::nullopt;
@@ -86,8 +89,12 @@ std::optional<std::vector<uint8_t>> GZip::DecompressBytes(std::span<const uint8_
     SetError(error, "inflateInit2 failed");
     return std::nullopt;
   }
+  // zlib inflates straight into the result, which grows geometrically from a guess of the ratio (texts
+  // deflate to about a fifth); one byte of room past the limit tells a stream that would exceed it.
   std::vector<uint8_t> out;
-  uint8_t chunk[4096];
+  const size_t limit = max_output == SIZE_MAX ? max_output : max_output + 1;
+  out.resize(std::min(limit, std::max<size_t>(compressed.size() * 6, 4096)));
+  size_t used = 0;
   const uint8_t* next = compressed.data();
   size_t left = compressed.size();  // not yet handed to zlib
   const char* failure = nullptr;
@@ -100,19 +107,27 @@ std::optional<std::vector<uint8_t>> GZip::DecompressBytes(std::span<const uint8_
       next += slice;
       left -= slice;
     }
-    zs.next_out = chunk;
-    zs.avail_out = sizeof chunk;
+    if (used == out.size()) {
+      if (out.size() >= limit) {
+        failure = "gzip output larger than allowed";
+        break;
+      }
+      out.resize(std::min(limit, out.size() * 2));
+    }
+    const size_t room = std::min<size_t>(out.size() - used, 0x40000000u);
+    zs.next_out = out.data() + used;
+    zs.avail_out = static_cast<uInt>(room);
     const int rc = inflate(&zs, Z_NO_FLUSH);
     if (rc != Z_OK && rc != Z_STREAM_END && rc != Z_BUF_ERROR) {
       failure = zs.msg != nullptr ? zs.msg : "corrupt gzip stream";
       break;
     }
-    const size_t produced = sizeof chunk - zs.avail_out;
-    if (produced > max_output - out.size()) {
+    const size_t produced = room - zs.avail_out;
+    used += produced;
+    if (used > max_output) {
       failure = "gzip output larger than allowed";
       break;
     }
-    out.insert(out.end(), chunk, chunk + produced);
     if (rc == Z_STREAM_END) {
       if (zs.avail_in == 0 && left == 0) break;  // done
       inflateReset(&zs);                         // another member follows (concatenated gzip files)
@@ -122,7 +137,7 @@ std::optional<std::vector<uint8_t>> GZip::DecompressBytes(std::span<const uint8_
       failure = "truncated gzip stream";
       break;
     }
-    if (rc == Z_BUF_ERROR && zs.avail_in != 0) {
+    if (rc == Z_BUF_ERROR && zs.avail_in != 0 && produced == 0 && zs.avail_out != 0) {
       failure = "gzip stream makes no progress";
       break;
     }
@@ -132,6 +147,8 @@ std::optional<std::vector<uint8_t>> GZip::DecompressBytes(std::span<const uint8_
     SetError(error, failure);
     return std::nullopt;
   }
+  if (out.size() < used + slack) out.resize(used + slack);
+  out.resize(used);  // capacity keeps the slack
   return out;
 }
 

@@ -21,10 +21,11 @@ class GZip {
   static std::optional<std::string> Decompress(std::span<const uint8_t> compressed,
                                                size_t max_output = kDefaultMaxOutput,
                                                std::string* error = nullptr);
-  // The raw bytes, same rules.
+  // The raw bytes, same rules. The vector's capacity leaves at least `slack` bytes after them (for
+  // readers that look ahead past the end, such as a SIMD parser).
   static std::optional<std::vector<uint8_t>> DecompressBytes(std::span<const uint8_t> compressed,
                                                              size_t max_output = kDefaultMaxOutput,
-                                                             std::string* error = nullptr);
+                                                             std::string* error = nullptr, size_t slack = 0);
   static std::vector<uint8_t> Compress(std::string_view text);
   static std::vector<uint8_t> Compress(std::span<const uint8_t> data);
 };
