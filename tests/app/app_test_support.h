@@ -20,6 +20,7 @@
 #include "support/headless.h"
 #include "tools/content/app_entry_content.h"
 #include "tools/content/ui_content.h"
+#include "support/wait.h"
 
 namespace AppTest {
 
@@ -72,7 +73,12 @@ inline void Tap(const UiContent::Box& b) {
   QvTest::RunFrames(1);
 }
 
-inline bool RunUntil(const std::function<bool()>& pred, int max = 240) {
+// Without `max` the wait is for work on the pool too (animations and atlases are read there): a generous
+// wall-clock bound, since how many frames that takes depends on the machine. With `max`, frames.
+inline bool RunUntil(const std::function<bool()>& pred, int max = -1) {
+  if (max < 0)
+    return QvTest::StepUntil(
+               pred, [] { QvTest::RunFrames(1); }, std::chrono::microseconds(100)) >= 0;
   for (int i = 0; i < max; ++i) {
     if (pred()) return true;
     QvTest::RunFrames(1);

@@ -36,6 +36,7 @@
 #include "tools/content/app_boot_content.h"
 #include "tools/content/loader_content.h"
 #include "tools/content/ui_content.h"
+#include "support/wait.h"
 
 namespace StartupTest {
 
@@ -135,16 +136,16 @@ class Fixture : public ::testing::Test {
     QvTest::RunFrames(1);
     if (yield_per_frame_) std::this_thread::sleep_for(std::chrono::microseconds(300));
   }
-  // Frames until pred holds; false after max_frames (keeps a broken build from hanging).
+  // Frames until pred holds; false after max_frames. With a server the frames a reply takes depend on the
+  // machine, so there only a generous wall-clock bound ends the wait (it keeps a broken build from hanging).
   bool RunUntil(const std::function<bool()>& pred, int max_frames = 2400) {
-    for (int i = 0; i < max_frames; ++i) {
-      if (pred()) return true;
-      Frame();
-    }
-    return pred();
+    return FramesUntil(pred, max_frames) >= 0;
   }
   // Frames run until pred held (-1 when it never did).
   int FramesUntil(const std::function<bool()>& pred, int max_frames = 2400) {
+    if (yield_per_frame_)
+      return QvTest::StepUntil(
+          pred, [this] { Frame(); }, std::chrono::microseconds(0));
     for (int i = 0; i < max_frames; ++i) {
       if (pred()) return i;
       Frame();

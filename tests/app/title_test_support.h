@@ -111,7 +111,7 @@ class Fixture : public ::testing::Test {
     task_ = std::make_unique<Qv::Task>(std::move(step), Qv::USER_SCENE_MAIN);
   }
 
-  static bool Until(const std::function<bool()>& pred, int max = 240) { return AppTest::RunUntil(pred, max); }
+  static bool Until(const std::function<bool()>& pred, int max = -1) { return AppTest::RunUntil(pred, max); }
 
   // Waits for a popup with exactly this text, then taps its only (or right-hand) button.
   static void AnswerPopup(const std::string& text, const UiContent::Box& button) {

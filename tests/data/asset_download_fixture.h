@@ -23,6 +23,7 @@
 #include "platform/io/http.h"
 #include "platform/host/routine.h"
 #include "tools/content/asset_pack_content.h"
+#include "support/wait.h"
 
 namespace AssetTest {
 
@@ -69,14 +70,11 @@ class DownloadFixture : public ::testing::Test {
     std::this_thread::sleep_for(std::chrono::microseconds(300));
   }
 
-  // Steps frames until pred holds; the deadline only keeps a broken build from hanging.
-  bool RunUntil(const std::function<bool()>& pred, int seconds = 20) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-    while (!pred()) {
-      if (std::chrono::steady_clock::now() > deadline) return false;
-      Frame();
-    }
-    return true;
+  // Steps frames until pred holds; downloads come from a real socket, so only a generous wall-clock
+  // bound ends the wait (it keeps a broken build from hanging).
+  bool RunUntil(const std::function<bool()>& pred) {
+    return QvTest::StepUntil(
+               pred, [this] { Frame(); }, std::chrono::microseconds(0)) >= 0;
   }
 
   // Starts the set-up and runs it to its end.

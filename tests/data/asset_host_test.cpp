@@ -11,6 +11,7 @@
 #include "data/asset/asset_system.h"
 #include "framework/core/sys.h"
 #include "support/headless.h"
+#include "support/wait.h"
 
 namespace {
 
@@ -27,13 +28,7 @@ class AssetHostTest : public AssetTest::DownloadFixture {
     QvTest::ResetWorld();
   }
   static bool RunHostUntil(const std::function<bool()>& pred) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!pred()) {
-      if (std::chrono::steady_clock::now() > deadline) return false;
-      QvTest::RunFrames(1);
-      std::this_thread::sleep_for(std::chrono::microseconds(300));
-    }
-    return true;
+    return QvTest::StepUntil(pred, [] { QvTest::RunFrames(1); }) >= 0;
   }
 };
 

@@ -21,6 +21,7 @@
 #include "platform/host/scenes.h"
 #include "support/headless.h"
 #include "tools/content/loader_content.h"
+#include "support/wait.h"
 
 namespace LoaderTest {
 
@@ -67,13 +68,10 @@ class Fixture : public AssetTest::DownloadFixture {
     std::this_thread::sleep_for(std::chrono::microseconds(200));
   }
 
-  bool Until(const std::function<bool()>& pred, int seconds = 20) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-    while (!pred()) {
-      if (std::chrono::steady_clock::now() > deadline) return false;
-      Step();
-    }
-    return true;
+  // Loads run on the pool and downloads on a socket: a generous wall-clock bound, no frame count.
+  bool Until(const std::function<bool()>& pred) {
+    return QvTest::StepUntil(
+               pred, [this] { Step(); }, std::chrono::microseconds(0)) >= 0;
   }
 
   // Runs until no load is queued.

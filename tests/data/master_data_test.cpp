@@ -19,6 +19,7 @@
 #include "platform/io/http.h"
 #include "support/headless.h"
 #include "tools/content/master_content.h"
+#include "support/wait.h"
 
 namespace {
 
@@ -102,13 +103,8 @@ class MasterDownload : public ::testing::Test {
 
   // Steps frames until pred holds; the deadline only keeps a broken build from hanging.
   static bool RunUntil(const std::function<bool()>& pred) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!pred()) {
-      if (std::chrono::steady_clock::now() > deadline) return false;
-      QvTest::RunFrames(1);
-      std::this_thread::sleep_for(std::chrono::microseconds(200));
-    }
-    return true;
+    return QvTest::StepUntil(
+               pred, [] { QvTest::RunFrames(1); }, std::chrono::microseconds(200)) >= 0;
   }
 
   MasterServer server_;

@@ -25,6 +25,7 @@
 #include "support/audio_capture.h"
 #include "support/headless.h"
 #include "tools/content/ui_content.h"
+#include "support/wait.h"
 
 namespace UiTest {
 
@@ -154,8 +155,13 @@ class World : public ::testing::Test {
   virtual void TearDownServices() {}
 
   void Frame(int n = 1) { QvTest::RunFrames(n); }
-  // Frames until pred holds (at most max); true when it did.
-  bool RunUntil(const std::function<bool()>& pred, int max = 120) {
+  // Frames until pred holds (at most max); true when it did. Without `max` the wait is for work on the pool
+  // too (the windows' animations are parsed there): a generous wall-clock bound, since how many frames that
+  // takes depends on the machine.
+  bool RunUntil(const std::function<bool()>& pred, int max = -1) {
+    if (max < 0)
+      return QvTest::StepUntil(
+                 pred, [this] { Frame(); }, std::chrono::microseconds(100)) >= 0;
     for (int i = 0; i < max; ++i) {
       if (pred()) return true;
       Frame();

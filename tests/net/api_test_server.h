@@ -34,6 +34,7 @@
 #include "platform/crypto/base64.h"
 #include "platform/io/http.h"
 #include "platform/io/preferences.h"
+#include "support/wait.h"
 
 namespace NetTest {
 
@@ -203,12 +204,24 @@ inline void Frame() {
   Qv::Task::Update();
 }
 
-// Frames until pred holds; a short sleep lets the loopback server answer. The bound only keeps a broken
-// build from hanging. Returns the frames run, or -1 when pred never held.
-inline int RunUntil(const std::function<bool()>& pred, int max_frames = 4000) {
-  for (int i = 1; i <= max_frames; ++i) {
+// Frames until pred holds (at least one); a short sleep lets the loopback server answer. A reply comes
+// from a real socket, so without `max_frames` a generous wall-clock bound ends the wait, not a frame
+// count; with it, at most that many frames (for what the client does by itself once a reply is in).
+// Returns the frames run, or -1 when pred never held.
+inline int RunUntil(const std::function<bool()>& pred, int max_frames = -1) {
+  int frames = 0;
+  auto step = [&] {
     Frame();
-    if (pred()) return i;
+    ++frames;
+  };
+  if (max_frames < 0) {
+    const int steps =
+        QvTest::StepUntil([&] { return frames > 0 && pred(); }, step, std::chrono::milliseconds(1));
+    return steps < 0 ? -1 : frames;
+  }
+  while (frames < max_frames) {
+    step();
+    if (pred()) return frames;
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   return -1;

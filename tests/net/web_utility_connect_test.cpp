@@ -9,6 +9,7 @@
 #include "api_test_server.h"
 #include "net/endpoints/api_tutorial.h"
 #include "net/client/result_code.h"
+#include "support/wait.h"
 
 namespace {
 
@@ -29,11 +30,12 @@ TEST_F(WebUtilityConnectTest, OnEndRunsInTheFrameTheReplyIsHandled) {
     EXPECT_TRUE(a.Done());
   });
   EXPECT_EQ(WebUtility::PendingCount(), 1u);
-  for (int i = 0; i < 4000 && !api->Done(); ++i) {
-    Frame();
-    if (api->Done()) same_frame = calls == 1;
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
+  QvTest::StepUntil([&] { return api->Done(); },
+                    [&] {
+                      Frame();
+                      if (api->Done()) same_frame = calls == 1;
+                    },
+                    std::chrono::milliseconds(1));
   EXPECT_TRUE(same_frame);
   for (int i = 0; i < 3; ++i) Frame();
   EXPECT_EQ(calls, 1);

@@ -11,6 +11,7 @@
 
 #include "support/headless.h"
 #include "support/loopback_server.h"
+#include "support/wait.h"
 
 namespace {
 
@@ -63,16 +64,18 @@ class HttpTest : public ::testing::Test {
     return "http://127.0.0.1:" + std::to_string(port_) + path;
   }
 
-  // Polls as the host does once per frame; the deadline only keeps a broken build from hanging.
+  // Polls as the host does once per frame; a generous wall-clock bound only keeps a broken build from
+  // hanging.
   static int Pump(const std::shared_ptr<HttpTransfer>& t, bool* saw_partial = nullptr) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     int frames = 0;
-    while (!t->Finished() && std::chrono::steady_clock::now() < deadline) {
-      Http::Update();
-      ++frames;
-      if (saw_partial && !t->Finished() && t->Progress() > 0.0f && t->Progress() < 1.0f) *saw_partial = true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    QvTest::StepUntil([&] { return t->Finished(); },
+                      [&] {
+                        Http::Update();
+                        ++frames;
+                        if (saw_partial && !t->Finished() && t->Progress() > 0.0f && t->Progress() < 1.0f)
+                          *saw_partial = true;
+                      },
+                      std::chrono::milliseconds(1));
     return frames;
   }
 
@@ -203,11 +206,8 @@ TEST_F(HttpTest, CancelAndDropEndTransfers) {
 TEST_F(HttpTest, HostFramesPollTheClient) {
   ASSERT_TRUE(QvTest::StartHeadlessHost());
   auto t = Http::Get(Url("/small"));
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while (!t->Finished() && std::chrono::steady_clock::now() < deadline) {
-    QvTest::RunFrames(1);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
+  QvTest::StepUntil([&] { return t->Finished(); }, [] { QvTest::RunFrames(1); },
+                    std::chrono::milliseconds(1));
   EXPECT_TRUE(t->Done());
   // Quitting the host stops what is still in flight.
   auto pending = Http::Get(Url("/slow"));

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/audio/audio.h"
+#include "support/wait.h"
 
 namespace qv_test {
 
@@ -85,12 +86,9 @@ class DiskCapture {
     return stat(path_.c_str(), &st) == 0 ? static_cast<size_t>(st.st_size) : 0;
   }
   // Waits (bounded) until `bytes` more have been written after `from`; returns the new size.
+  // The audio device's own thread writes the file: a generous wall-clock bound.
   size_t WaitPast(size_t from, size_t bytes) const {
-    for (int i = 0; i < 1000; ++i) {
-      const size_t s = Size();
-      if (s >= from + bytes) return s;
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
+    QvTest::StepUntil([&] { return Size() >= from + bytes; }, [] {}, std::chrono::milliseconds(5));
     return Size();
   }
   // Skips one buffer (it may have been mixed while the state changed), then captures `buffers`.

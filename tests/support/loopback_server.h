@@ -7,6 +7,8 @@
 #include <chrono>
 #include <thread>
 
+#include "support/wait.h"
+
 namespace QvTest {
 
 // The port, or a value <= 0 when binding failed (no thread is started then).
@@ -14,8 +16,7 @@ inline int StartLoopback(httplib::Server& server, std::thread& thread) {
   const int port = server.bind_to_any_port("127.0.0.1");
   if (port <= 0) return port;
   thread = std::thread([&server] { server.listen_after_bind(); });
-  for (int i = 0; i < 5000 && !server.is_running(); ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  StepUntil([&server] { return server.is_running(); }, [] {}, std::chrono::milliseconds(1));
   return port;
 }
 

@@ -31,6 +31,7 @@
 #include "platform/io/preferences.h"
 #include "platform/host/scenes.h"
 #include "tools/content/app_entry_content.h"
+#include "support/wait.h"
 
 namespace {
 
@@ -108,17 +109,16 @@ class AppEntryTest : public ::testing::Test {
     if (server_) server_->Stop();
   }
 
-  // Frames until pred holds, checking the start-up's order in every frame. The deadline only keeps a
-  // broken build from hanging.
-  bool RunUntil(const std::function<bool()>& pred, int seconds = 30) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-    while (!pred()) {
-      if (std::chrono::steady_clock::now() > deadline) return false;
-      QvTest::RunFrames(1);
-      CheckOrder();
-      std::this_thread::sleep_for(std::chrono::microseconds(500));
-    }
-    return true;
+  // Frames until pred holds, checking the start-up's order in every frame. The server answers on a real
+  // socket: a generous wall-clock bound only keeps a broken build from hanging.
+  bool RunUntil(const std::function<bool()>& pred) {
+    return QvTest::StepUntil(
+               pred,
+               [this] {
+                 QvTest::RunFrames(1);
+                 CheckOrder();
+               },
+               std::chrono::microseconds(500)) >= 0;
   }
   void CheckOrder() {
     const Snap s = Take();
@@ -163,7 +163,7 @@ TEST_F(AppEntryTest, InitRestartBringsTheServicesUpInOrderAndSetsReady) {
   Platform::Input::InjectDown(1, x, y);
   QvTest::RunFrames(1);
   Platform::Input::InjectUp(1, x, y);
-  EXPECT_TRUE(RunUntil([&called] { return called; }, 5));
+  EXPECT_TRUE(RunUntil([&called] { return called; }));
   EXPECT_EQ(PopupWrapper::WaitingCount(), 0);
 }
 

@@ -109,7 +109,7 @@ class AppTitleSceneTest : public E2e::Fixture {
   static std::string Text(Title* t, int layer) { return t->TitleAe()->Item(layer)->String(); }
   static bool Visible(Title* t, int layer) { return t->TitleAe()->Item(layer)->Visible; }
   bool SceneIs(const std::string& name) {
-    return RunUntil([&] { return Qv::SceneManager::ActiveSceneName() == name; }, 10);
+    return RunUntil([&] { return Qv::SceneManager::ActiveSceneName() == name; });
   }
 };
 

@@ -14,6 +14,7 @@
 #include "net/wire/common_send_data.h"
 #include "platform/io/http.h"
 #include "tools/dev_server/dev_server.h"
+#include "support/wait.h"
 
 namespace DevTest {
 
@@ -32,11 +33,8 @@ Answer<Result> Call(DevServer::Server& server, const std::string& method, const 
   Network::Api::CommonSendData frame = Network::Api::CommonSendData::Make(hash);
   EXPECT_EQ(frame.SetBody(Network::Wire::MessagePackSerializer::Serialize(send), type), AESManager::Error::NONE);
   auto t = Platform::Http::PostForm(server.BaseUrl() + method, frame.FormBody());
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while (!t->Finished() && std::chrono::steady_clock::now() < deadline) {
-    Platform::Http::Update();
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
+  QvTest::StepUntil([&] { return t->Finished(); }, [] { Platform::Http::Update(); },
+                    std::chrono::milliseconds(1));
   EXPECT_TRUE(t->Done()) << t->Error();
   auto envelope = Network::Wire::MessagePackSerializer::Deserialize<Network::Api::CommonResultData>(t->Body());
   if (!envelope.Ok() || !envelope.value) {

@@ -14,6 +14,7 @@
 #include "net/records/common_records.h"
 #include "net/wire/common_send_data.h"
 #include "platform/io/http.h"
+#include "support/wait.h"
 
 namespace {
 
@@ -28,11 +29,8 @@ std::string ProcessFolder() {
 }
 
 std::shared_ptr<Platform::HttpTransfer> Wait(std::shared_ptr<Platform::HttpTransfer> t) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while (!t->Finished() && std::chrono::steady_clock::now() < deadline) {
-    Platform::Http::Update();
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
+  QvTest::StepUntil([&] { return t->Finished(); }, [] { Platform::Http::Update(); },
+                    std::chrono::milliseconds(1));
   return t;
 }
 

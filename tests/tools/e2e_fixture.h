@@ -44,6 +44,7 @@
 #include "tools/content/ui_content.h"
 #include "tools/dev_server/dev_server.h"
 #include "tools/dev_server/handlers.h"
+#include "support/wait.h"
 
 namespace E2e {
 
@@ -177,15 +178,11 @@ class Fixture : public ::testing::Test {
     if (!asset_init_.Done()) asset_init_.Resume();
   }
 
-  // Frames until pred holds. The deadline only keeps a broken build from hanging.
-  bool RunUntil(const std::function<bool()>& pred, int seconds = 20) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-    while (!pred()) {
-      if (std::chrono::steady_clock::now() > deadline) return false;
-      Frame();
-      std::this_thread::sleep_for(std::chrono::microseconds(500));
-    }
-    return true;
+  // Frames until pred holds. The server answers on a real socket, so how many frames that takes depends
+  // on the machine: a generous wall-clock bound only keeps a broken build from hanging.
+  bool RunUntil(const std::function<bool()>& pred) {
+    return QvTest::StepUntil(
+               pred, [this] { Frame(); }, std::chrono::microseconds(500)) >= 0;
   }
 
   // Every request answered and every waiter served.
