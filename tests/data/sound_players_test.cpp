@@ -209,4 +209,53 @@ TEST_F(SoundPlayersTest, VoiceEndsUnloadsAndTakesTheNext) {
   EXPECT_EQ(sounds_.reads_started, 2);
 }
 
+// Requests made while a piece is still loading: the last one wins, also when it names the piece that
+// is loading and was given up by a stop or a newer request in between.
+TEST_F(SoundPlayersTest, LastRequestWinsWhileLoading) {
+  sounds_.Put(Group::Bgm, 0, MakeWav(1.0f), "bgm_a", 6);
+  sounds_.Put(Group::Bgm, 1, MakeWav(1.5f), "bgm_b", 6);
+  sounds_.Put(Group::Voice, 0, MakeWav(1.0f), "voice_a", 6);
+  sounds_.Put(Group::Voice, 1, MakeWav(1.5f), "voice_b", 6);
+  struct Case {
+    const char* what;
+    bool voice;
+    std::vector<int> during_load;  // after the first Play(0); -1 stops
+    int64_t heard;                 // samples of what ends up playing
+  };
+  const Case cases[] = {
+      {"music stopped, asked again", false, {-1, 0}, SamplesOf(1.0f)},
+      {"music replaced, first asked again", false, {1, 0}, SamplesOf(1.0f)},
+      {"music replaced twice", false, {1, 0, 1}, SamplesOf(1.5f)},
+      {"voice stopped, asked again", true, {-1, 0}, SamplesOf(1.0f)},
+      {"voice replaced, first asked again", true, {1, 0}, SamplesOf(1.0f)},
+  };
+  for (const Case& c : cases) {
+    SoundSystem::Init();
+    auto play = [&](int id) {
+      if (c.voice) {
+        id < 0 ? VoicePlayer::Stop(0) : VoicePlayer::Play(Id::Voice{id}, 0);
+      } else {
+        id < 0 ? BgmPlayer::Stop(0) : BgmPlayer::Play(Id::Bgm{id}, 0, true);
+      }
+    };
+    auto playing = [&]() -> Qv::Sound::Player* {
+      auto* p = c.voice ? VoicePlayer::GetPlayer() : BgmPlayer::GetPlayer();
+      const bool state = c.voice ? VoicePlayer::GetState() == VoicePlayer::State::PLAY
+                                 : BgmPlayer::GetState() == BgmPlayer::State::PLAY;
+      return state && p != nullptr && p->Active ? p : nullptr;
+    };
+    play(0);
+    Frame(2);
+    ASSERT_EQ(playing(), nullptr) << c.what;
+    for (const int id : c.during_load) play(id);
+    ASSERT_TRUE(RunUntil([&] { return playing() != nullptr; })) << c.what;
+    EXPECT_EQ(Samples(playing()->Source().Clip()), c.heard) << c.what;
+    // And it stays the one that plays: nothing else is still queued behind it.
+    Frame(20);
+    ASSERT_NE(playing(), nullptr) << c.what;
+    EXPECT_EQ(Samples(playing()->Source().Clip()), c.heard) << c.what;
+    SoundSystem::OnDestroy();
+  }
+}
+
 }  // namespace

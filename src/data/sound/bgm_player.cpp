@@ -7,20 +7,18 @@ void BgmPlayer::Init() {
 void BgmPlayer::Play(Id::Bgm play, float time, bool loop) {
   const int id = static_cast<int>(play);
   if (id == id_play_) return;
-  if (player_ != nullptr) {
-    player_->Stop(time);
-    id_play_ = -1;
-  }
+  if (player_ != nullptr) player_->Stop(time);
+  // The music loading or playing is given up even while it still loads, so a later request for it
+  // starts it again rather than being taken for the one already on its way.
+  id_play_ = -1;
   id_ = id;
   loop_ = loop;
   stop_ = true;
 }
 
 void BgmPlayer::Stop(float time) {
-  if (player_ != nullptr) {
-    player_->Stop(time);
-    id_play_ = -1;
-  }
+  if (player_ != nullptr) player_->Stop(time);
+  id_play_ = -1;
   id_ = -1;
   stop_ = true;
 }

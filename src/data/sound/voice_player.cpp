@@ -10,10 +10,9 @@ void VoicePlayer::Play(Id::Voice play, float time) {
     replay_ = true;
     return;
   }
-  if (player_ != nullptr) {
-    player_->Stop(time);
-    id_play_ = -1;
-  }
+  if (player_ != nullptr) player_->Stop(time);
+  // Also while it still loads: a later request for the voice given up here must load it again.
+  id_play_ = -1;
   id_ = id;
   stop_ = true;
 }
