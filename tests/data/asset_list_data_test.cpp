@@ -78,12 +78,11 @@ TEST(AssetListData, DescramblingIntoASeparateBufferKeepsTheInput) {
   EXPECT_EQ(scrambled, AssetPackContent::Scrambled(plain));
 }
 
-std::vector<GroupData> SixGroups(int size = 4) {
+// Six groups; group 0 has `slots` slots, the others none.
+std::vector<GroupData> SixGroups(int slots = 2) {
   std::vector<GroupData> g(6);
-  for (auto& x : g) {
-    x.Size = size;
-    x.Path = "G/";
-  }
+  for (auto& x : g) x.Path = "G/";
+  g[0].Size = slots;
   return g;
 }
 
@@ -101,96 +100,123 @@ Item MakeItem(std::string name, int16_t grp, int32_t id, uint32_t pos, int32_t s
 TEST(AssetListData, RefusesListsTheStoreCannotTake) {
   struct Case {
     const char* what;
+    const char* error;  // part of the refusal's text: each case is refused for its own reason
     std::function<std::vector<uint8_t>()> make;
   };
   const std::vector<Case> cases = {
-      {"five groups", [] { return EncodeList(std::vector<GroupData>(5), {}, std::nullopt); }},
-      {"seven groups", [] { return EncodeList(std::vector<GroupData>(7), {}, std::nullopt); }},
-      {"negative group size",
+      {"five groups", "group count", [] { return EncodeList(std::vector<GroupData>(5), {}, std::nullopt); }},
+      {"seven groups", "group count", [] { return EncodeList(std::vector<GroupData>(7), {}, std::nullopt); }},
+      {"negative group size", "group size",
        [] {
-         auto g = SixGroups();
+         auto g = SixGroups(0);
          g[1].Size = -1;
          return EncodeList(g, {}, std::nullopt);
        }},
-      {"huge group size",
+      {"huge group size", "group size",
        [] {
-         auto g = SixGroups();
+         auto g = SixGroups(0);
          g[1].Size = ListData::MAX_GROUP_SLOTS + 1;
          return EncodeList(g, {}, std::nullopt);
        }},
-      {"absolute group path",
+      {"absolute group path", "unsafe group path",
        [] {
-         auto g = SixGroups();
+         auto g = SixGroups(0);
          g[0].Path = "/etc/";
          return EncodeList(g, {}, std::nullopt);
        }},
-      {"climbing group path",
+      {"climbing group path", "unsafe group path",
        [] {
-         auto g = SixGroups();
+         auto g = SixGroups(0);
          g[0].Path = "Atlas/../../";
          return EncodeList(g, {}, std::nullopt);
        }},
-      {"item count beyond the data",
+      {"item count beyond the data", "item count",
        [] {
-         auto bytes = EncodeList(SixGroups(), {}, std::nullopt);
+         auto bytes = EncodeList(SixGroups(0), {}, std::nullopt);
          bytes[bytes.size() - 4] = 0xFF;  // item count 0 -> 255 with no records behind it
          return bytes;
        }},
-      {"negative item count",
+      {"negative item count", "item count",
        [] {
-         auto bytes = EncodeList(SixGroups(), {}, std::nullopt);
+         auto bytes = EncodeList(SixGroups(0), {}, std::nullopt);
          for (size_t i = bytes.size() - 4; i < bytes.size(); ++i) bytes[i] = 0xFF;
          return bytes;
        }},
-      {"group out of range",
-       [] { return EncodeList(SixGroups(), {MakeItem("a.bin", 6, 0, 0, 4)}, std::nullopt); }},
-      {"negative group",
-       [] { return EncodeList(SixGroups(), {MakeItem("a.bin", -1, 0, 0, 4)}, std::nullopt); }},
-      {"slot past its group",
+      {"group out of range", "item group",
+       [] { return EncodeList(SixGroups(1), {MakeItem("a.bin", 6, 0, 0, 4)}, std::nullopt); }},
+      {"negative group", "item group",
+       [] { return EncodeList(SixGroups(1), {MakeItem("a.bin", -1, 0, 0, 4)}, std::nullopt); }},
+      {"slot past its group", "out of its group",
        [] { return EncodeList(SixGroups(2), {MakeItem("a.bin", 0, 2, 0, 4)}, std::nullopt); }},
-      {"negative slot",
-       [] { return EncodeList(SixGroups(), {MakeItem("a.bin", 0, -1, 0, 4)}, std::nullopt); }},
-      {"slot filled twice",
+      {"negative slot", "out of its group",
+       [] { return EncodeList(SixGroups(1), {MakeItem("a.bin", 0, -1, 0, 4)}, std::nullopt); }},
+      {"slot filled twice", "filled twice",
        [] {
-         return EncodeList(SixGroups(), {MakeItem("a.bin", 0, 1, 0, 4), MakeItem("b.bin", 0, 1, 4, 4)},
+         return EncodeList(SixGroups(2), {MakeItem("a.bin", 0, 1, 0, 4), MakeItem("b.bin", 0, 1, 4, 4)},
                            std::nullopt);
        }},
-      {"overlapping items",
+      {"overlapping items", "overlap",
        [] {
-         return EncodeList(SixGroups(), {MakeItem("a.bin", 0, 0, 0, 8), MakeItem("b.bin", 0, 1, 4, 4)},
+         return EncodeList(SixGroups(2), {MakeItem("a.bin", 0, 0, 0, 8), MakeItem("b.bin", 0, 1, 4, 4)},
                            std::nullopt);
        }},
-      {"items out of order",
+      {"items out of order", "overlap",
        [] {
-         return EncodeList(SixGroups(), {MakeItem("a.bin", 0, 0, 100, 8), MakeItem("b.bin", 0, 1, 0, 4)},
+         return EncodeList(SixGroups(2), {MakeItem("a.bin", 0, 0, 100, 8), MakeItem("b.bin", 0, 1, 0, 4)},
                            std::nullopt);
        }},
-      {"negative size",
-       [] { return EncodeList(SixGroups(), {MakeItem("a.bin", 0, 0, 0, -5)}, std::nullopt); }},
-      {"store too large",
+      {"negative size", "negative item size",
+       [] { return EncodeList(SixGroups(1), {MakeItem("a.bin", 0, 0, 0, -5)}, std::nullopt); }},
+      {"store too large", "store too large",
        [] {
-         return EncodeList(SixGroups(), {MakeItem("a.bin", 0, 0, 0xFFFFFFF0u, 0x7FFFFFFF)}, std::nullopt);
+         return EncodeList(SixGroups(1), {MakeItem("a.bin", 0, 0, 0xFFFFFFF0u, 0x7FFFFFFF)}, std::nullopt);
        }},
-      {"name with a slash",
-       [] { return EncodeList(SixGroups(), {MakeItem("x/a.bin", 0, 0, 0, 4)}, std::nullopt); }},
-      {"name dot dot", [] { return EncodeList(SixGroups(), {MakeItem("..", 0, 0, 0, 4)}, std::nullopt); }},
-      {"empty name", [] { return EncodeList(SixGroups(), {MakeItem("", 0, 0, 0, 4)}, std::nullopt); }},
-      {"name with a space",
-       [] { return EncodeList(SixGroups(), {MakeItem("a b.bin", 0, 0, 0, 4)}, std::nullopt); }},
-      {"name with a backslash",
-       [] { return EncodeList(SixGroups(), {MakeItem("..\\a.bin", 0, 0, 0, 4)}, std::nullopt); }},
-      {"huge stream count",
+      {"name with a slash", "unsafe item name",
+       [] { return EncodeList(SixGroups(1), {MakeItem("x/a.bin", 0, 0, 0, 4)}, std::nullopt); }},
+      {"name dot dot", "unsafe item name",
+       [] { return EncodeList(SixGroups(1), {MakeItem("..", 0, 0, 0, 4)}, std::nullopt); }},
+      {"empty name", "unsafe item name",
+       [] { return EncodeList(SixGroups(1), {MakeItem("", 0, 0, 0, 4)}, std::nullopt); }},
+      {"name with a space", "unsafe item name",
+       [] { return EncodeList(SixGroups(1), {MakeItem("a b.bin", 0, 0, 0, 4)}, std::nullopt); }},
+      {"name with a backslash", "unsafe item name",
+       [] { return EncodeList(SixGroups(1), {MakeItem("..\\a.bin", 0, 0, 0, 4)}, std::nullopt); }},
+      {"huge stream count", "stream count",
        [] {
-         auto bytes = EncodeList(SixGroups(), {MakeItem("a.bin", 0, 0, 0, 4)}, std::nullopt);
+         auto bytes = EncodeList(SixGroups(1), {MakeItem("a.bin", 0, 0, 0, 4)}, std::nullopt);
          for (int i = 0; i < 4; ++i) bytes.push_back(0x7F);
          return bytes;
+       }},
+      // A few bytes must not make the client build tables of a million slots.
+      {"more slots than the items fill", "declares",
+       [] {
+         return EncodeList(SixGroups(3), {MakeItem("a.bin", 0, 0, 0, 4), MakeItem("b.bin", 0, 1, 4, 4)},
+                           std::nullopt);
+       }},
+      {"slots in a group without items", "declares",
+       [] {
+         auto g = SixGroups(1);
+         g[3].Size = ListData::MAX_GROUP_SLOTS;
+         return EncodeList(g, {MakeItem("a.bin", 0, 0, 0, 4)}, std::nullopt);
        }},
   };
   for (const auto& c : cases) {
     ListData list = ParseScrambled(c.make());
     EXPECT_FALSE(list.Ok()) << c.what;
+    EXPECT_NE(list.ErrorText().find(c.error), std::string::npos) << c.what << ": " << list.ErrorText();
     EXPECT_TRUE(list.ItemList.empty()) << c.what;
     EXPECT_TRUE(list.GroupDatas.empty()) << c.what;
+  }
+  // The same shapes with their sizes as the items need them parse.
+  for (const auto& make : std::vector<std::function<std::vector<uint8_t>()>>{
+           [] { return EncodeList(SixGroups(0), {}, std::nullopt); },
+           [] {
+             return EncodeList(SixGroups(2), {MakeItem("a.bin", 0, 0, 0, 4), MakeItem("b.bin", 0, 1, 4, 4)},
+                               std::nullopt);
+           },
+           [] { return EncodeList(SixGroups(2), {MakeItem("b.bin", 0, 1, 0, 4)}, std::nullopt); }}) {
+    const ListData list = ParseScrambled(make());
+    EXPECT_TRUE(list.Ok()) << list.ErrorText();
   }
 }
 

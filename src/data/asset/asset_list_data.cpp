@@ -1,5 +1,7 @@
 #include "data/asset/asset_list_data.h"
 
+#include <algorithm>
+#include <array>
 #include <set>
 #include <utility>
 
@@ -110,6 +112,7 @@ void ListData::Parse(std::span<const uint8_t> plain) {
   }
   ItemList.resize(static_cast<size_t>(n));
   std::set<std::pair<int, int>> slots;
+  std::array<int32_t, GROUP_SIZE> slots_needed{};
   uint64_t end = 0;
   for (int32_t i = 0; i < n; ++i) {
     Item& item = ItemList[static_cast<size_t>(i)];
@@ -132,6 +135,16 @@ void ListData::Parse(std::span<const uint8_t> plain) {
     if (item.Pos < end) return Fail("list: items overlap or are out of order (" + item.Name + ")");
     end = item.End();
     if (end > MAX_STORE_BYTES) return Fail("list: store too large");
+    int32_t& need = slots_needed[static_cast<size_t>(item.Grp)];
+    need = std::max(need, item.Id + 1);
+  }
+  // A group is as large as its largest slot + 1 (empty slots are listed as items of size 0). A larger
+  // declared size would only make every table of the group bigger, for nothing.
+  for (size_t g = 0; g < GROUP_SIZE; ++g) {
+    if (GroupDatas[g].Size > slots_needed[g]) {
+      return Fail("list: group " + std::to_string(g) + " declares " + std::to_string(GroupDatas[g].Size) +
+                  " slots for " + std::to_string(slots_needed[g]));
+    }
   }
 
   if (r.AtEnd()) return;

@@ -1,5 +1,8 @@
 #include "data/asset/asset_system.h"
 
+#include <algorithm>
+#include <array>
+
 #include "data/asset/asset_init_behaviour.h"
 #include "data/asset/asset_installer.h"
 #include "data/asset/asset_list_data.h"
@@ -48,9 +51,17 @@ void System::Step() {
 
 System::Tables System::BuildTables(const ListData& list, const std::string& server_path) {
   Tables t;
+  // Each table holds the slots its items fill (largest id + 1), never more than the list declares.
+  std::array<size_t, GROUP_SIZE> needed{};
+  for (const Item& item : list.ItemList) {
+    if (!ValidGroup(item.Grp) || item.Id < 0) continue;
+    auto& n = needed[static_cast<size_t>(item.Grp)];
+    n = std::max(n, static_cast<size_t>(item.Id) + 1);
+  }
   for (size_t g = 0; g < GROUP_SIZE; ++g) {
     if (g < list.GroupDatas.size()) {
-      t.items[g].resize(static_cast<size_t>(list.GroupDatas[g].Size));
+      const size_t declared = static_cast<size_t>(std::max(list.GroupDatas[g].Size, 0));
+      t.items[g].resize(std::min(declared, needed[g]));
       t.server_paths[g] = server_path + ListData::EncodeUrlPart(list.GroupDatas[g].Path, true);
     } else {
       t.server_paths[g] = server_path;
