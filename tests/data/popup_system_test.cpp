@@ -303,24 +303,47 @@ TEST_F(SystemWindowTest, FingerHeldFromBeforeCannotPressTheButton) {
   EXPECT_TRUE(w->Done());
 }
 
-TEST_F(SystemWindowTest, OnlyTheErrorWindowAnswersWhileTouchIsHeldBack) {
+TEST_F(SystemWindowTest, OnlyTheErrorWindowsAnswerWhileTouchIsHeldBack) {
+  enum class Kind { OK, ERROR, YES_NO, ERROR_TWO };
   struct Case {
-    bool error;
+    Kind kind;
+    UiContent::Box button;
     bool answered;
   };
-  for (const Case c : {Case{false, false}, Case{true, true}}) {
-    std::shared_ptr<Popup::OneWindow> w =
-        c.error ? std::shared_ptr<Popup::OneWindow>(System::Open<Popup::ErrorWindow>("通信エラー", "再試行"))
-                : System::Open<Popup::OkWindow>("x");
+  const Case cases[] = {{Kind::OK, kButtonOk, false},
+                        {Kind::ERROR, kButtonOk, true},
+                        {Kind::YES_NO, kButtonNo, false},
+                        {Kind::ERROR_TWO, kButtonNo, true},
+                        {Kind::ERROR_TWO, kButtonYes, true}};
+  for (const Case& c : cases) {
+    std::shared_ptr<Popup::OneWindow> w;
+    switch (c.kind) {
+      case Kind::OK:
+        w = System::Open<Popup::OkWindow>("x");
+        break;
+      case Kind::ERROR:
+        w = System::Open<Popup::ErrorWindow>("通信エラー", "再試行");
+        break;
+      case Kind::YES_NO:
+        w = System::Open<Popup::YesNoWindow>("x");
+        break;
+      case Kind::ERROR_TWO:
+        w = System::Open<Popup::ErrorTwoWindow>("APIエラー", "再送", "やめる");
+        break;
+    }
+    const int kind = static_cast<int>(c.kind);
     System::SetEnable(false);
-    ASSERT_TRUE(WaitMain(w));
-    Tap(kButtonOk);
-    EXPECT_EQ(w->Done(), c.answered) << "error " << c.error;
+    ASSERT_TRUE(WaitMain(w)) << kind;
+    Tap(c.button);
+    EXPECT_EQ(w->Done(), c.answered) << kind;
     // Held back while the window stays; given back in the frame the answered window leaves.
-    EXPECT_EQ(Qv::Touch::Enable, c.answered);
+    EXPECT_EQ(Qv::Touch::Enable, c.answered) << kind;
     System::SetEnable(true);
-    if (!c.answered) Tap(kButtonOk);
-    EXPECT_TRUE(w->Done());
+    if (!c.answered) Tap(c.button);
+    EXPECT_TRUE(w->Done()) << kind;
+    if (c.kind == Kind::ERROR_TWO) {
+      EXPECT_EQ(static_cast<Popup::TwoWindow&>(*w).Result(), c.button.x == kButtonYes.x) << kind;
+    }
     Frame();
   }
 }

@@ -23,6 +23,7 @@
 #include "support/headless.h"
 #include "tools/content/loader_content.h"
 #include "tools/content/ui_content.h"
+#include "support/wait.h"
 
 namespace {
 
@@ -115,7 +116,8 @@ TEST_F(GameErrorUiTest, OneButtonWindowsCarryTheirBuiltInTexts) {
 
 TEST_F(GameErrorUiTest, ApiErrorWindowAppendsTheServerTextAsPlainText) {
   auto handle = ui_->OpenApiErrorWindow("#ff0000赤");
-  auto* win = dynamic_cast<Popup::TwoWindow*>(Popup::System::Head().get());
+  // The kind that can be answered behind a touch wait.
+  auto* win = dynamic_cast<Popup::ErrorTwoWindow*>(Popup::System::Head().get());
   ASSERT_NE(win, nullptr);
   EXPECT_EQ(win->Text(), UserText::WEB_API_ERROR_TEXT() +
                              "\xEF\xBC\x83"
@@ -141,7 +143,8 @@ TEST_F(GameErrorUiTest, ARequestWithoutAScriptedUiOpensTheRealWindow) {
   Network::System::Init();
   auto api = Network::Api::Create<Network::ApiTutorialList>(false);
   ASSERT_GT(RunUntil([] { return Popup::System::QueuedCount() > 0; }), 0);
-  auto* win = dynamic_cast<Popup::TwoWindow*>(Popup::System::Head().get());
+  // The kind that can be answered behind a touch wait.
+  auto* win = dynamic_cast<Popup::ErrorTwoWindow*>(Popup::System::Head().get());
   ASSERT_NE(win, nullptr);
   EXPECT_EQ(win->Text(), UserText::WEB_API_ERROR_TEXT() + "x");
   EXPECT_EQ(api->GetState(), Network::Api::State::ERROR_API);
@@ -220,7 +223,9 @@ TEST_F(GameRestartTest, FatalResultShowsTheWindowFadesAndLoadsRestart) {
     return r;
   });
   auto api = Network::Api::Create<Network::ApiTutorialList>(false);
-  ASSERT_TRUE(Frames([] { return Popup::System::QueuedCount() > 0; }, 4000));
+  // The reply comes from a socket, and the window's animation is parsed on the pool: wall-clock bounds.
+  ASSERT_GE(QvTest::StepUntil([] { return Popup::System::QueuedCount() > 0; }, [] { QvTest::RunFrames(1); }),
+            0);
   auto* win = dynamic_cast<Popup::ErrorWindow*>(Popup::System::Head().get());
   ASSERT_NE(win, nullptr);
   EXPECT_EQ(win->Text(), UserText::WEB_RESTART_TEXT());
@@ -230,7 +235,9 @@ TEST_F(GameRestartTest, FatalResultShowsTheWindowFadesAndLoadsRestart) {
   EXPECT_FALSE(Qv::Fade::Check());
 
   // The player taps OK.
-  ASSERT_TRUE(Frames([win] { return win->GetState() == Popup::OneWindow::State::MAIN; }, 120));
+  ASSERT_GE(QvTest::StepUntil([win] { return win->GetState() == Popup::OneWindow::State::MAIN; },
+                              [] { QvTest::RunFrames(1); }),
+            0);
   const float x = UiContent::kButtonOk.CenterX() + 960.0f, y = UiContent::kButtonOk.CenterY() + 540.0f;
   Platform::Input::InjectDown(1, x, y);
   QvTest::RunFrames(1);

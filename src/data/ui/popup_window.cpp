@@ -145,6 +145,16 @@ bool TwoWindow::CheckButtons() {
   return false;
 }
 
+ErrorTwoWindow::ErrorTwoWindow(Token t, std::string text, std::string button1, std::string button2)
+    : TwoWindow(t, std::move(text), std::move(button1), std::move(button2)) {}
+
+bool ErrorTwoWindow::CheckButtons() {
+  Qv::Touch::Enable = true;
+  const bool done = TwoWindow::CheckButtons();
+  Qv::Touch::Enable = false;
+  return done;
+}
+
 YesNoWindow::YesNoWindow(Token t, std::string text)
     : TwoWindow(t, std::move(text), UserText::NO(), UserText::YES()) {}
 

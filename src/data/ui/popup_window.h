@@ -103,6 +103,16 @@ class TwoWindow : public OneWindow {
   bool result_ = false;
 };
 
+// The two-button window of the server client's API errors: like ErrorWindow, answerable while the popup
+// system keeps touch from the head window (a tutorial touch wait), or the request queue would stall.
+class ErrorTwoWindow : public TwoWindow {
+ public:
+  ErrorTwoWindow(Token t, std::string text, std::string button1, std::string button2);
+
+ protected:
+  bool CheckButtons() override;
+};
+
 class YesNoWindow : public TwoWindow {
  public:
   // Left "no", right "yes" with the built-in labels.

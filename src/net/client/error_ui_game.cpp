@@ -27,12 +27,12 @@ class OneWindowHandle : public ErrorUi::Window {
 
 class TwoWindowHandle : public ErrorUi::Window {
  public:
-  explicit TwoWindowHandle(std::shared_ptr<Popup::TwoWindow> win) : win_(std::move(win)) {}
+  explicit TwoWindowHandle(std::shared_ptr<Popup::ErrorTwoWindow> win) : win_(std::move(win)) {}
   bool Done() const override { return !win_ || win_->Done(); }
   bool Result() const override { return win_ && win_->Result(); }
 
  private:
-  std::shared_ptr<Popup::TwoWindow> win_;
+  std::shared_ptr<Popup::ErrorTwoWindow> win_;
 };
 
 class GameErrorUi : public ErrorUi {
@@ -64,7 +64,7 @@ class GameErrorUi : public ErrorUi {
 
   std::shared_ptr<Window> OpenApiErrorWindow(std::string_view server_text) override {
     std::string body = UserText::WEB_API_ERROR_TEXT() + ServerText::Plain(server_text);
-    return std::make_shared<TwoWindowHandle>(Popup::System::Open<Popup::TwoWindow>(
+    return std::make_shared<TwoWindowHandle>(Popup::System::Open<Popup::ErrorTwoWindow>(
         std::move(body), UserText::WEB_API_ERROR_BTN1(), UserText::WEB_API_ERROR_BTN2()));
   }
 
