@@ -34,7 +34,7 @@ class CallApiLoginTest : public NetFixture {
       login.name = "runner";
       login.qv_id = reply_qv_id_;
       login.money = 1200;
-      login.qv_coin = {10, 3, 5};
+      login.qv_coin = Network::Api::CommonQvCoinResultData{10, 3, 5};
       login.push_enabled = true;
       login.chara_max = 30;
       login.select_chara_uid = 2;

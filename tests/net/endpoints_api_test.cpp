@@ -176,13 +176,13 @@ std::vector<EndpointCase> Cases() {
          ApiLogin::ResultData r;
          r.name = "runner";
          r.high_score = (uint64_t{1} << 32) + 1;
-         r.qv_coin = {1, 2, 3};
+         r.qv_coin = Api::CommonQvCoinResultData{1, 2, 3};
          return Encode(r);
        }(),
        [](const Api& a) {
          const auto& r = As<ApiLogin>(a).Result();
-         return r.name == "runner" && r.high_score == (uint64_t{1} << 32) + 1 && r.qv_coin.free == 3 &&
-                As<ApiLogin>(a).Hash() == "login-hash";
+         return r.name == "runner" && r.high_score == (uint64_t{1} << 32) + 1 && r.qv_coin &&
+                r.qv_coin->free == 3 && As<ApiLogin>(a).Hash() == "login-hash";
        }});
   add({"UserTransferCheck", "qv_user/transfer_check",
        [] { return Api::Create<ApiUserTransferCheck>("ID12", "PW34", false); },

@@ -194,7 +194,7 @@ ApiLogin::ResultData LoginResult() {
   r.high_score = (uint64_t{1} << 33) + 5;
   r.total_money = 70000;
   r.total_play_time = 3600;
-  r.qv_coin = {100, 5, 20};
+  r.qv_coin = Api::CommonQvCoinResultData{100, 5, 20};
   r.qv_pass_set = true;
   r.chara_max = 50;
   r.select_chara_uid = -1;
@@ -311,9 +311,10 @@ TEST(EndpointReplies, LoginReadsKeysInAnyOrderAndKeepsAll64BitsOfTheScore) {
   const ApiLogin::ResultData r = Decode<ApiLogin::ResultData>(Vector("dec_login_reordered"));
   EXPECT_EQ(r.title_id, 7);
   EXPECT_EQ(r.high_score, UINT64_MAX);
-  EXPECT_EQ(r.qv_coin.pay, 8);
-  EXPECT_EQ(r.qv_coin.ads, 1);
-  EXPECT_EQ(r.qv_coin.free, 9);
+  ASSERT_TRUE(r.qv_coin.has_value());
+  EXPECT_EQ(r.qv_coin->pay, 8);
+  EXPECT_EQ(r.qv_coin->ads, 1);
+  EXPECT_EQ(r.qv_coin->free, 9);
   EXPECT_FALSE(r.name.has_value());
   EXPECT_TRUE(r.push_enabled);
   EXPECT_EQ(r.money, 0);  // absent

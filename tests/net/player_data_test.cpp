@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "data/master/master_data.h"
+#include "net/endpoints/api_account.h"
 #include "net/user/player_data.h"
+#include "net/wire/serializer.h"
 
 namespace {
 
@@ -76,6 +78,40 @@ TEST_F(PlayerDataTest, LoginFillsEveryValueAndSwitchesPush) {
   p.SetLogin("hash-1", login);
   EXPECT_EQ(p.Currency(), 18);
   EXPECT_EQ(pushes_, (std::vector<bool>{false, true}));
+}
+
+// Decoded login replies: a reply without the currency record (absent or nil) leaves both balances.
+TEST_F(PlayerDataTest, LoginReplyWithoutCurrencyKeepsTheBalances) {
+  const std::vector<uint8_t> kMoney = {0xA5, 'm', 'o', 'n', 'e', 'y', 0x05};  // "money": 5
+  const std::vector<uint8_t> kCoinKey = {0xA7, 'q', 'v', '_', 'c', 'o', 'i', 'n'};
+  const std::vector<uint8_t> kCoin = {0x83, 0xA3, 'p',  'a', 'y', 0x01, 0xA3, 'a', 'd',
+                                      's',  0x02, 0xA4, 'f', 'r', 'e',  'e',  0x03};
+  auto map = [](int n, std::vector<std::vector<uint8_t>> parts) {
+    std::vector<uint8_t> out{static_cast<uint8_t>(0x80 | n)};
+    for (const auto& part : parts) out.insert(out.end(), part.begin(), part.end());
+    return out;
+  };
+  struct Case {
+    const char* what;
+    std::vector<uint8_t> body;
+    int32_t pay, free;
+  };
+  const Case cases[] = {
+      {"absent", map(1, {kMoney}), 7, 9},
+      {"nil", map(2, {kCoinKey, {0xC0}, kMoney}), 7, 9},
+      {"present", map(2, {kCoinKey, kCoin, kMoney}), 1, 5},
+  };
+  for (const Case& c : cases) {
+    auto d = Network::Wire::MessagePackSerializer::Deserialize<Network::ApiLogin::ResultData>(c.body);
+    ASSERT_TRUE(d.Ok() && d.value) << c.what;
+    PlayerData p;
+    p.PayCurrency = 7;
+    p.FreeCurrency = 9;
+    p.SetData("hash", *d.value);
+    EXPECT_EQ(p.PayCurrency, c.pay) << c.what;
+    EXPECT_EQ(p.FreeCurrency, c.free) << c.what;
+    EXPECT_EQ(p.Credit, 5) << c.what;
+  }
 }
 
 TEST_F(PlayerDataTest, ReceiptsReplaceTotals) {

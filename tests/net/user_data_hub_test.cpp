@@ -72,6 +72,19 @@ INSTANTIATE_TEST_SUITE_P(
                       ReceiveCase{"everything", With({5}, {{10, 3, 5}}, {{1}}), 2, 1, 10, 8}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Goods received never overwrite a character already owned: only new uids are added.
+TEST_F(UserDataHubTest, ReceivedCharactersKeepTheOwnedRecords) {
+  UserData::Chara()->Item(1)->KP = 9;
+  Receive r = With({1, 4}, {}, {});
+  r.charas[0].cid = 777;
+  UserData::CommonReceive(r);
+  ASSERT_EQ(UserData::Chara()->Count(), 2);
+  EXPECT_EQ(UserData::Chara()->Item(1)->CharaId, 10);
+  EXPECT_EQ(UserData::Chara()->Item(1)->KP, 9);
+  ASSERT_NE(UserData::Chara()->Item(4), nullptr);
+  EXPECT_EQ(UserData::Chara()->Item(4)->CharaId, 40);
+}
+
 TEST_F(UserDataHubTest, NoRecordDoesNothing) {
   UserData::CommonReceive(nullptr);
   EXPECT_EQ(UserData::Player()->Credit, 250);

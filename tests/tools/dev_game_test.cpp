@@ -74,9 +74,10 @@ TEST_F(DevGameTest, DrawsPayAndReportTheTotalsAfterwards) {
       draw.gacha_id = g.id;
       draw.button_id = b.id;
       auto a = Call<ApiGachaPlay>(draw);
-      const bool affordable = b.type == Id::GACHA_COST_TYPES::MONEY
-                                  ? p.money >= b.prc
-                                  : p.qv_coin.free + p.qv_coin.ads + p.qv_coin.pay >= b.prc;
+      const bool affordable =
+          b.type == Id::GACHA_COST_TYPES::MONEY
+              ? p.money >= b.prc
+              : p.qv_coin.value().free + p.qv_coin.value().ads + p.qv_coin.value().pay >= b.prc;
       if (!affordable) {
         EXPECT_EQ(a.result, 1004);
         continue;
@@ -87,11 +88,11 @@ TEST_F(DevGameTest, DrawsPayAndReportTheTotalsAfterwards) {
       ASSERT_EQ(a.record->qv_coin.size(), 1u);
       const auto after = Profile();
       EXPECT_EQ(a.record->money[0].qty, after.money);
-      EXPECT_EQ(a.record->qv_coin[0].free, after.qv_coin.free);
+      EXPECT_EQ(a.record->qv_coin[0].free, after.qv_coin.value().free);
       if (b.type == Id::GACHA_COST_TYPES::MONEY) EXPECT_EQ(after.money, p.money - b.prc);
     }
   }
-  EXPECT_LT(Profile().money + Profile().qv_coin.free, before.money + before.qv_coin.free);
+  EXPECT_LT(Profile().money + Profile().qv_coin.value().free, before.money + before.qv_coin.value().free);
   ApiGachaPlay::SendData bogus;
   bogus.gacha_id = 1;
   bogus.button_id = 999;
@@ -182,7 +183,7 @@ TEST_F(DevGameTest, QuestsAndPresentsAreCollectedOnce) {
   auto boxes = Call<ApiUserPresentList>();
   ASSERT_TRUE(boxes.record);
   ASSERT_EQ(boxes.record->present_boxes.size(), 1u);
-  const int32_t coins = Profile().qv_coin.free;
+  const int32_t coins = Profile().qv_coin.value().free;
   ApiPresentReceive::SendData one;
   one.box_uid = boxes.record->present_boxes[0].uid;
   auto received = Call<ApiPresentReceive>(one);

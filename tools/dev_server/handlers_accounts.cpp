@@ -138,9 +138,10 @@ void RegisterAccounts(Server& server) {
         r.total_money = static_cast<int32_t>(Int(p, "total_money"));
         r.total_play_time = static_cast<int32_t>(Int(p, "total_play_time"));
         if (p.contains("qv_coin") && p["qv_coin"].is_object()) {
-          r.qv_coin.pay = static_cast<int32_t>(Int(p["qv_coin"], "pay"));
-          r.qv_coin.ads = static_cast<int32_t>(Int(p["qv_coin"], "ads"));
-          r.qv_coin.free = static_cast<int32_t>(Int(p["qv_coin"], "free"));
+          auto& coin = r.qv_coin.emplace();
+          coin.pay = static_cast<int32_t>(Int(p["qv_coin"], "pay"));
+          coin.ads = static_cast<int32_t>(Int(p["qv_coin"], "ads"));
+          coin.free = static_cast<int32_t>(Int(p["qv_coin"], "free"));
         }
         r.qv_pass_set = p.contains("pass_digest");
         r.push_enabled = p.value("push_enabled", false);

@@ -98,7 +98,7 @@ class ApiLogin : public Api {
     uint64_t high_score = 0;  // best distance ever run
     int32_t total_money = 0;
     int32_t total_play_time = 0;
-    Api::CommonQvCoinResultData qv_coin;  // nil reads as zero balances
+    std::optional<Api::CommonQvCoinResultData> qv_coin;  // nil or absent: the balances stay as they are
     bool qv_pass_set = false;
     bool push_enabled = false;
     int32_t chara_max = 0;

@@ -36,6 +36,10 @@ void CharaDataList::SetData(const Network::Api::CommonCharaResultData& res) {
   AddOw(res.uid, CharaData(res));
 }
 
+void CharaDataList::AddData(const std::vector<Network::Api::CommonCharaResultData>& res) {
+  for (const auto& record : res) Add(record.uid, CharaData(record));
+}
+
 void CharaDataList::SetDataOw(const Network::Api::CommonCharaResultData& res) {
   AddOw(res.uid, CharaData(res));
 }

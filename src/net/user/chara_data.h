@@ -38,6 +38,8 @@ class CharaDataList : public HoldDataBase<CharaData> {
   // character per uid.
   void SetData(const std::vector<Network::Api::CommonCharaResultData>& res);
   void SetData(const Network::Api::CommonCharaResultData& res);
+  // Adds the records whose uid is not held yet; a held character keeps its record (goods received).
+  void AddData(const std::vector<Network::Api::CommonCharaResultData>& res);
   // Adds or replaces (after a power-up or a combine).
   void SetDataOw(const Network::Api::CommonCharaResultData& res);
   // Removes each uid (the materials of a combine); unknown uids are ignored.

@@ -33,9 +33,6 @@ const Network::Api::CommonQvCoinResultData* CoinOf(
     const std::optional<Network::Api::CommonQvCoinResultData>& c) {
   return c ? &*c : nullptr;
 }
-const Network::Api::CommonQvCoinResultData* CoinOf(const Network::Api::CommonQvCoinResultData& c) {
-  return &c;
-}
 
 }  // namespace
 

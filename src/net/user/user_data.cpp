@@ -20,7 +20,7 @@ void UserData::OnDestroy() {
 
 void UserData::CommonReceive(const Network::Api::CommonReceiveResultData* res) {
   if (res == nullptr) return;
-  if (chara_) chara_->SetData(res->charas);
+  if (chara_) chara_->AddData(res->charas);
   if (!player_) return;
   if (!res->qv_coin.empty()) player_->SetData(res->qv_coin.front());
   if (!res->money.empty()) player_->SetData(res->money.front());
