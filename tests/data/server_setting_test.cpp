@@ -112,6 +112,7 @@ TEST_F(ServerSettingTest, ServerGivenAddressesAreChecked) {
       {"HTTPS://api.example.com/v1/", true, true},
       {"https://api.example.com:8443/", true, true},
       {"http://api.example.com/", false, true},
+      {"http://127.0.0.1:8620/", false, true},
       {"https://api.example.com", false, false},  // no trailing "/": file names would run into the host
       {"https:///", false, false},
       {"https://user@evil.example/", false, false},
@@ -139,6 +140,8 @@ TEST_F(ServerSettingTest, ARefusedAddressIsNotApplied) {
   EXPECT_EQ(ServerSetting::WebUrl(), "https://ok.example/web/");
 }
 
+#if defined(QV_DEVELOP)
+// Development builds start on PERSONAL, where the local server's plain http is fine.
 TEST_F(ServerSettingTest, EnvironmentVariablesOverrideTheBases) {
   setenv("UNKAI_PROJECT_MANAGER_URL", "http://127.0.0.1:9/pm/", 1);
   setenv("UNKAI_API_URL", "http://127.0.0.1:9/api/", 1);
@@ -156,6 +159,54 @@ TEST_F(ServerSettingTest, EnvironmentVariablesOverrideTheBases) {
   EXPECT_EQ(ServerSetting::MasterDataUrl(), "http://127.0.0.1:9/md/abc/");
   EXPECT_EQ(ServerSetting::BannerUrl(), "http://127.0.0.1:9/bn/");
 }
+#endif
+
+// An address from the environment gets the lookup reply's check; a refused one leaves the built-in one.
+TEST_F(ServerSettingTest, EnvironmentOverridesAreCheckedLikeServerAddresses) {
+  setenv("UNKAI_SERVER_ENV", "STAGING", 1);  // development builds; a release build is on PRODUCTION
+  ServerSetting::Init();
+  const ServerSetting::Url staging = ServerSetting::Instance()->URL;
+  Qv::Define::RES_VERSION = "1.0";
+  struct Case {
+    std::string value;
+    bool applied;
+  };
+  const Case cases[] = {
+      {"https://other.example/x/", true},
+      {"https://127.0.0.1:9/x/", true},
+      {"http://plain.example/x/", false},
+      {"http://127.0.0.1:9/x/", false},
+      {"javascript:alert(1)//", false},
+      {"https://user@evil.example/x/", false},
+      {"/etc/", false},
+  };
+  const char* kAddressVars[] = {"UNKAI_PROJECT_MANAGER_URL", "UNKAI_API_URL",        "UNKAI_WEB_URL",
+                                "UNKAI_RESOURCE_URL",        "UNKAI_MASTERDATA_URL", "UNKAI_BANNER_URL"};
+  for (const Case& c : cases) {
+    for (const char* v : kAddressVars) setenv(v, c.value.c_str(), 1);
+    ServerSetting::Init();
+    const ServerSetting::Url& u = ServerSetting::Instance()->URL;
+    const std::string& v = c.value;
+    EXPECT_EQ(u.PROJECT_MANAGER, c.applied ? v : staging.PROJECT_MANAGER) << v;
+    EXPECT_EQ(u.API, c.applied ? v : staging.API) << v;
+    EXPECT_EQ(u.WEB, c.applied ? v : staging.WEB) << v;
+    EXPECT_EQ(u.RESOURCE, c.applied ? v + "1.0/Android/" : staging.RESOURCE) << v;
+    EXPECT_EQ(u.MASTER_DATA, c.applied ? v + "/" : staging.MASTER_DATA) << v;
+    EXPECT_EQ(u.BANNER, c.applied ? v : staging.BANNER) << v;
+  }
+}
+
+#if !defined(QV_DEVELOP)
+// A release build reads only the documented settings: no environment switches.
+TEST_F(ServerSettingTest, ReleaseBuildIgnoresTheEnvironmentSwitches) {
+  setenv("UNKAI_SERVER_ENV", "PERSONAL", 1);
+  setenv("UNKAI_RESOURCE_ENV", "LOCAL", 1);
+  ServerSetting::Init();
+  EXPECT_EQ(ServerSetting::ServerEnv(), Env::PRODUCTION);
+  EXPECT_EQ(ServerSetting::ResourceEnv(), Res::S3);
+  EXPECT_EQ(ServerSetting::ApiUrl(), "https://api.unkai-run.example/");
+}
+#endif
 
 #if defined(QV_DEVELOP)
 TEST_F(ServerSettingTest, EnvironmentNamesAndDevServerPortComeFromTheEnvironment) {

@@ -97,8 +97,7 @@ void ServerSetting::Init() {
   s->SERVER_ENVIRONMENT = ServerEnvironment::PRODUCTION;
 #endif
   s->URL.PLATFORM = "/Android/";
-  const std::string pm = Env("UNKAI_PROJECT_MANAGER_URL");
-  s->URL.PROJECT_MANAGER = pm.empty() ? kProjectManager : pm;
+  s->URL.PROJECT_MANAGER = s->Override("UNKAI_PROJECT_MANAGER_URL", kProjectManager);
   s->SetupUrl();
 }
 
@@ -152,10 +151,19 @@ std::string ServerSetting::ResourceRoot(ResourceEnvironment env) {
 
 void ServerSetting::SetupUrl() {
   SetupRerourceUrl();
-  const std::string api = Env("UNKAI_API_URL");
-  const std::string web = Env("UNKAI_WEB_URL");
-  URL.API = api.empty() ? ApiBase(SERVER_ENVIRONMENT) : api;
-  URL.WEB = web.empty() ? WebBase(SERVER_ENVIRONMENT) : web;
+  URL.API = Override("UNKAI_API_URL", ApiBase(SERVER_ENVIRONMENT));
+  URL.WEB = Override("UNKAI_WEB_URL", WebBase(SERVER_ENVIRONMENT));
+}
+
+std::string ServerSetting::Override(const char* variable, std::string fallback) const {
+  const std::string value = Env(variable);
+  if (value.empty()) return fallback;
+  // The environment is outside input like the lookup reply, and gets the same check.
+  if (!CheckServerAddress(value, SERVER_ENVIRONMENT)) {
+    Qv::QvDebug::LogError(std::string(variable) + ": address refused: " + value);
+    return fallback;
+  }
+  return value;
 }
 
 void ServerSetting::SetupRerourceUrl() {
@@ -186,9 +194,9 @@ void ServerSetting::SetupRerourceUrl() {
       URL.BANNER = r0 + "kelmo2-dev/Banner/";
       break;
   }
-  if (const std::string e = Env("UNKAI_RESOURCE_URL"); !e.empty()) URL.RESOURCE = e + v + p;
-  if (const std::string e = Env("UNKAI_MASTERDATA_URL"); !e.empty()) URL.MASTER_DATA = e + m + "/";
-  if (const std::string e = Env("UNKAI_BANNER_URL"); !e.empty()) URL.BANNER = e;
+  if (const std::string e = Override("UNKAI_RESOURCE_URL", ""); !e.empty()) URL.RESOURCE = e + v + p;
+  if (const std::string e = Override("UNKAI_MASTERDATA_URL", ""); !e.empty()) URL.MASTER_DATA = e + m + "/";
+  if (const std::string e = Override("UNKAI_BANNER_URL", ""); !e.empty()) URL.BANNER = e;
 }
 
 bool ServerSetting::CheckServerAddress(std::string_view url, ServerEnvironment env) {

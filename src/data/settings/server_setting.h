@@ -14,9 +14,10 @@
 // UNKAI_RESOURCE_ENV (S3, S3_DEV, QV_DEV, LOCAL). A development build starts on PERSONAL and QV_DEV, both
 // pointing at the local development server http://127.0.0.1:<port>/.
 //
-// Addresses handed over by the project lookup service are checked before use: https only (plain http
-// too in DEVELOP and PERSONAL), a host, no spaces or control characters, ending in "/". A bad one is
-// logged and not applied.
+// Addresses handed over by the project lookup service, and the overrides from the environment, are
+// checked before use: https only (plain http too in DEVELOP and PERSONAL, which only development builds
+// can choose), a host, no spaces or control characters, ending in "/". A bad one is logged and not
+// applied (an override falls back on the built-in address).
 
 #include <cstdint>
 #include <string>
@@ -102,6 +103,8 @@ class ServerSetting : public Platform::Component {
  private:
   void SetupUrl();
   void SetupRerourceUrl();
+  // The checked value of an address variable, or `fallback` when it is unset or refused.
+  std::string Override(const char* variable, std::string fallback) const;
   static std::string ResourceRoot(ResourceEnvironment env);
   static std::string ApiBase(ServerEnvironment env);
   static std::string WebBase(ServerEnvironment env);

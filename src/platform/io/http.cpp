@@ -1,11 +1,31 @@
 #include "platform/io/http.h"
 
+#include <arpa/inet.h>
 #include <curl/curl.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cctype>
 
 namespace Platform {
+
+namespace {
+
+bool StartsWithNoCase(std::string_view s, std::string_view prefix) {
+  if (s.size() < prefix.size()) return false;
+  for (size_t i = 0; i < prefix.size(); ++i) {
+    if (std::tolower(static_cast<unsigned char>(s[i])) != prefix[i]) return false;
+  }
+  return true;
+}
+
+#if defined(QV_DEVELOP)
+constexpr bool kPlainHttpToAnyHost = true;
+#else
+constexpr bool kPlainHttpToAnyHost = false;
+#endif
+
+}  // namespace
 
 // Everything the client shares: the multi handle and the transfers in it. Main thread only.
 struct HttpDetail {
@@ -14,6 +34,8 @@ struct HttpDetail {
   size_t max_body = size_t{256} << 20;
   bool reachable = true;
   bool global_ready = false;
+  bool plain_any = kPlainHttpToAnyHost;
+  std::string ca_file;
 
   static HttpDetail& Get() {
     static HttpDetail d;
@@ -41,6 +63,22 @@ struct HttpDetail {
     return n;
   }
 
+  // Before each request, redirects included: plain http only to a loopback peer. The connection is made
+  // by then, but nothing has been sent on it.
+  static int OnPrerequest(void* user, char* primary_ip, char*, int, int) {
+    auto* t = static_cast<HttpTransfer*>(user);
+    const char* scheme = nullptr;
+    if (curl_easy_getinfo(static_cast<CURL*>(t->easy_), CURLINFO_SCHEME, &scheme) != CURLE_OK ||
+        scheme == nullptr) {
+      t->error_ = "plain http refused (unknown scheme)";
+      return CURL_PREREQFUNC_ABORT;
+    }
+    if (StartsWithNoCase(scheme, "https")) return CURL_PREREQFUNC_OK;
+    if (primary_ip != nullptr && Http::IsLoopbackHost(primary_ip)) return CURL_PREREQFUNC_OK;
+    t->error_ = "plain http refused (not loopback)";
+    return CURL_PREREQFUNC_ABORT;
+  }
+
   // Frees the curl side of a transfer and takes it off the active list.
   void Detach(HttpTransfer* t) {
     if (t->easy_ != nullptr) {
@@ -60,10 +98,16 @@ struct HttpDetail {
     if (t->error_.empty()) t->error_ = std::move(why);
   }
 
-  std::shared_ptr<HttpTransfer> Start(const std::string& url, const std::string* form) {
+  std::shared_ptr<HttpTransfer> Start(const std::string& url, const std::string* form, size_t cap) {
     std::shared_ptr<HttpTransfer> t(new HttpTransfer());
     t->url_ = url;
-    t->max_body_ = max_body;
+    t->max_body_ = std::min(max_body, cap);
+    t->https_only_ = StartsWithNoCase(url, "https://");
+    const bool plain = !t->https_only_ && StartsWithNoCase(url, "http://");
+    if (plain && !plain_any && !Http::IsLoopbackHost(Http::UrlHost(url))) {
+      Fail(t.get(), "plain http refused (not loopback)");
+      return t;
+    }
     if (!EnsureMulti()) {
       Fail(t.get(), "HTTP client could not start");
       return t;
@@ -77,7 +121,13 @@ struct HttpDetail {
     curl_easy_setopt(easy, CURLOPT_URL, t->url_.c_str());
     // Only the web's own protocols, also after a redirect: no file://, no gopher, nothing local.
     curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    // A transfer that began encrypted never continues in the clear.
+    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, t->https_only_ ? "https" : "http,https");
+    if (!t->https_only_ && !plain_any) {
+      curl_easy_setopt(easy, CURLOPT_PREREQFUNCTION, &HttpDetail::OnPrerequest);
+      curl_easy_setopt(easy, CURLOPT_PREREQDATA, t.get());
+    }
+    if (!ca_file.empty()) curl_easy_setopt(easy, CURLOPT_CAINFO, ca_file.c_str());
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
@@ -172,12 +222,50 @@ HttpTransfer::~HttpTransfer() {
   HttpDetail::Get().Detach(this);
 }
 
-std::shared_ptr<HttpTransfer> Http::Get(const std::string& url) {
-  return HttpDetail::Get().Start(url, nullptr);
+std::shared_ptr<HttpTransfer> Http::Get(const std::string& url, size_t max_body) {
+  return HttpDetail::Get().Start(url, nullptr, max_body);
 }
 
 std::shared_ptr<HttpTransfer> Http::PostForm(const std::string& url, std::string encoded_body) {
-  return HttpDetail::Get().Start(url, &encoded_body);
+  return HttpDetail::Get().Start(url, &encoded_body, SIZE_MAX);
+}
+
+bool Http::PlainHttpToAnyHost() {
+  return HttpDetail::Get().plain_any;
+}
+
+void Http::SetPlainHttpToAnyHostForTest(bool any) {
+  HttpDetail::Get().plain_any = any;
+}
+
+void Http::SetCaFileForTest(std::string path) {
+  HttpDetail::Get().ca_file = std::move(path);
+}
+
+bool Http::IsLoopbackHost(std::string_view host) {
+  std::string h(host);
+  for (char& c : h) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (h == "localhost") return true;
+  in_addr v4{};
+  if (inet_pton(AF_INET, h.c_str(), &v4) == 1) return (ntohl(v4.s_addr) >> 24) == 127;
+  in6_addr v6{};
+  if (inet_pton(AF_INET6, h.c_str(), &v6) != 1) return false;
+  if (IN6_IS_ADDR_LOOPBACK(&v6)) return true;
+  // An IPv4 loopback address written as IPv6 (::ffff:127.x.y.z).
+  return IN6_IS_ADDR_V4MAPPED(&v6) && v6.s6_addr[12] == 127;
+}
+
+std::string Http::UrlHost(std::string_view url) {
+  const size_t scheme = url.find("://");
+  if (scheme == std::string_view::npos) return {};
+  std::string_view rest = url.substr(scheme + 3);
+  rest = rest.substr(0, rest.find_first_of("/?#"));
+  if (const size_t at = rest.rfind('@'); at != std::string_view::npos) rest = rest.substr(at + 1);
+  if (!rest.empty() && rest.front() == '[') {
+    const size_t close = rest.find(']');
+    return close == std::string_view::npos ? std::string() : std::string(rest.substr(1, close - 1));
+  }
+  return std::string(rest.substr(0, rest.find(':')));
 }
 
 void Http::Update() {

@@ -6,11 +6,16 @@
 // Transfers are shared handles: the caller polls Done()/Failed() once per frame and may drop the handle
 // at any time (dropping or Cancel() frees the curl transfer). TLS peers and host names are always
 // verified. Bodies are capped (MaxBodyBytes) so a hostile server can't make us allocate without bound.
+//
+// Plain http: a transfer that starts on https follows redirects to https only. Development builds speak
+// plain http to any host; a release build only to loopback (the local servers of tests and tools), so
+// nothing the game sends or fetches crosses the network unencrypted.
 
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -54,6 +59,7 @@ class HttpTransfer {
   std::vector<uint8_t> body_;
   uint64_t expected_ = 0;
   size_t max_body_ = 0;
+  bool https_only_ = false;  // started on https: every hop stays on it
   std::string post_;      // the form body, kept alive for curl
   void* easy_ = nullptr;  // CURL*, owned
   void* headers_ = nullptr;
@@ -63,8 +69,9 @@ class Http {
  public:
   using Field = std::pair<std::string, std::string>;
 
-  // GET of a whole file.
-  static std::shared_ptr<HttpTransfer> Get(const std::string& url);
+  // GET of a whole file. `max_body` lowers the cap for this transfer (a file of known size): a longer
+  // body fails with "body too large" as soon as it passes the cap, not after it has all arrived.
+  static std::shared_ptr<HttpTransfer> Get(const std::string& url, size_t max_body = SIZE_MAX);
   // POST of a URL-encoded form body made by the caller ("application/x-www-form-urlencoded").
   static std::shared_ptr<HttpTransfer> PostForm(const std::string& url, std::string encoded_body);
 
@@ -78,6 +85,18 @@ class Http {
   // Largest body accepted per transfer (default 256 MiB); a larger reply fails with "body too large".
   static void SetMaxBodyBytes(size_t bytes);
   static size_t MaxBodyBytes();
+
+  // Whether plain http may go to any host (development builds) or only to loopback (release builds).
+  static bool PlainHttpToAnyHost();
+  // Tests of the release rule in a development build, and back.
+  static void SetPlainHttpToAnyHostForTest(bool any);
+  // 127.0.0.0/8, ::1 and "localhost", as a URL's host or as a peer address.
+  static bool IsLoopbackHost(std::string_view host);
+  // The host part of an http(s) URL (brackets of an IPv6 literal removed); empty when there is none.
+  static std::string UrlHost(std::string_view url);
+
+  // Tests: the certificate authorities trusted for https (empty: the system's).
+  static void SetCaFileForTest(std::string path);
 
   // Transfers that have not finished yet.
   static size_t ActiveCount();
