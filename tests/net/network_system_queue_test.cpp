@@ -98,10 +98,45 @@ TEST_F(NetworkSystemQueueTest, ApiAsyncResendsUntilTheCheckAcceptsThenStops) {
   EXPECT_EQ(Server::Get().Count(), 3u);
 
   auto other = Api::Create<ApiTutorialList>(false);
-  WebUtility::Connect(other);
+  bool other_ended = false;
+  WebUtility::Connect<ApiTutorialList>(other, [&](ApiTutorialList&) { other_ended = true; });
   poller.Delete();
-  EXPECT_FALSE(System::Active());
-  EXPECT_EQ(WebUtility::PendingCount(), 0u);
+  // Someone else's request and waiter are not the poller's to drop.
+  EXPECT_EQ(System::Current(), other);
+  EXPECT_EQ(WebUtility::PendingCount(), 1u);
+  ASSERT_GT(RunUntil([&] { return other_ended; }), 0);
+}
+
+// Deleting a poller takes out its own request wherever it waits, and its waiters, and nothing else.
+TEST_F(NetworkSystemQueueTest, ApiAsyncDeleteRemovesOnlyItsOwnRequest) {
+  for (const bool poller_first : {true, false}) {
+    SCOPED_TRACE(poller_first);
+    Server::Get().Reset();
+    Server::Get().SetScript([](const Posted&) {
+      Reply reply;
+      reply.record = Encode(ApiTutorialList::ResultData{});
+      return reply;
+    });
+    auto first = Api::Create<ApiTutorialList>(false);
+    auto second = Api::Create<ApiTutorialList>(false);
+    const auto& polled = poller_first ? first : second;
+    const auto& kept = poller_first ? second : first;
+    int polled_ends = 0, kept_ends = 0;
+    WebUtility::Connect<ApiTutorialList>(polled, [&](ApiTutorialList&) { ++polled_ends; });
+    WebUtility::Connect<ApiTutorialList>(kept, [&](ApiTutorialList&) { ++kept_ends; });
+    Network::ApiAsync poller(
+        polled, [](Api&) { return false; }, 0.1f);
+    poller.Delete();
+    EXPECT_EQ(System::Current(), kept);
+    EXPECT_EQ(System::QueuedCount(), 0u);
+    EXPECT_EQ(WebUtility::PendingCount(), 1u);
+    ASSERT_GT(RunUntil([&] { return kept_ends == 1; }), 0);
+    for (int i = 0; i < 30; ++i) Frame();
+    EXPECT_EQ(polled_ends, 0);
+    EXPECT_EQ(kept_ends, 1);
+    EXPECT_EQ(Server::Get().Count(), 1u);
+    EXPECT_FALSE(System::Active());
+  }
 }
 
 // The indicator's animation from the package, drawn on a headless host.

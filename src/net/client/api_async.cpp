@@ -33,8 +33,9 @@ void ApiAsync::Update() {
 }
 
 void ApiAsync::Delete() {
-  System::ClearApi();
-  WebUtility::ConnectClear();
+  // Only this poller's own request: other screens' requests and waiters go on.
+  System::RemoveApi(api_.get());
+  WebUtility::ConnectRemove(api_.get());
   if (task_) task_->Clear();
   api_.reset();
 }

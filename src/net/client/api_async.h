@@ -23,7 +23,7 @@ class ApiAsync {
   ApiAsync& operator=(const ApiAsync&) = delete;
 
   bool IsDone() const { return is_done_; }
-  // Empties the request queue and every connect waiter, stops polling and drops the request.
+  // Takes its request out of the queue (and its connect waiters), stops polling and drops the request.
   void Delete();
 
   // The task body (public for tests).

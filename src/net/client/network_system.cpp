@@ -68,6 +68,17 @@ void System::ClearApi() {
   active_ = false;
 }
 
+void System::RemoveApi(const Api* api) {
+  if (api == nullptr) return;
+  if (api_.get() == api) {
+    // Its transfer goes with it, so the indicator it switched on must go out too.
+    if (!api_->IsAsync()) Icon::Active = false;
+    EndApi();
+    return;
+  }
+  std::erase_if(queue_api_, [api](const std::shared_ptr<Api>& queued) { return queued.get() == api; });
+}
+
 void System::SetErrorUi(std::unique_ptr<ErrorUi> ui) {
   error_ui_ = std::move(ui);
 }

@@ -40,6 +40,8 @@ class System {
   static void EndApi();
   // Drops the current request and the queue.
   static void ClearApi();
+  // Takes one request out: from the queue, or, when it is the current one, the next request starts.
+  static void RemoveApi(const Api* api);
 
   static const std::shared_ptr<Api>& Current() { return api_; }
   static size_t QueuedCount() { return queue_api_.size(); }

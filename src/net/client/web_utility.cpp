@@ -51,6 +51,15 @@ void WebUtility::ConnectClear() {
   list_.clear();
 }
 
+void WebUtility::ConnectRemove(const Network::Api* api) {
+  if (api == nullptr) return;
+  list_.remove_if([api](const std::shared_ptr<Waiter>& w) {
+    if (w->api.get() != api) return false;
+    w->task.Clear();
+    return true;
+  });
+}
+
 void WebUtility::Init() {
   idfa_.reset();
   const int generation = ++idfa_generation_;

@@ -35,6 +35,8 @@ class WebUtility {
                          std::function<void()> on_error);
   // Drops every pending waiter without calls (the fatal restart).
   static void ConnectClear();
+  // Drops the waiters of one request without calls.
+  static void ConnectRemove(const Network::Api* api);
   static size_t PendingCount() { return list_.size(); }
 
   // Called by Network::System::Init: asks the device for its advertising identifier.
