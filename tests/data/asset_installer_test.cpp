@@ -108,15 +108,18 @@ TEST_F(AssetInstallerTest, BadDownloadsAreNeverWrittenOrMarked) {
   struct Case {
     const char* what;
     std::function<void(std::string&)> how;
+    bool too_long;  // refused by the transfer as it passes the listed size, not after it has all come in
   };
   const Case cases[] = {
-      {"flipped byte", [](std::string& s) { s[s.size() / 2] ^= 0x10; }},
-      {"cut short", [](std::string& s) { s.pop_back(); }},
-      {"one byte too many", [](std::string& s) { s.push_back('x'); }},
-      {"empty", [](std::string& s) { s.clear(); }},
+      {"flipped byte", [](std::string& s) { s[s.size() / 2] ^= 0x10; }, false},
+      {"cut short", [](std::string& s) { s.pop_back(); }, false},
+      {"one byte too many", [](std::string& s) { s.push_back('x'); }, true},
+      {"empty", [](std::string& s) { s.clear(); }, false},
+      {"far too long", [](std::string& s) { s.append(size_t{8} << 20, 'x'); }, true},
   };
   int id = 0;
-  const std::string names[] = {"Title.atlas", "Home.atlas", "Bgm_Title.ogg", "Title_01.ae"};
+  const std::string names[] = {"Title.atlas", "Home.atlas", "Bgm_Title.ogg", "Title_01.ae",
+                               "Tutorial_01.bytes"};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     const std::string name = names[id++];
@@ -125,7 +128,11 @@ TEST_F(AssetInstallerTest, BadDownloadsAreNeverWrittenOrMarked) {
     CorruptNext(ItemPath(name), 1, c.how);
     auto req = Installer::InstallAsync(item.GetGroup(), item.Id);
     ASSERT_TRUE(RunUntil([] { return Asset::Error::Active(); }));
-    EXPECT_EQ(Asset::Error::Text(), "data error (" + name + ")");
+    if (c.too_long) {
+      EXPECT_EQ(Asset::Error::Text().rfind("body too large (", 0), 0u) << Asset::Error::Text();
+    } else {
+      EXPECT_EQ(Asset::Error::Text(), "data error (" + name + ")");
+    }
     EXPECT_FALSE(Installer::Check(item.Index));
     EXPECT_FALSE(BitOnDisk(item.Index));
     EXPECT_EQ(ReadLocal("data.bin"), neighbours) << "a bad download reached the store";

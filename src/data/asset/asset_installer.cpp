@@ -1,5 +1,7 @@
 #include "data/asset/asset_installer.h"
 
+#include <algorithm>
+
 #include "data/asset/asset_error.h"
 #include "data/asset/asset_list_data.h"
 #include "data/asset/asset_secret_code.h"
@@ -85,7 +87,9 @@ const std::string& Installer::ItemUrl(const Asset::Item& item, std::string& out)
 void Installer::StartDownload() {
   std::string url;
   ItemUrl(web_req_->item_, url);
-  web_reader_ = std::make_shared<WebReader>(std::move(url));
+  // A body longer than the listed size can never pass the check: refused as soon as it is longer.
+  const uint64_t size = static_cast<uint64_t>(std::max(web_req_->item_.Size, 0));
+  web_reader_ = std::make_shared<WebReader>(std::move(url), size);
   web_state_ = WebState::LOAD;
 }
 

@@ -1,5 +1,7 @@
 #include "data/asset/asset_web_reader.h"
 
+#include <algorithm>
+
 #include "platform/io/files.h"
 #include "platform/io/http.h"
 #include "platform/io/thread_pool.h"
@@ -19,14 +21,15 @@ struct WebReader::LocalRead {
   Platform::CompletionFlag done;
 };
 
-WebReader::WebReader(std::string url) : url_(std::move(url)) {
+WebReader::WebReader(std::string url, uint64_t max_bytes) : url_(std::move(url)) {
+  const uint64_t cap = std::min<uint64_t>(max_bytes, Platform::Http::MaxBodyBytes());
   if (url_.empty() || url_.front() != '/') {
-    transfer_ = Platform::Http::Get(url_);
+    transfer_ = Platform::Http::Get(url_, static_cast<size_t>(cap));
     return;
   }
   local_ = std::make_shared<LocalRead>();
-  auto job = [l = local_, path = url_] {
-    l->bytes = Platform::Files::ReadAll(path, Platform::Http::MaxBodyBytes());
+  auto job = [l = local_, path = url_, cap] {
+    l->bytes = Platform::Files::ReadAll(path, cap);
     l->done.Set();
   };
   if (!Platform::ThreadPool::Shared().Submit(job)) job();

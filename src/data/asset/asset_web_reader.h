@@ -21,7 +21,9 @@ namespace Asset {
 
 class WebReader {
  public:
-  explicit WebReader(std::string url);
+  // `max_bytes`: the most the file may hold (an asset item's listed size); a longer body fails as soon
+  // as it passes that, before the rest is buffered.
+  explicit WebReader(std::string url, uint64_t max_bytes = UINT64_MAX);
   ~WebReader();
   WebReader(const WebReader&) = delete;
   WebReader& operator=(const WebReader&) = delete;
