@@ -9,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 #include <mutex>
+#include <set>
 #include <system_error>
 
 namespace Platform {
@@ -66,6 +67,42 @@ bool WriteAllFd(int fd, const uint8_t* data, size_t size) {
   return true;
 }
 
+// AtomicWrite's temporary names: "." + file name + ".tmp" + the six characters mkstemp picks.
+constexpr std::string_view kTempMark = ".tmp";
+constexpr size_t kTempRandom = 6;
+
+std::string TempTemplate(const fs::path& target) {
+  return "." + target.filename().string() + std::string(kTempMark) + std::string(kTempRandom, 'X');
+}
+
+// Whether `name` is a temporary sibling of AtomicWrite (of the file `of`, when given).
+bool IsTempName(std::string_view name, std::string_view of = {}) {
+  const size_t tail = kTempMark.size() + kTempRandom;
+  if (name.size() < 2 + tail || name.front() != '.') return false;
+  const std::string_view base = name.substr(1, name.size() - 1 - tail);
+  if (!of.empty() && base != of) return false;
+  if (name.substr(name.size() - tail, kTempMark.size()) != kTempMark) return false;
+  for (const char c : name.substr(name.size() - kTempRandom)) {
+    const bool alnum = (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+    if (!alnum) return false;
+  }
+  return true;
+}
+
+// Temporary files of the writes running now in this process: a sweep must not take them.
+std::mutex g_temp_mutex;
+std::set<std::string> g_temps_in_flight;
+
+bool RemoveIfStale(const fs::path& p) {
+  {
+    std::lock_guard lock(g_temp_mutex);
+    if (g_temps_in_flight.count(p.string()) != 0) return false;
+  }
+  std::error_code ec;
+  if (!fs::is_regular_file(fs::symlink_status(p, ec))) return false;
+  return fs::remove(p, ec);
+}
+
 fs::path Resolve(const std::string& p) {
   std::error_code ec;
   fs::path abs = fs::absolute(p, ec);
@@ -83,6 +120,8 @@ std::string Files::PersistentDataPath() {
     g_data_path = ComputeDataPath();
     std::error_code ec;
     fs::create_directories(g_data_path, ec);
+    // What writes killed half-way left behind would otherwise pile up for ever.
+    Files::RemoveStaleTemporariesIn(g_data_path);
   }
   return g_data_path;
 }
@@ -197,9 +236,20 @@ bool Files::AtomicWrite(const std::string& path, std::span<const uint8_t> bytes,
   const fs::path target(path);
   fs::path dir = target.parent_path();
   if (dir.empty()) dir = ".";
-  std::string tmpl = (dir / ("." + target.filename().string() + ".tmpXXXXXX")).string();
+  RemoveStaleTemporaries(path);
+  std::string tmpl = (dir / TempTemplate(target)).string();
+  std::unique_lock temp_lock(g_temp_mutex);
   const int fd = ::mkstemp(tmpl.data());
   if (fd < 0) return false;
+  g_temps_in_flight.insert(tmpl);
+  temp_lock.unlock();
+  struct Forget {
+    const std::string& name;
+    ~Forget() {
+      std::lock_guard lock(g_temp_mutex);
+      g_temps_in_flight.erase(name);
+    }
+  } forget{tmpl};
   bool ok = ::fchmod(fd, static_cast<mode_t>(mode)) == 0;
   ok = ok && WriteAllFd(fd, bytes.data(), bytes.size());
   ok = ok && ::fsync(fd) == 0;
@@ -221,6 +271,30 @@ bool Files::AtomicWrite(const std::string& path, std::span<const uint8_t> bytes,
 bool Files::AtomicWrite(const std::string& path, std::string_view text, unsigned mode) {
   return AtomicWrite(
       path, std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(text.data()), text.size()), mode);
+}
+
+int Files::RemoveStaleTemporaries(const std::string& path) {
+  const fs::path target(path);
+  fs::path dir = target.parent_path();
+  if (dir.empty()) dir = ".";
+  const std::string name = target.filename().string();
+  int removed = 0;
+  std::error_code ec;
+  for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+    if (IsTempName(it->path().filename().string(), name) && RemoveIfStale(it->path())) ++removed;
+  }
+  return removed;
+}
+
+int Files::RemoveStaleTemporariesIn(const std::string& folder) {
+  int removed = 0;
+  std::error_code ec;
+  // Symlinks are not followed: only the game's own folder is swept.
+  for (fs::recursive_directory_iterator it(folder, fs::directory_options::skip_permission_denied, ec), end;
+       !ec && it != end; it.increment(ec)) {
+    if (IsTempName(it->path().filename().string()) && RemoveIfStale(it->path())) ++removed;
+  }
+  return removed;
 }
 
 std::optional<int64_t> Files::FileSize(const std::string& path) {

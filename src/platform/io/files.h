@@ -48,9 +48,16 @@ class Files {
   static constexpr uint64_t kDefaultMaxRead = uint64_t{1} << 31;
 
   // Temporary file in the same folder, write all, fsync, rename over path, fsync the folder.
-  // The folder must exist. False (and path untouched) on any failure.
+  // The folder must exist. False (and path untouched) on any failure. Temporary siblings of path left by
+  // an earlier write that was killed are removed first.
   static bool AtomicWrite(const std::string& path, std::span<const uint8_t> bytes, unsigned mode = 0644);
   static bool AtomicWrite(const std::string& path, std::string_view text, unsigned mode = 0644);
+
+  // Removes the temporary siblings of AtomicWrite that a kill left behind: those of one file, or every one
+  // in a folder and its sub-folders (done by itself when the data folder is first opened). Temporary
+  // files of writes still running in this process are kept. Returns how many were removed.
+  static int RemoveStaleTemporaries(const std::string& path);
+  static int RemoveStaleTemporariesIn(const std::string& folder);
 
   static std::optional<int64_t> FileSize(const std::string& path);
   static std::optional<std::chrono::system_clock::time_point> WriteTime(const std::string& path);
