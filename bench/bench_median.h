@@ -44,7 +44,9 @@ class CaptureReporter : public benchmark::ConsoleReporter {
       if (aggregate && run.aggregate_name != "median") continue;
       if (!aggregate && run.repetitions > 1) continue;  // only their median counts
       results_->repetitions_ = static_cast<int>(run.repetitions);
-      const std::string name = run.run_name.str();
+      // The function's name and its arguments: settings such as min_time stay out of the key.
+      std::string name = run.run_name.function_name;
+      if (!run.run_name.args.empty()) name += "/" + run.run_name.args;
       for (const auto& [key, counter] : run.counters) results_->values_[name + "#" + key] = counter.value;
       results_->values_[name + "#real_time"] = run.GetAdjustedRealTime();
       results_->values_[name + "#cpu_time"] = run.GetAdjustedCPUTime();

@@ -1,6 +1,7 @@
 // 10,000 textured quads of one atlas per frame: queued as sprite requests and emitted through our batcher,
 // beside the same quads through SDL2's own renderer (SDL_RenderGeometry, batching on) on the same GL
-// driver. Each frame ends with glFinish / a one-pixel read so both include the driver's work.
+// driver, both sampling the atlas linearly. Each frame ends with glFinish / a one-pixel read so both include
+// the driver's work. Before timing, one frame of each side is read back whole and compared.
 #include <SDL2/SDL.h>
 #include <GLES3/gl3.h>
 #include <benchmark/benchmark.h>
@@ -9,8 +10,10 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <vector>
 
+#include "bench_median.h"
 #include "framework/draw/graphic.h"
 #include "framework/draw/sprite.h"
 #include "platform/gfx/gfx.h"
@@ -20,8 +23,7 @@ namespace {
 
 constexpr int kQuads = 10000;
 constexpr int kW = 1920, kH = 1080;
-double g_ours_ms = 0, g_sdl_ms = 0;          // wall time per frame, GL work included
-double g_ours_cpu_ms = 0, g_sdl_cpu_ms = 0;  // CPU time of the calling thread per frame
+std::vector<uint8_t> g_ours_frame, g_sdl_frame;  // one frame of each side, RGBA, top row first
 
 double ThreadCpuMs() {
   timespec t{};
@@ -79,6 +81,7 @@ std::vector<uint8_t> AtlasPixels() {
 }
 
 void BM_OurBatcher(benchmark::State& state) {
+  const bool discard = state.range(0) != 0;
   if (!BringHost()) {
     state.SkipWithError("no GL context");
     return;
@@ -97,6 +100,7 @@ void BM_OurBatcher(benchmark::State& state) {
   const auto quads = MakeQuads();
   double total = 0, cpu = 0;
   int64_t frames = 0;
+  Platform::Gfx::SetDiscardDraws(discard);
   for (auto _ : state) {
     const auto t0 = std::chrono::steady_clock::now();
     const double c0 = ThreadCpuMs();
@@ -107,11 +111,15 @@ void BM_OurBatcher(benchmark::State& state) {
     glFinish();
     total += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
     ++frames;
+    if (!discard && g_ours_frame.empty()) {
+      int w = 0, h = 0;
+      Platform::Gfx::ReadPixels(g_ours_frame, w, h);
+    }
   }
-  g_ours_ms = frames > 0 ? total / static_cast<double>(frames) : 0;
-  g_ours_cpu_ms = frames > 0 ? cpu / static_cast<double>(frames) : 0;
-  state.counters["ms/frame"] = g_ours_ms;
-  state.counters["cpu ms/frame"] = g_ours_cpu_ms;
+  Platform::Gfx::SetDiscardDraws(false);
+  state.counters["ms/frame"] = frames > 0 ? total / static_cast<double>(frames) : 0;
+  state.counters["cpu ms/frame"] = frames > 0 ? cpu / static_cast<double>(frames) : 0;
+  state.counters["ns/quad"] = frames > 0 ? cpu * 1e6 / static_cast<double>(frames) / kQuads : 0;
   state.counters["draw calls"] = Platform::Gfx::DrawCallCount();
 }
 
@@ -133,6 +141,7 @@ void BM_SdlRenderGeometry(benchmark::State& state) {
   const auto px = AtlasPixels();
   SDL_UpdateTexture(tex, nullptr, px.data(), 256 * 4);
   SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);  // our atlases sample linearly
   const auto quads = MakeQuads();
   std::vector<SDL_Vertex> verts(kQuads * 4);
   std::vector<int> idx(kQuads * 6);
@@ -167,32 +176,58 @@ void BM_SdlRenderGeometry(benchmark::State& state) {
     SDL_RenderReadPixels(r, &one, SDL_PIXELFORMAT_ABGR8888, &pixel, 4);  // flushes and waits, like glFinish
     total += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
     ++frames;
+    if (g_sdl_frame.empty()) {
+      g_sdl_frame.resize(static_cast<size_t>(kW) * kH * 4);
+      SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_ABGR8888, g_sdl_frame.data(), kW * 4);
+    }
   }
-  g_sdl_ms = frames > 0 ? total / static_cast<double>(frames) : 0;
-  g_sdl_cpu_ms = frames > 0 ? cpu / static_cast<double>(frames) : 0;
-  state.counters["ms/frame"] = g_sdl_ms;
-  state.counters["cpu ms/frame"] = g_sdl_cpu_ms;
+  state.counters["ms/frame"] = frames > 0 ? total / static_cast<double>(frames) : 0;
+  state.counters["cpu ms/frame"] = frames > 0 ? cpu / static_cast<double>(frames) : 0;
   SDL_DestroyTexture(tex);
   SDL_DestroyRenderer(r);
   SDL_DestroyWindow(win);
   SDL_GL_MakeCurrent(g_host_window, g_host_context);
 }
 
-BENCHMARK(BM_OurBatcher)->Unit(benchmark::kMillisecond)->MinTime(1.0);
-BENCHMARK(BM_SdlRenderGeometry)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_OurBatcher)->Name("quads/ours")->Arg(0)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+// The same frames with the batches never handed to GL: what the batcher itself costs per quad.
+BENCHMARK(BM_OurBatcher)->Name("quads/ours-no-driver")->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_SdlRenderGeometry)->Name("quads/sdl")->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+// Share of pixels whose channels differ by more than a small tolerance (the two pipelines place quad
+// edges through different matrices, so a few edge pixels may round apart).
+double DifferentShare(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
+  if (a.size() != b.size() || a.empty()) return 1.0;
+  size_t differ = 0;
+  for (size_t i = 0; i < a.size(); i += 4) {
+    for (size_t c = 0; c < 3; ++c) {
+      if (std::abs(int{a[i + c]} - int{b[i + c]}) > 24) {
+        ++differ;
+        break;
+      }
+    }
+  }
+  return static_cast<double>(differ) / static_cast<double>(a.size() / 4);
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
+  Bench::Initialize(&argc, argv);
+  const Bench::Results r = Bench::Run();
+  const double ours_cpu = r.Get("quads/ours/0", "cpu ms/frame"), sdl_cpu = r.Get("quads/sdl", "cpu ms/frame");
+  const double ours_ms = r.Get("quads/ours/0", "ms/frame"), sdl_ms = r.Get("quads/sdl", "ms/frame");
+  const double differ = DifferentShare(g_ours_frame, g_sdl_frame);
+  std::printf("\nmedians of %d repetitions; frames compared: %.3f%% of pixels differ%s\n", r.Repetitions(),
+              differ * 100.0, differ < 0.01 ? "" : "  (NOT THE SAME PICTURE)");
   std::printf(
-      "\n10000 quads per frame, CPU of the queuing thread: ours %.3f ms, SDL_RenderGeometry %.3f ms, "
-      "ratio (SDL / ours) %.2f\n",
-      g_ours_cpu_ms, g_sdl_cpu_ms, g_ours_cpu_ms > 0 ? g_sdl_cpu_ms / g_ours_cpu_ms : 0.0);
+      "10000 quads per frame, CPU of the queuing thread: ours %.3f ms, SDL_RenderGeometry %.3f ms, "
+      "ratio (SDL / ours) %.2f (goal 2)\n",
+      ours_cpu, sdl_cpu, ours_cpu > 0 ? sdl_cpu / ours_cpu : 0.0);
   std::printf("10000 quads per frame, wall with the driver's work: ours %.3f ms, SDL %.3f ms, ratio %.2f\n",
-              g_ours_ms, g_sdl_ms, g_ours_ms > 0 ? g_sdl_ms / g_ours_ms : 0.0);
+              ours_ms, sdl_ms, ours_ms > 0 ? sdl_ms / ours_ms : 0.0);
+  std::printf("our batcher alone (queue, sort into layers, build batches; no GL): %.1f ns per quad (goal 20)\n",
+              r.Get("quads/ours-no-driver/1", "ns/quad"));
   Qv::Graphic::OnDestroy();
   Platform::Host::Shutdown();
   return 0;

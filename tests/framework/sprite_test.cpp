@@ -224,6 +224,27 @@ TEST_F(RenderTest, OneAtlasOneModeOnePassIsOneBatchALineSplitsIt) {
   EXPECT_EQ(Platform::Gfx::RecordedBatches().size(), 2u);
 }
 
+// The vertex buffer holds 16384 quads: a longer batch goes out in draws of whole quads, every quad drawn,
+// and the last quad of the frame (at the far corner) is on screen.
+TEST_F(RenderTest, ABatchLongerThanTheBufferIsDrawnWholeInChunks) {
+  Bring(320, 180);
+  auto tex = Solid(4, 4, 255, 255, 255);
+  const Qv::Atlas::Texture a = Trimmed(tex);
+  constexpr int kQuads = 16384 * 2 + 3;
+  Platform::Gfx::SetBatchRecording(true);
+  Platform::Gfx::ClearRecordedBatches();
+  BeginFrame();
+  for (int i = 0; i < kQuads - 1; ++i) Qv::Sprite::Disp(a, -600, 0, 4, 4, Qv::Attribute::NORMAL);  // off screen
+  Qv::Sprite::Disp(a, 0, 0, 400, 400, Qv::Attribute::NORMAL);
+  EndFrame();
+  const auto batches = Platform::Gfx::RecordedBatches();
+  ASSERT_EQ(batches.size(), 1u);
+  EXPECT_EQ(batches[0].vertices, kQuads * 4);
+  EXPECT_EQ(Platform::Gfx::DrawCallCount(), 3);
+  Platform::Gfx::SetBatchRecording(false);
+  EXPECT_EQ(AtVirtual(0, 100).r, 255);  // inside the trimmed picture of the last quad
+}
+
 class CountingRequest : public Qv::DrawObject {};
 
 TEST_F(RenderTest, ARequestQueuedTwiceInAFrameCutsNothing) {

@@ -30,15 +30,8 @@ void Sprite::DrawSprite::Draw() {
   // Pooled requests must not keep textures alive.
   Tex.reset();
   tex_a_.reset();
-  Platform::Gfx::Color(col_.ToColorF());
-  Platform::Gfx::TexCoord(uv_.X0, uv_.Y0);
-  Platform::Gfx::Vertex(pos_.X0, pos_.Y0, 0.0f);
-  Platform::Gfx::TexCoord(uv_.X1, uv_.Y1);
-  Platform::Gfx::Vertex(pos_.X1, pos_.Y1, 0.0f);
-  Platform::Gfx::TexCoord(uv_.X2, uv_.Y2);
-  Platform::Gfx::Vertex(pos_.X2, pos_.Y2, 0.0f);
-  Platform::Gfx::TexCoord(uv_.X3, uv_.Y3);
-  Platform::Gfx::Vertex(pos_.X3, pos_.Y3, 0.0f);
+  static_assert(sizeof(Position4) == 8 * sizeof(float), "corners are read as x, y pairs");
+  Platform::Gfx::Quad(&pos_.X0, &uv_.X0, static_cast<Platform::Color32>(col_));
 }
 
 void Sprite::Init() {

@@ -64,7 +64,8 @@ struct State {
   int window_depth_bits = 0;  // depth bits of the window's frame buffer
   int render_w = 0, render_h = 0;
 
-  std::vector<GfxVertex> verts;       // reserved kMaxVertices, never grows
+  std::vector<GfxVertex> verts = std::vector<GfxVertex>(kMaxVertices);  // nverts of them: the open batch
+  int nverts = 0;
   std::vector<GfxVertex> mesh_verts;  // mesh upload scratch
   GfxVertex cur{};                    // uv and colour of the next Vertex
   Mode mode = Mode::NONE;
@@ -78,6 +79,7 @@ struct State {
   std::vector<Matrix4x4> stack;
 
   bool recording = false;
+  bool discard_draws = false;  // benchmarks: batches are built and counted, never handed to GL
   std::vector<BatchRecord> records;
   int draw_calls = 0;
   int last_draw_calls = 0;
@@ -168,10 +170,19 @@ void DrainDeferred() {
   s.deferred.clear();
 }
 
+volatile uint8_t benchmark_sink = 0;
+
 void Flush() {
   State& s = S();
-  const int n = static_cast<int>(s.verts.size());
+  const int n = s.nverts;
   if (n == 0 || s.mode == Mode::NONE) return;
+  if (s.discard_draws) {
+    benchmark_sink ^= s.verts[static_cast<size_t>(n - 1)].r;  // the batch is read, as an upload would
+    ++s.draw_calls;
+    s.batch_vertices += n;
+    s.nverts = 0;
+    return;
+  }
   glBindVertexArray(s.vao);
   glBindBuffer(GL_ARRAY_BUFFER, s.vbo);
   // Orphan, then write: the driver never waits on the previous draw's copy.
@@ -187,7 +198,7 @@ void Flush() {
   }
   ++s.draw_calls;
   s.batch_vertices += n;
-  s.verts.clear();
+  s.nverts = 0;
 }
 
 void Record(BatchKind kind, int vertices) {
@@ -327,7 +338,7 @@ bool Gfx::Init() {
   if (s.materials.empty()) {
     for (const auto& [kind, name] : kMaterials) s.materials.push_back(std::make_unique<Material>(kind, name));
   }
-  s.verts.reserve(kMaxVertices);
+  s.nverts = 0;
   s.records.reserve(1024);
   s.stack.reserve(8);
   s.order.reserve(16);
@@ -558,7 +569,7 @@ void Gfx::BeginQuads() {
   if (s.mode != Mode::NONE) End();
   s.mode = Mode::QUADS;
   s.batch_vertices = 0;
-  s.verts.clear();
+  s.nverts = 0;
 }
 
 void Gfx::BeginLines() {
@@ -566,7 +577,7 @@ void Gfx::BeginLines() {
   if (s.mode != Mode::NONE) End();
   s.mode = Mode::LINES;
   s.batch_vertices = 0;
-  s.verts.clear();
+  s.nverts = 0;
 }
 
 void Gfx::End() {
@@ -574,7 +585,7 @@ void Gfx::End() {
   if (s.mode == Mode::NONE) return;
   const Mode mode = s.mode;
   if (s.prog != nullptr) Flush();
-  s.verts.clear();
+  s.nverts = 0;
   Record(mode == Mode::QUADS ? BatchKind::QUADS : BatchKind::LINES, s.batch_vertices);
   s.mode = Mode::NONE;
   s.batch_vertices = 0;
@@ -596,13 +607,53 @@ void Gfx::TexCoord(float u, float v) {
 void Gfx::Vertex(float x, float y, float z) {
   State& s = S();
   if (s.mode == Mode::NONE) return;
-  GfxVertex v = s.cur;
+  GfxVertex& v = s.verts[static_cast<size_t>(s.nverts++)];
+  v = s.cur;
   v.x = x;
   v.y = y;
   v.z = z;
-  s.verts.push_back(v);
-  // A full buffer goes out at a primitive boundary; the batch stays open.
-  if (static_cast<int>(s.verts.size()) == kMaxVertices && s.prog != nullptr) Flush();
+  // A full buffer goes out at a primitive boundary; the batch stays open. Without a program nothing
+  // could draw it: it is dropped.
+  if (s.nverts == kMaxVertices) {
+    if (s.prog != nullptr) {
+      Flush();
+    } else {
+      s.nverts = 0;
+    }
+  }
+}
+
+void Gfx::Quad(const float* xy, const float* uv, Color32 color) {
+  State& s = S();
+  if (s.mode != Mode::QUADS) return;
+  // kMaxVertices is a multiple of 4 and quads only ever add 4, so a quad never straddles a flush.
+  if (s.nverts > kMaxVertices - 4) {
+    if (s.prog != nullptr) {
+      Flush();
+    } else {
+      s.nverts = 0;
+    }
+  }
+  GfxVertex* v = s.verts.data() + s.nverts;
+  for (int i = 0; i < 4; ++i) {
+    v[i].x = xy[2 * i];
+    v[i].y = xy[2 * i + 1];
+    v[i].z = 0.0f;
+    v[i].u = uv[2 * i];
+    v[i].v = uv[2 * i + 1];
+    v[i].r = color.r;
+    v[i].g = color.g;
+    v[i].b = color.b;
+    v[i].a = color.a;
+  }
+  s.nverts += 4;
+  // The next Vertex keeps the colour and the last corner's uv, as four Color/TexCoord/Vertex calls would.
+  s.cur.u = uv[6];
+  s.cur.v = uv[7];
+  s.cur.r = color.r;
+  s.cur.g = color.g;
+  s.cur.b = color.b;
+  s.cur.a = color.a;
 }
 
 void Gfx::DrawMeshNow(const Mesh& mesh, const Matrix4x4& model) {
@@ -714,6 +765,10 @@ const std::vector<BatchRecord>& Gfx::RecordedBatches() {
 void Gfx::ClearRecordedBatches() {
   S().records.clear();
 }
+void Gfx::SetDiscardDraws(bool on) {
+  S().discard_draws = on;
+}
+
 int Gfx::DrawCallCount() {
   return S().last_draw_calls;
 }

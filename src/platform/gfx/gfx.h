@@ -165,6 +165,10 @@ class Gfx {
   static void Color(ColorF c);
   static void TexCoord(float u, float v);
   static void Vertex(float x, float y, float z);
+  // One quad of a QUADS batch in a single call: four corners (x, y pairs, z = 0) in drawing order, their
+  // texture coordinates (u, v pairs) and one colour; the same vertices as Color, then TexCoord and
+  // Vertex for each corner.
+  static void Quad(const float* xy, const float* uv, Color32 color);
   static void DrawMeshNow(const Mesh& mesh, const Matrix4x4& model);
   // Clears the depth buffer to the farthest value; colour untouched.
   static void ClearDepth();
@@ -187,6 +191,8 @@ class Gfx {
   static void SetBatchRecording(bool on);
   static const std::vector<BatchRecord>& RecordedBatches();
   static void ClearRecordedBatches();
+  // Benchmarks: batches are built as usual but never reach GL, so the batcher's own cost shows.
+  static void SetDiscardDraws(bool on);
   // Draw calls of the last Render.
   static int DrawCallCount();
   // GL context generation: bumped by each Init so stale GL names are never deleted in a new context.
