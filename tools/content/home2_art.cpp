@@ -52,7 +52,7 @@ Qv::AeLayerKind FileKind(Kind k) {
     case Kind::BUTTON: return Qv::AeLayerKind::BUTTON;
     case Kind::TEXT: return Qv::AeLayerKind::TEXT;
     case Kind::NEST: return Qv::AeLayerKind::AE;
-    case Kind::PLAIN: return Qv::AeLayerKind::EVENT;
+    case Kind::PLAIN: return Qv::AeLayerKind::SPRITE;  // no picture: placed, drawn as nothing
   }
   return Qv::AeLayerKind::SPRITE;
 }

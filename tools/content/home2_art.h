@@ -14,6 +14,7 @@ namespace Home2Art {
 
 using Box = UiContent::Box;
 
+// PLAIN: a placed area without a picture (list frames, list templates, touch areas).
 enum class Kind { SPRITE, BUTTON, TEXT, NEST, PLAIN };
 
 struct Layer {

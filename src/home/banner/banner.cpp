@@ -42,6 +42,8 @@ void Banner::Start() {
                                              [view](float x, float y, float w, float h) { view->DispRect(x, y, w, h); }));
   ae_->UpdatePos();
   view->Init(*ae_->Item(AeId::Home::BannerScroll), Id::Ae::Banner, atlas_);
+  if (view->Parent != nullptr && view->Parent->Rect() != nullptr)
+    view->Parent->Rect()->Size.x = ae_->Item(AeId::Home::BannerScroll)->W();
   for (int i = 0; i < n; ++i) view->Add(nullptr);
   elements_.assign(static_cast<size_t>(n), Element{});
   const auto& elms = view->ElmList();

@@ -83,6 +83,8 @@ void ScrollViewWindow::BuildList(int frame_layer, int template_layer, int entry_
                                 [view](float x, float y, float w, float h) { view->DispRect(x, y, w, h); }));
   ae_->UpdatePos();
   view->Init(*ae_->Item(frame_layer), static_cast<Id::Ae>(entry_ae_id), atlas_);
+  // The content is as wide as the list's area; its rows centre their entries in it.
+  if (view->Parent != nullptr && view->Parent->Rect() != nullptr) view->Parent->Rect()->Size.x = ae_->Item(frame_layer)->W();
   for (int i = 0; i < count; ++i) view->Add(nullptr);
   view->UpdateList();
 }
