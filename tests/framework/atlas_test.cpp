@@ -15,7 +15,9 @@
 #include "framework/draw/sprite.h"
 #include "platform/io/files.h"
 #include "platform/host/routine.h"
+#include "platform/io/thread_pool.h"
 #include "render_fixture.h"
+#include "support/log_capture.h"
 
 namespace {
 
@@ -333,6 +335,32 @@ TEST_F(AtlasAsyncTest, ReadyDropsAtOnceAndBadDataFails) {
   EXPECT_TRUE(atlas->Failed());
 }
 
+#if defined(QV_DEVELOP)
+// A worker step that throws fails the load (and is logged by name) instead of leaving the atlas
+// neither ready nor failed, with its loader waiting for ever.
+TEST_F(AtlasAsyncTest, AWorkerThatThrowsFailsTheLoad) {
+  for (const char* step : {"atlas unpack", "atlas sprite table"}) {
+    for (uint8_t format : {1, 5}) {  // one block; a colour and an alpha block
+      QvTest::LogCapture log;
+      Platform::ThreadPool::FailJobsNamedForTest(step);
+      auto atlas = Qv::Atlas::Create();
+      atlas->SetDataAsync(QvFixture::AtlasFileOf(format));
+      Pump([&] { return atlas->Ready() || atlas->Failed(); });
+      Platform::ThreadPool::FailJobsNamedForTest("");
+      EXPECT_TRUE(atlas->Failed()) << step << " " << int(format);
+      EXPECT_FALSE(atlas->Ready());
+      EXPECT_NE(atlas->ErrorText().find("worker failed"), std::string::npos) << atlas->ErrorText();
+      EXPECT_TRUE(log.Has({step, "failed"})) << step;
+    }
+  }
+  // The same file loads once the workers behave.
+  auto atlas = Qv::Atlas::Create();
+  atlas->SetDataAsync(QvFixture::AtlasFileOf(5));
+  Pump([&] { return atlas->Ready() || atlas->Failed(); });
+  EXPECT_TRUE(atlas->Ready()) << atlas->ErrorText();
+}
+#endif
+
 TEST_F(AtlasAsyncTest, OwnerMayDropTheAtlasWhileItLoads) {
   std::weak_ptr<Qv::Atlas> weak;
   {
@@ -375,6 +403,13 @@ TEST_F(AtlasPackageTest, LoadsPackageResourcesByName) {
   EXPECT_FALSE(later->Ready());
   Pump([&] { return later->Ready() || later->Failed(); });
   EXPECT_TRUE(later->Ready()) << later->ErrorText();
+#if defined(QV_DEVELOP)
+  Platform::ThreadPool::FailJobsNamedForTest("atlas read");
+  auto unread = Qv::Atlas::CreateAsync(std::string_view("PkgAtlas/boot"));
+  Pump([&] { return unread->Ready() || unread->Failed(); });
+  Platform::ThreadPool::FailJobsNamedForTest("");
+  EXPECT_TRUE(unread->Failed());
+#endif
   for (const char* bad : {"PkgAtlas/missing", "../atlas_assets/PkgAtlas/boot", "/etc/passwd", ""}) {
     auto a = Qv::Atlas::Create(std::string_view(bad));
     EXPECT_FALSE(a->Ready()) << bad;

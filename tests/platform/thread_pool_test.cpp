@@ -5,7 +5,10 @@
 #include <atomic>
 #include <memory>
 #include <stdexcept>
+#include <string>
 #include <vector>
+
+#include "support/log_capture.h"
 
 namespace {
 
@@ -74,6 +77,54 @@ TEST(ThreadPoolTest, SharedPoolRunsJobs) {
   ASSERT_TRUE(ThreadPool::Shared().Submit([&] { done.Set(); }));
   done.Wait();
   EXPECT_GE(ThreadPool::Shared().WorkerCount(), 2u);
+}
+
+// A job that throws is logged with its name (or its caller's file and line) and its owner is told, so
+// whoever polls the job's result is not left waiting.
+TEST(ThreadPoolTest, FailedJobsAreLoggedAndTheirOwnerIsTold) {
+  struct Case {
+    const char* name;
+    std::string logged_as;
+  };
+  for (const Case& c : {Case{"banner read", "banner read"}, Case{nullptr, "thread_pool_test.cpp:"}}) {
+    QvTest::LogCapture log;
+    ThreadPool pool(1);
+    CompletionFlag told;
+    std::string what;
+    ASSERT_TRUE(pool.Submit([] { throw std::runtime_error("disk gone"); }, c.name,
+                            [&](const std::string& w) {
+                              what = w;
+                              told.Set();
+                            }));
+    told.Wait();
+    EXPECT_EQ(what, "disk gone");
+    // The line is written before the owner is told.
+    EXPECT_TRUE(log.Has({"job", c.logged_as, "disk gone"})) << c.logged_as;
+  }
+  // A job that runs normally never calls its failure handler.
+  ThreadPool pool(1);
+  bool called = false;
+  CompletionFlag done;
+  ASSERT_TRUE(pool.Submit([&] { done.Set(); }, "fine", [&](const std::string&) { called = true; }));
+  done.Wait();
+  pool.Shutdown();
+  EXPECT_FALSE(called);
+}
+
+// The shared pool refuses work once the game has quit, and runs nothing it was handed then; a host
+// that starts again gets workers again.
+TEST(ThreadPoolTest, SharedPoolRefusesJobsAfterShutdown) {
+  ThreadPool::StartShared();
+  ThreadPool::ShutdownShared();
+  std::atomic<bool> ran{false};
+  EXPECT_FALSE(ThreadPool::Shared().Submit([&] { ran = true; }));
+  EXPECT_FALSE(ThreadPool::Shared().Running());
+  EXPECT_EQ(ThreadPool::Shared().WorkerCount(), 0u);
+  ThreadPool::StartShared();
+  CompletionFlag done;
+  ASSERT_TRUE(ThreadPool::Shared().Submit([&] { done.Set(); }));
+  done.Wait();
+  EXPECT_FALSE(ran.load());
 }
 
 }  // namespace

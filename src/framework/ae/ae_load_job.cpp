@@ -34,11 +34,11 @@ std::shared_ptr<AeLoadJob> AeLoadJob::Start(AePlayer* owner, std::vector<uint8_t
   job->autoplay = autoplay;
   job->package_name = std::move(package_name);
   // The worker holds the job, not the player; the job outlives whichever side finishes last.
-  if (!Platform::ThreadPool::Shared().Submit([job] { job->Work(); })) {
+  if (!Platform::ThreadPool::Shared().Submit([job] { job->Work(); }, "ae load")) {
     job->error = "thread pool is shut down";
     job->done.Set();
   }
-  Platform::StartRoutine(Sys::Instance, WaitRoutine(job));
+  Platform::StartRoutine(Sys::Instance, WaitRoutine(job), "ae load");
   return job;
 }
 

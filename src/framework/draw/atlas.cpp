@@ -191,6 +191,14 @@ void Atlas::SetDataAsync(std::vector<uint8_t> bytes) {
   auto job = std::make_shared<AsyncJob>();
   job->reader.SetData(std::move(bytes));
   struct Runner {
+    // A worker that threw: its step failed, and the routine polling the flag sees it.
+    static void FailJob(AsyncJob& job, const std::string& what) {
+      job.ok = false;
+      job.error = "atlas: worker failed: " + what;
+      job.tex.reset();
+      job.tex_a.reset();
+      job.done.Set();
+    }
     static Platform::Routine Run(std::shared_ptr<Atlas> self, std::shared_ptr<AsyncJob> job) {
       std::string error;
       // 1. Header and textures on the main thread.
@@ -203,10 +211,12 @@ void Atlas::SetDataAsync(std::vector<uint8_t> bytes) {
       const int blocks = self->tex_a_ ? 2 : 1;
       for (int b = 0; b < blocks; ++b) {
         job->done.Reset();
-        const bool queued = Platform::ThreadPool::Shared().Submit([job] {
-          job->ok = AtlasFile::UnpackBlock(job->reader, job->raw_size, job->out, job->error);
-          job->done.Set();
-        });
+        const bool queued = Platform::ThreadPool::Shared().Submit(
+            [job] {
+              job->ok = AtlasFile::UnpackBlock(job->reader, job->raw_size, job->out, job->error);
+              job->done.Set();
+            },
+            "atlas unpack", [job](const std::string& what) { FailJob(*job, what); });
         if (!queued) {
           self->Fail("atlas: thread pool stopped");
           co_return;
@@ -230,14 +240,16 @@ void Atlas::SetDataAsync(std::vector<uint8_t> bytes) {
       job->done.Reset();
       job->tex = self->tex_;
       job->tex_a = self->tex_a_;
-      const bool queued = Platform::ThreadPool::Shared().Submit([job] {
-        std::vector<AtlasSpriteRecord> recs;
-        job->ok = AtlasFile::ReadSprites(job->reader, recs, job->error);
-        if (job->ok) BuildTable(recs, job->tex, job->tex_a, job->list, job->dic);
-        job->tex.reset();
-        job->tex_a.reset();
-        job->done.Set();
-      });
+      const bool queued = Platform::ThreadPool::Shared().Submit(
+          [job] {
+            std::vector<AtlasSpriteRecord> recs;
+            job->ok = AtlasFile::ReadSprites(job->reader, recs, job->error);
+            if (job->ok) BuildTable(recs, job->tex, job->tex_a, job->list, job->dic);
+            job->tex.reset();
+            job->tex_a.reset();
+            job->done.Set();
+          },
+          "atlas sprite table", [job](const std::string& what) { FailJob(*job, what); });
       if (!queued) {
         self->Fail("atlas: thread pool stopped");
         co_return;
@@ -259,7 +271,7 @@ void Atlas::SetDataAsync(std::vector<uint8_t> bytes) {
       self->ready_.store(true, std::memory_order_release);
     }
   };
-  Platform::StartRoutine(Sys::Instance, Runner::Run(shared_from_this(), std::move(job)));
+  Platform::StartRoutine(Sys::Instance, Runner::Run(shared_from_this(), std::move(job)), "atlas load");
 }
 
 std::shared_ptr<Atlas> Atlas::CreateAsync(std::string_view name) {
@@ -274,10 +286,16 @@ std::shared_ptr<Atlas> Atlas::CreateAsync(std::string_view name) {
   const std::string n(name);
   struct Runner {
     static Platform::Routine Run(std::shared_ptr<Atlas> self, std::shared_ptr<Reader> rd, std::string n) {
-      if (!Platform::ThreadPool::Shared().Submit([rd, n] {
+      const bool queued = Platform::ThreadPool::Shared().Submit(
+          [rd, n] {
             rd->ok = Platform::Package::Read(n, rd->bytes);
             rd->done.Set();
-          })) {
+          },
+          "atlas read", [rd](const std::string&) {
+            rd->ok = false;
+            rd->done.Set();
+          });
+      if (!queued) {
         self->Fail("atlas: thread pool stopped");
         co_return;
       }
@@ -291,7 +309,7 @@ std::shared_ptr<Atlas> Atlas::CreateAsync(std::string_view name) {
       self->SetDataAsync(std::move(rd->bytes));
     }
   };
-  Platform::StartRoutine(Sys::Instance, Runner::Run(atlas, rd, n));
+  Platform::StartRoutine(Sys::Instance, Runner::Run(atlas, rd, n), "atlas read");
   return atlas;
 }
 

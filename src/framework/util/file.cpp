@@ -138,7 +138,12 @@ class File::Transfer {
       t->busy.store(false, std::memory_order_release);
       t->busy.notify_all();
     };
-    if (!Platform::ThreadPool::Shared().Submit(job)) job();
+    // A stream operation that throws must not leave the transfer busy for ever.
+    auto failed = [t](const std::string&) {
+      t->busy.store(false, std::memory_order_release);
+      t->busy.notify_all();
+    };
+    if (!Platform::ThreadPool::Shared().Submit(job, "file transfer", failed)) job();
     return true;
   }
 };

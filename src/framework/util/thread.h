@@ -2,6 +2,7 @@
 // Queues work on the platform's shared thread pool. The callback runs on a pool thread.
 
 #include <functional>
+#include <source_location>
 
 #include "platform/io/thread_pool.h"
 
@@ -10,8 +11,10 @@ namespace Qv {
 class Thread {
  public:
   // False when the pool has shut down; the callback is then not run.
-  static bool Start(std::function<void()> callback) {
-    return Platform::ThreadPool::Shared().Submit(std::move(callback));
+  // A callback that throws is logged under the caller's file and line.
+  static bool Start(std::function<void()> callback,
+                    std::source_location where = std::source_location::current()) {
+    return Platform::ThreadPool::Shared().Submit(std::move(callback), nullptr, {}, where);
   }
 };
 

@@ -2,13 +2,16 @@
 // Background work of the game (banner files and the like) on the shared pool.
 
 #include <functional>
+#include <source_location>
 
 #include "platform/io/thread_pool.h"
 
 class ThreadUtility {
  public:
   // False when the pool has shut down (quit); the callback is then not run.
-  static bool Start(std::function<void()> callback) {
-    return Platform::ThreadPool::Shared().Submit(std::move(callback));
+  // A callback that throws is logged under the caller's file and line.
+  static bool Start(std::function<void()> callback,
+                    std::source_location where = std::source_location::current()) {
+    return Platform::ThreadPool::Shared().Submit(std::move(callback), nullptr, {}, where);
   }
 };

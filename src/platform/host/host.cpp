@@ -122,6 +122,8 @@ bool Host::Init(const HostConfig& config) {
   }
   h.error.clear();
   h.quit = false;
+  // Workers stopped by an earlier quit stay stopped until a host starts again.
+  ThreadPool::StartShared();
 
   const char* driver = std::getenv("SDL_VIDEODRIVER");
   if ((driver == nullptr || *driver == '\0') && !HasDisplay()) {

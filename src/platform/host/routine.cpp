@@ -1,14 +1,42 @@
 #include "platform/host/routine.h"
 
+#include <SDL2/SDL_log.h>
+
 #include <vector>
 
+#include "platform/host/task_name.h"
+
 namespace Platform {
+
+std::string Routine::Error() const {
+  if (!Failed()) return {};
+  try {
+    std::rethrow_exception(handle_.promise().error);
+  } catch (const std::exception& e) {
+    return e.what();
+  } catch (...) {
+    return "unknown exception";
+  }
+}
+
 namespace {
 struct Hosted {
   Component* host;
   Routine routine;
+  const char* name = nullptr;
+  std::source_location where;
   bool stopped = false;
 };
+
+// True when the routine has ended; a routine ended by an exception is logged.
+bool Ended(const Routine& r, const char* name, const std::source_location& where) {
+  if (!r.Done()) return false;
+  if (r.Failed()) {
+    SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "routine %s failed: %s", TaskName(name, where).c_str(),
+                 r.Error().c_str());
+  }
+  return true;
+}
 std::vector<Hosted>& Live() {
   static std::vector<Hosted> live;
   return live;
@@ -16,11 +44,12 @@ std::vector<Hosted>& Live() {
 bool resuming = false;
 }  // namespace
 
-void StartRoutine(Component* host, Routine routine) {
+void StartRoutine(Component* host, Routine routine, const char* name, std::source_location where) {
   if (routine.Done()) return;
   // First leg at once, as the caller expects; later legs in the routine pass.
-  if (!routine.Resume()) return;
-  Live().push_back({host, std::move(routine)});
+  routine.Resume();
+  if (Ended(routine, name, where)) return;
+  Live().push_back({host, std::move(routine), name, where});
 }
 
 void StopRoutines(Component* host) {
@@ -46,6 +75,7 @@ void ResumeRoutines() {
     // Move out while it runs: the routine may start others (growing the vector).
     Routine r = std::move(live[i].routine);
     r.Resume();
+    Ended(r, live[i].name, live[i].where);
     // Stopped while it ran (its host went): drop it now that it is suspended.
     if (!live[i].stopped) live[i].routine = std::move(r);
   }

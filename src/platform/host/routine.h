@@ -4,6 +4,8 @@
 
 #include <coroutine>
 #include <exception>
+#include <source_location>
+#include <string>
 #include <utility>
 
 namespace Platform {
@@ -21,8 +23,8 @@ class Routine {
     std::suspend_always initial_suspend() noexcept { return {}; }
     std::suspend_always final_suspend() noexcept { return {}; }
     void return_void() noexcept {}
-    void unhandled_exception() noexcept { failed = true; }
-    bool failed = false;
+    void unhandled_exception() noexcept { error = std::current_exception(); }
+    std::exception_ptr error;
   };
 
   Routine() = default;
@@ -46,7 +48,9 @@ class Routine {
     return !handle_.done();
   }
   bool Done() const { return !handle_ || handle_.done(); }
-  bool Failed() const { return handle_ && handle_.promise().failed; }
+  // Ended by an exception; Error is its text.
+  bool Failed() const { return handle_ && handle_.promise().error != nullptr; }
+  std::string Error() const;
 
  private:
   void Reset() {
@@ -59,8 +63,10 @@ class Routine {
 class Component;
 
 // Starts a routine hosted on `host` (it ends with the host component). Like the engines the game was
-// laid out for, the body runs at once up to its first suspension, then once per routine pass.
-void StartRoutine(Component* host, Routine routine);
+// laid out for, the body runs at once up to its first suspension, then once per routine pass. A
+// routine ended by an exception is logged with its name (the caller's file and line when none).
+void StartRoutine(Component* host, Routine routine, const char* name = nullptr,
+                  std::source_location where = std::source_location::current());
 // Ends every routine hosted on `host`.
 void StopRoutines(Component* host);
 // Host side: resume each live routine once.

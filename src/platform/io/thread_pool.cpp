@@ -1,9 +1,15 @@
 #include "platform/io/thread_pool.h"
 
+#include <SDL2/SDL_log.h>
+
 #include <algorithm>
+#include <exception>
 #include <memory>
 #include <mutex>
+#include <stdexcept>
 #include <vector>
+
+#include "platform/host/task_name.h"
 
 namespace Platform {
 
@@ -20,12 +26,27 @@ ThreadPool::~ThreadPool() {
   Shutdown();
 }
 
-bool ThreadPool::Submit(std::function<void()> job) {
+namespace {
+#if defined(QV_DEVELOP)
+std::mutex fail_mutex;
+std::string fail_name;  // guarded by fail_mutex
+#endif
+}  // namespace
+
+#if defined(QV_DEVELOP)
+void ThreadPool::FailJobsNamedForTest(std::string name) {
+  std::lock_guard lock(fail_mutex);
+  fail_name = std::move(name);
+}
+#endif
+
+bool ThreadPool::Submit(std::function<void()> job, const char* name, FailureFn on_failure,
+                        std::source_location where) {
   if (!job) return false;
   {
     std::lock_guard lock(mutex_);
     if (stopping_) return false;
-    queue_.push_back(std::move(job));
+    queue_.push_back(Job{std::move(job), std::move(on_failure), name, where});
   }
   cv_.notify_one();
   return true;
@@ -53,9 +74,38 @@ void ThreadPool::Shutdown() {
   workers_.clear();
 }
 
+void ThreadPool::RunJob(Job& job) {
+  std::string what;
+  try {
+#if defined(QV_DEVELOP)
+    {
+      std::lock_guard lock(fail_mutex);
+      if (!fail_name.empty() && job.name != nullptr && fail_name == job.name)
+        throw std::runtime_error("failure injected by a test");
+    }
+#endif
+    job.run();
+    return;
+  } catch (const std::exception& e) {
+    what = e.what();
+  } catch (...) {
+    what = "unknown exception";
+  }
+  // Nothing may cross the thread boundary: the failure is logged and handed to the job's owner.
+  SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "thread pool: job %s failed: %s",
+               TaskName(job.name, job.where).c_str(), what.c_str());
+  if (!job.on_failure) return;
+  try {
+    job.on_failure(what);
+  } catch (...) {
+    SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "thread pool: failure handler of job %s threw",
+                 TaskName(job.name, job.where).c_str());
+  }
+}
+
 void ThreadPool::WorkerLoop() {
   for (;;) {
-    std::function<void()> job;
+    Job job;
     {
       std::unique_lock lock(mutex_);
       cv_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
@@ -63,11 +113,7 @@ void ThreadPool::WorkerLoop() {
       job = std::move(queue_.front());
       queue_.pop_front();
     }
-    try {
-      job();
-    } catch (...) {
-      // Nothing may cross the thread boundary; the job's own result says it failed.
-    }
+    RunJob(job);
   }
 }
 
@@ -80,12 +126,15 @@ std::vector<std::unique_ptr<ThreadPool>> retired_pools;
 
 ThreadPool& ThreadPool::Shared() {
   std::lock_guard lock(shared_mutex);
-  // A host that quits and starts again (tests) gets a fresh pool.
-  if (!shared_pool || !shared_pool->Running()) {
-    if (shared_pool) retired_pools.push_back(std::move(shared_pool));
-    shared_pool = std::make_unique<ThreadPool>();
-  }
+  if (!shared_pool) shared_pool = std::make_unique<ThreadPool>();
   return *shared_pool;
+}
+
+void ThreadPool::StartShared() {
+  std::lock_guard lock(shared_mutex);
+  if (shared_pool && shared_pool->Running()) return;
+  if (shared_pool) retired_pools.push_back(std::move(shared_pool));
+  shared_pool = std::make_unique<ThreadPool>();
 }
 
 void ThreadPool::ShutdownShared() {

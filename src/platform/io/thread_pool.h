@@ -8,6 +8,8 @@
 #include <deque>
 #include <functional>
 #include <mutex>
+#include <source_location>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -38,27 +40,47 @@ class ThreadPool {
   ThreadPool(const ThreadPool&) = delete;
   ThreadPool& operator=(const ThreadPool&) = delete;
 
-  // Queues a job; false (job dropped) after Shutdown. A job that throws is caught on its worker:
-  // jobs report failure through their own results, never by exceptions.
-  bool Submit(std::function<void()> job);
+  // Told on the worker, with the exception's text, when a job throws: the job's owner marks its
+  // result failed here (a waiter polling the job's flag would otherwise wait for ever).
+  using FailureFn = std::function<void(const std::string& what)>;
+
+  // Queues a job; false (job dropped) after Shutdown. A job that throws is caught on its worker and
+  // logged with its name (the caller's file and line when it has none), then `on_failure` runs.
+  bool Submit(std::function<void()> job, const char* name = nullptr, FailureFn on_failure = {},
+              std::source_location where = std::source_location::current());
   // Runs what is already queued, then joins the workers. Safe to call twice, and from the
   // destructor.
   void Shutdown();
   size_t WorkerCount() const { return workers_.size(); }
   bool Running() const;
 
-  // The pool shared by the game (Qv::Thread, ThreadUtility, loaders), created on first use.
+  // The pool shared by the game (Qv::Thread, ThreadUtility, loaders), created on first use. After
+  // ShutdownShared it is the stopped pool, which refuses every job, until the host starts again.
   static ThreadPool& Shared();
-  // Called once at quit; the shared pool refuses jobs afterwards.
+  // Called at quit; the shared pool refuses jobs afterwards.
   static void ShutdownShared();
+  // Called by the host's start-up: a host that quit and starts again (tests) gets fresh workers.
+  static void StartShared();
+
+#if defined(QV_DEVELOP)
+  // Tests: every job of this name (empty: none) throws on its worker instead of running.
+  static void FailJobsNamedForTest(std::string name);
+#endif
 
  private:
+  struct Job {
+    std::function<void()> run;
+    FailureFn on_failure;
+    const char* name = nullptr;
+    std::source_location where;
+  };
   void WorkerLoop();
+  static void RunJob(Job& job);
 
   std::mutex join_mutex_;  // one Shutdown joins at a time
   mutable std::mutex mutex_;
   std::condition_variable cv_;
-  std::deque<std::function<void()>> queue_;  // guarded by mutex_
+  std::deque<Job> queue_;                    // guarded by mutex_
   bool stopping_ = false;                    // guarded by mutex_
   std::vector<std::thread> workers_;         // written by the constructor and Shutdown only
 };
