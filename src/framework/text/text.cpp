@@ -174,7 +174,7 @@ void Text::OnDestroy() {
 
 void Text::Update() {
   rebuilt_call_ = false;
-  for (DrawText* d = draw_top_; d != nullptr && d != draw_use_; d = d->Link) d->font_ = nullptr;
+  for (DrawText* d = draw_top_; d != nullptr && d != draw_use_; d = d->Link) d->font_.reset();
   glyph_use_ = glyph_top_;
   draw_use_ = draw_top_;
   last_ = nullptr;
@@ -243,15 +243,18 @@ void Text::Set(DrawText* d, std::string_view str, ColorEx col, const Environment
                const Platform::Matrix4x4& mat, bool full) {
   d->Str.assign(str.data(), str.size());
   d->col_ = col;
-  d->environment_ = &env;
+  d->edge_table_.assign(env.EdgeTable.begin(), env.EdgeTable.end());
+  d->edge_col_ = env.EdgeCol;
+  d->gradient_ = env.ApplyGradient;
+  d->gradient_top_ = env.GradientTop;
+  d->gradient_bottom_ = env.GradientBottom;
   d->pass_ = Graphic::AddPass;
   d->change_color_ = false;
   const int size = env.FontSize;
   d->font_size_ = size;
-  Platform::Font* font =
-      env.GetFont() ? env.GetFont().get() : (default_ ? default_->GetFont().get() : nullptr);
+  d->font_ = env.GetFont() ? env.GetFont() : (default_ ? default_->GetFont() : nullptr);
+  Platform::Font* font = d->font_.get();
   const float base = (env.GetFont() ? env.FontRate : (default_ ? default_->FontRate : 0.0f)) * size;
-  d->font_ = font;
   d->start_ = glyph_use_;
   d->end_ = glyph_use_;
   if (glyph_top_ == nullptr) TakeGlyph(), glyph_use_ = glyph_top_, d->start_ = d->end_ = glyph_use_;
@@ -401,13 +404,12 @@ void Text::Disp(std::string_view str, const Platform::Matrix4x4& m, ColorEx col,
 void Text::DrawText::Draw() {
   if (font_ == nullptr || start_ == end_) return;
   SetMaterial(Graphic::MatText, font_->Texture(), pass_);
-  const Environment& env = *environment_;
-  if (!env.EdgeTable.empty()) {
-    ColorEx edge = env.EdgeCol;
+  if (!edge_table_.empty()) {
+    ColorEx edge = edge_col_;
     edge.SetA(col_.A());
     Platform::Gfx::Color(edge.ToColorF());
     for (CharInfo* c = start_; c != end_; c = c->Link) {
-      for (const Platform::Vector2& o : env.EdgeTable) {
+      for (const Platform::Vector2& o : edge_table_) {
         Corner(c->UvBottomLeft, c->BottomLeft, o.x, o.y);
         Corner(c->UvBottomRight, c->BottomRight, o.x, o.y);
         Corner(c->UvTopRight, c->TopRight, o.x, o.y);
@@ -415,9 +417,9 @@ void Text::DrawText::Draw() {
       }
     }
   }
-  if (env.ApplyGradient) {
-    const Platform::ColorF bottom = (col_ * env.GradientBottom).ToColorF();
-    const Platform::ColorF top = (col_ * env.GradientTop).ToColorF();
+  if (gradient_) {
+    const Platform::ColorF bottom = (col_ * gradient_bottom_).ToColorF();
+    const Platform::ColorF top = (col_ * gradient_top_).ToColorF();
     for (CharInfo* c = start_; c != end_; c = c->Link) {
       Platform::Gfx::Color(bottom);
       Corner(c->UvBottomLeft, c->BottomLeft, 0, 0);

@@ -69,12 +69,18 @@ class Text {
     DrawText* Link = nullptr;
     std::string Str;
     ColorEx col_ = ColorEx::White;
-    const Environment* environment_ = nullptr;
+    // What the draw needs of the style, copied at Disp: the style's owner (a text layer, a player) may
+    // be dropped before the cameras draw.
+    std::vector<Platform::Vector2> edge_table_;  // capacity kept across frames
+    ColorEx edge_col_ = ColorEx::Black;
+    bool gradient_ = false;
+    ColorEx gradient_top_{0u};
+    ColorEx gradient_bottom_{0u};
     CharInfo* start_ = nullptr;
     CharInfo* end_ = nullptr;
     bool change_color_ = false;
     int pass_ = 0;
-    Platform::Font* font_ = nullptr;
+    std::shared_ptr<Platform::Font> font_;  // held until the lists are emptied
     int font_size_ = 32;
 
     void Draw() override;
