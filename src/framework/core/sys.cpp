@@ -1,6 +1,7 @@
 #include "framework/core/sys.h"
 
 #include "framework/core/define.h"
+#include "framework/debug/debug_disp.h"
 #include "framework/draw/fade.h"
 #include "framework/draw/graphic.h"
 #include "framework/draw/offscreen.h"
@@ -68,6 +69,7 @@ void Sys::Update() {
   Graphic::Update();
   Task::Update();
   Offscreen::Update();
+  DebugDisp::Submit();  // over the bars, and before the relayout that must see its glyphs
   Graphic::UpdateAfter();
   Bgm::Update();
   Se::Update();

@@ -71,10 +71,16 @@ void DrawOverlayText(std::string_view text, const Rect& rect, ColorEx color, int
 
 void DebugDisp::Update() {
 #if defined(QV_DEVELOP)
-  // Shown from the frame after its submission: this frame draws what the last frame submitted.
+  // Runs after the system update (persistent objects made later update later): the next frame
+  // shows what this frame submitted.
   text_.swap(str_);
   str_.clear();
-  if (text_.empty() || !Graphic::Initialized()) return;
+#endif
+}
+
+void DebugDisp::Submit() {
+#if defined(QV_DEVELOP)
+  if (instance_ == nullptr || instance_->text_.empty() || !Graphic::Initialized()) return;
   Graphic::SetLayer(Layer::FRONT);
   DrawGui(&DrawOverlayText);
   Graphic::SetLayer(Layer::MAIN);

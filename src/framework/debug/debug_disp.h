@@ -27,6 +27,9 @@ class DebugDisp : public Platform::Component {
   // The overlay's text of this frame, to be drawn 8 times in black at the outline rectangles and
   // then in white at Rect(). Nothing when no overlay exists.
   static void DrawGui(const DrawFn& draw);
+  // Queues the shown text on FRONT. The system update calls it after the task walk and the bars and
+  // before the frame's text relayout, so glyphs the overlay adds are laid out with everyone else's.
+  static void Submit();
   static DebugDisp* Instance() { return instance_; }
 
   // Sizes from the physical screen (also what Awake does).
@@ -38,7 +41,8 @@ class DebugDisp : public Platform::Component {
   int FontSize() const { return font_size_; }
 
   void Awake() override;
-  // Moves this frame's buffer into the shown text and empties the buffer (no allocation once warm).
+  // Moves this frame's buffer into the shown text (queued by the next frame's Submit) and empties
+  // the buffer (no allocation once warm).
   void Update() override;
   void OnDestroy() override;
 
