@@ -2,9 +2,11 @@
 // and a circle gauge at 0.3, drawn by the real renderer and read back. The frame is saved as a PNG.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
+#include "atlas_fixtures.h"
 #include "framework/ae/ae_layer_gauge.h"
 #include "framework/ae/ae_layer_particle.h"
 #include "framework/ae/ae_layer_text.h"
@@ -15,6 +17,8 @@
 #include "framework/draw/atlas_writer.h"
 #include "framework/draw/graphic.h"
 #include "framework/core/sys.h"
+#include "framework/text/text.h"
+#include "platform/gfx/font.h"
 #include "platform/gfx/gfx.h"
 #include "support/headless.h"
 
@@ -86,6 +90,43 @@ AeModel SceneModel() {
   return m;
 }
 
+// The scene above plus the other kinds whose draw requests outlive their layer's Disp: a 3D text, a 3D
+// sprite and 3D particles from the table and from an atlas sprite, each in a region of its own.
+AeModel KeptKindsModel() {
+  AeModel m = SceneModel();
+  m.layers[4].outline_width = 3;  // the text, outlined in red
+  m.layers[4].outline_color = ColorEx(0xFF0000FFu);
+  auto text3d = AeMakeLayer("text3d", AeLayerKind::TEXT3D, 0, 600);
+  text3d.H = 96;
+  AeFrameData t3;
+  t3.Color = ColorEx(0xFFFFFFFFu);
+  t3.XX = 1, t3.YY = 1, t3.WX = 500, t3.WY = -100;
+  text3d.frames = {t3};
+  m.layers.push_back(text3d);
+  auto sprite3d = AeMakeLayer("sprite3d", AeLayerKind::SPRITE3D, 0, 600, "green");
+  sprite3d.frames = {Box(-300, -100, -100, 100)};
+  m.layers.push_back(sprite3d);
+  auto emitter = [](float x, float y) {
+    AeFrameData r;
+    r.Color = ColorEx(0x00FFFFFFu);
+    r.Color2 = ColorEx(0x00FFFFFFu);
+    r.XX = 0.25f, r.XY = 0.02f, r.XZ = x, r.XW = y;
+    r.YY = 30, r.YZ = 30, r.WY = 12;
+    return r;
+  };
+  auto table3d = AeMakeLayer("table3d", AeLayerKind::PARTICLE3D, 0, 600);
+  table3d.buf_size = 256;
+  table3d.tex_no = 2;
+  table3d.frames = {emitter(-700, -100)};
+  m.layers.push_back(table3d);
+  auto atlas3d = AeMakeLayer("atlas3d", AeLayerKind::PARTICLE3D, 0, 600, "white");
+  atlas3d.buf_size = 256;
+  atlas3d.tex_no = AE_PARTICLE_TEXTURE_SPRITE;
+  atlas3d.frames = {emitter(-100, -400)};
+  m.layers.push_back(atlas3d);
+  return m;
+}
+
 class AeScene : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
@@ -121,6 +162,40 @@ class AeScene : public ::testing::Test {
     for (float y = y0; y < y1; y += 2)
       for (float x = x0; x < x1; x += 2) n += At(x, y)[0] >= min_r && At(x, y)[1] >= min_g;
     return n;
+  }
+
+  // The last frame's pixels when the player is dropped (or not) after its Disp, before the draw; the
+  // text layers' own fonts are watched through `fonts`.
+  std::vector<uint8_t> KeptKindsFrame(const std::shared_ptr<Atlas>& atlas, bool drop,
+                                      std::vector<std::weak_ptr<Platform::Font>>& fonts) {
+    AeParticleRandom::Seed(77);
+    auto read = AeReader::Read(AeWriter::Write(KeptKindsModel()), AePlayer::Atlases{atlas});
+    EXPECT_TRUE(read.Ok()) << read.error;
+    if (!read.Ok()) return {};
+    auto player = AePlayer::Create(read.model, false);
+    player->Item("num")->SetNumber(1205);
+    fonts.clear();
+    for (const char* name : {"text", "text3d"}) {
+      player->Item(name)->SetString("AE");
+      // A font that only the layer's style holds.
+      auto font = Platform::Font::FromFile(Text::Font()->FilePath());
+      fonts.push_back(font);
+      player->Item(name)->Environment()->SetFont(std::move(font));
+    }
+    auto gauge = std::make_shared<QvUtil::AeLayerGaugeCircle>(*player->Item("gauge"), AeTexture(atlas, 13));
+    gauge->SetRate(0.3f);
+    player->SetItem("gauge", gauge);
+    player->Play(0);
+    for (int i = 0; i < 20; ++i) Frame(*player);
+    Graphic::Update();
+    Sys::DeltaFrame = Sys::UnscaledDeltaFrame = 1;
+    player->Disp();
+    if (drop) player.reset();
+    for (const auto& f : fonts) EXPECT_FALSE(f.expired()) << "a queued text lost its font";
+    Graphic::UpdateAfter();
+    Platform::Gfx::RenderAt(1920, 1080);
+    EXPECT_TRUE(Platform::Gfx::ReadPixels(rgba_, w_, h_));
+    return rgba_;
   }
 
   static inline bool ok_ = false;
@@ -194,6 +269,84 @@ TEST_F(AeScene, GaugeRatesZeroAndOneAndBarCut) {
   Frame(*player);
   for (float x : {-50.f, 50.f})
     for (float y : {-50.f, 50.f}) EXPECT_TRUE(Is(x, y, 0, 255, 0)) << x << " " << y;
+}
+
+// Requests of every kept kind (texts, masks, 3D meshes, particles) stay valid when their player is
+// dropped between its Disp and the cameras' draw: the frame is the one a live player draws, and what a
+// request drew with is let go once the next frame empties the lists.
+TEST_F(AeScene, PlayerDroppedBetweenDispAndTheDrawDrawsTheSameFrame) {
+  auto atlas = MakeAtlas();
+  ASSERT_TRUE(atlas && atlas->Ready());
+  std::vector<std::weak_ptr<Platform::Font>> fonts;
+  const std::vector<uint8_t> kept = KeptKindsFrame(atlas, false, fonts);
+  const std::vector<uint8_t> dropped = KeptKindsFrame(atlas, true, fonts);
+  ASSERT_EQ(kept.size(), dropped.size());
+  ASSERT_FALSE(kept.empty());
+  size_t differ = 0;
+  for (size_t i = 0; i < kept.size(); ++i) differ += kept[i] != dropped[i];
+  EXPECT_EQ(differ, 0u);
+  // Each kind drew something (so the comparison is not of two empty frames).
+  EXPECT_TRUE(Is(-600, 300, 255, 0, 0));                       // masked sprite
+  EXPECT_GT(CountBright(400, 240, 600, 360, 200, 200), 20);     // text
+  EXPECT_GT(CountBright(400, -150, 600, -50, 200, 200), 20);    // 3D text
+  EXPECT_TRUE(Is(-200, 0, 0, 255, 0));                          // 3D sprite
+  EXPECT_GT(CountBright(-700, -400, -500, -200, 200, 200), 20);  // particles
+  auto cyan = [&](float x0, float y0, float x1, float y1) {
+    int n = 0;
+    for (float y = y0; y < y1; y += 2)
+      for (float x = x0; x < x1; x += 2) n += At(x, y)[1] >= 150 && At(x, y)[2] >= 150 && At(x, y)[0] < 100;
+    return n;
+  };
+  EXPECT_GT(cyan(-780, -180, -620, -20), 5);  // 3D particles from the table
+  EXPECT_GT(cyan(-180, -480, -20, -320), 5);  // 3D particles from the atlas sprite
+  int red = 0;                                 // the text's outline
+  for (float y = 240; y < 360; y += 1)
+    for (float x = 400; x < 600; x += 1) red += At(x, y)[0] > 200 && At(x, y)[1] < 60;
+  EXPECT_GT(red, 10);
+  Graphic::Update();
+  for (const auto& f : fonts) EXPECT_TRUE(f.expired()) << "an emptied list still holds a font";
+}
+
+// 3D sprite layers and sprite-mode 3D particles keep no texture once drawn: after their atlas (with a
+// separate alpha texture) is deleted nothing holds its pictures, and the particles stop drawing them.
+TEST_F(AeScene, DeletedAtlasIsNotDrawnOrHeldByThreeDimensionalLayers) {
+  auto atlas = Atlas::Create(QvFixture::AtlasFileOf(3));
+  ASSERT_TRUE(atlas && atlas->Ready() && atlas->AlphaTexture());
+  AeModel m;
+  m.last_frame = 600;
+  m.markers = {{0, 600}};
+  m.marker_names = {"all"};
+  auto sprite3d = AeMakeLayer("sprite3d", AeLayerKind::SPRITE3D, 0, 600, "all");
+  sprite3d.frames = {Box(-300, -100, -100, 100)};
+  m.layers.push_back(sprite3d);
+  auto particles = AeMakeLayer("atlas3d", AeLayerKind::PARTICLE3D, 0, 600, "all");
+  particles.buf_size = 256;
+  particles.tex_no = AE_PARTICLE_TEXTURE_SPRITE;
+  AeFrameData r;
+  r.Color = ColorEx(0xFFFFFFFFu);
+  r.Color2 = ColorEx(0xFFFFFFFFu);
+  r.XX = 0.25f, r.XY = 0.02f, r.XZ = 300, r.XW = 0, r.YY = 30, r.YZ = 30, r.WY = 12;
+  particles.frames = {r};
+  m.layers.push_back(particles);
+  std::weak_ptr<Platform::Texture> color = atlas->ColorTexture(), alpha = atlas->AlphaTexture();
+  auto player = AePlayer::Create(AeReader::Read(AeWriter::Write(m), AePlayer::Atlases{atlas}).model, false);
+  player->Play(0);
+  for (int i = 0; i < 20; ++i) Frame(*player);
+  auto lit = [&](float x0, float y0, float x1, float y1) {
+    int n = 0;
+    for (float y = y0; y < y1; y += 2)
+      for (float x = x0; x < x1; x += 2) n += std::max({At(x, y)[0], At(x, y)[1], At(x, y)[2]}) > 60;
+    return n;
+  };
+  EXPECT_GT(lit(-300, -100, -100, 100), 100);  // the 3D sprite
+  EXPECT_GT(lit(200, -100, 400, 100), 5);      // the particles
+  atlas->Delete();
+  Graphic::Update();
+  Graphic::Clear();  // what a scene change does to the shared materials
+  EXPECT_TRUE(color.expired()) << "a 3D layer still holds the deleted atlas's colour texture";
+  EXPECT_TRUE(alpha.expired()) << "a 3D layer still holds the deleted atlas's alpha texture";
+  Frame(*player);  // the layers look again and find no picture
+  EXPECT_EQ(lit(200, -100, 400, 100), 0) << "particles drew a deleted atlas";
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "tools/content/home2_content.h"
 #include "tools/content/loader_content.h"
 #include "tools/content/master_content.h"
+#include "tools/content/particle_content.h"
 #include "tools/content/run2_content.h"
 #include "tools/content/ui_content.h"
 
@@ -28,6 +29,10 @@ bool WritePackage(const std::string& dir) {
     return false;
   }
   if (!AppBootContent::WritePackage(dir, &error)) {
+    std::fprintf(stderr, "package: %s\n", error.c_str());
+    return false;
+  }
+  if (!ParticleContent::WritePackage(dir, &error)) {
     std::fprintf(stderr, "package: %s\n", error.c_str());
     return false;
   }

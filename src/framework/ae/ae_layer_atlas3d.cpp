@@ -53,8 +53,10 @@ void AeLayerAtlas3d::UpdatePos(AePlayer& player, const AeFrameData& record) {
 
 void AeLayerAtlas3d::DrawObject3d::Draw() {
   Platform::Material* mat = Graphic::MatTable[static_cast<int>(attr_)];
+  const int pass = Pass();
+  const TexturePtr tex = std::move(Tex), tex_a = std::move(tex_a_);  // nothing is kept once drawn
   if (!mat) return;
-  SetMaterialMesh(mat, Tex, tex_a_, Pass());
+  SetMaterialMesh(mat, tex, tex_a, pass);
   // Vertices are world coordinates already.
   Platform::Gfx::DrawMeshNow(mesh_, Platform::Matrix4x4::Identity());
 }

@@ -16,9 +16,13 @@ class AeLayerAtlas3d : public AeLayerAtlas {
     bool ZTest = true;
     Platform::Mesh mesh_;
     Attribute attr_ = Attribute::NORMAL;
-    TexturePtr tex_a_;  // of the sprite last drawn
+    TexturePtr tex_a_;  // of this frame's sprite; dropped once drawn, like Tex
     int Pass() const { return (ZTest ? 3 : 0) + (tex_a_ ? 4 : 0); }
     void Draw() override;
+    void Clear() override {
+      Tex.reset();
+      tex_a_.reset();
+    }
   };
 
   AeLayerAtlas3d() : AeLayerAtlas3d(AeTexture{}) {}

@@ -10,7 +10,9 @@
 #include "framework/draw/graphic.h"
 #include "framework/util/math.h"
 #include "framework/core/sys.h"
+#include "framework/debug/qv_debug.h"
 #include "platform/gfx/gfx.h"
+#include "platform/host/package.h"
 
 namespace Qv {
 
@@ -32,10 +34,32 @@ uint32_t AeParticleRandom::Next() {
 
 namespace {
 
-// 64 x 64 procedural pictures standing in for the package's particle textures.
-TexturePtr MakeParticleTexture(int no) {
+// Package resource names of the particle table, by entry.
+constexpr std::array<const char*, AE_PARTICLE_TEXTURE_MAX> kParticleResources = {
+    "Qv/Star", "Qv/ShadedSpher", "Qv/FadedSphere", "Qv/ShadedFaded", "Qv/Bubble"};
+
+// The package's picture, else (missing or unreadable) the generated one.
+TexturePtr LoadParticleTexture(int no) {
+  std::vector<uint8_t> png;
+  const char* name = kParticleResources[static_cast<size_t>(no)];
+  if (Platform::Package::Read(name, png, size_t{16} << 20)) {
+    if (TexturePtr t = Platform::Texture::FromPng(png)) return t;
+    QvDebug::LogWarning(std::string("particle texture ") + name + " is not a picture; using a generated one");
+  }
   constexpr int N = 64;
-  std::vector<uint8_t> px(N * N * 4);
+  return Platform::Texture::FromRgba(N, N, AeParticleData::Picture(no, N));
+}
+
+}  // namespace
+
+const char* AeParticleData::ResourceName(int no) {
+  if (no < 0 || no >= AE_PARTICLE_TEXTURE_MAX) return nullptr;
+  return kParticleResources[static_cast<size_t>(no)];
+}
+
+std::vector<uint8_t> AeParticleData::Picture(int no, int size) {
+  const int N = std::max(1, size);
+  std::vector<uint8_t> px(static_cast<size_t>(N) * N * 4);
   for (int y = 0; y < N; ++y) {
     for (int x = 0; x < N; ++x) {
       const float dx = (x + 0.5f) / N * 2 - 1, dy = (y + 0.5f) / N * 2 - 1;
@@ -65,13 +89,15 @@ TexturePtr MakeParticleTexture(int no) {
               (r < 0.8f ? 0.15f : 0.0f);
           break;
       }
-      uint8_t* p = &px[(y * N + x) * 4];
+      uint8_t* p = &px[(static_cast<size_t>(y) * N + x) * 4];
       p[0] = p[1] = p[2] = static_cast<uint8_t>(255 * shade);
       p[3] = static_cast<uint8_t>(255 * std::clamp(a, 0.0f, 1.0f));
     }
   }
-  return Platform::Texture::FromRgba(N, N, px);
+  return px;
 }
+
+namespace {
 
 void Square(const Platform::ColorF& c, float cx, float cy, float z, float s) {
   Platform::Gfx::Color(c);
@@ -100,13 +126,14 @@ float Channel(ColorEx c, int shift) {
 
 void AeParticleData::Init() {
   if (!Platform::Gfx::Ready()) return;
+  // Entries made for an earlier GL context have no picture in this one.
   for (int i = 0; i < AE_PARTICLE_TEXTURE_MAX; ++i)
-    if (!Tex[i]) Tex[i] = MakeParticleTexture(i);
+    if (!Tex[i] || !Tex[i]->Valid()) Tex[i] = LoadParticleTexture(i);
 }
 
 TexturePtr AeParticleData::Get(int no) {
   if (no < 0 || no >= AE_PARTICLE_TEXTURE_MAX) return {};
-  if (!Tex[no]) Init();
+  if (!Tex[no] || !Tex[no]->Valid()) Init();
   return Tex[no];
 }
 
@@ -115,9 +142,12 @@ TexturePtr AeParticleData::Get(int no) {
 
 DrawParticleBase::DrawParticleBase(int buf_size) : buf_size_(BufferSize(buf_size)), and_(buf_size_ - 1) {}
 
+void DrawParticleBase::TakeTextures() {
+  tex_ = AeParticleData::Get(particle_tex_);
+}
+
 void DrawParticleBase::Set(float x, float y, Attribute attr) {
-  // Files read before the renderer was up got no texture yet.
-  if (!tex_ && particle_tex_ >= 0) tex_ = AeParticleData::Get(particle_tex_);
+  TakeTextures();
   aex_ = x;
   aey_ = y;
   attr_ = attr;
@@ -149,9 +179,9 @@ float AeLayerParticle::DrawParticle::Fade(int code, float t) {
   }
 }
 
-AeLayerParticle::DrawParticle::DrawParticle(int buf_size, TexturePtr tex, int fade)
+AeLayerParticle::DrawParticle::DrawParticle(int buf_size, int tex_no, int fade)
     : DrawParticleBase(buf_size), list_(buf_size_), fade_(fade) {
-  tex_ = std::move(tex);
+  particle_tex_ = tex_no;
 }
 
 void AeLayerParticle::DrawParticle::Reset() {
@@ -222,8 +252,9 @@ void AeLayerParticle::DrawParticle::Update(const AePlayer& player, const AeFrame
 
 void AeLayerParticle::DrawParticle::Draw() {
   Platform::Material* mat = Graphic::MatTable[static_cast<int>(attr_)];
+  const TexturePtr tex = std::move(tex_);  // nothing is kept once drawn
   if (!mat || start_ == end_) return;
-  SetMaterial(mat, tex_, pass_);
+  SetMaterial(mat, tex, pass_);
   for (int n = Live(), i = end_; n > 0; --n) {
     i = (i - 1) & and_;
     const Particle& p = list_[i];
@@ -233,9 +264,7 @@ void AeLayerParticle::DrawParticle::Draw() {
 }
 
 AeLayerParticle::AeLayerParticle(int buf_size, int tex_no, int fade)
-    : draw_(std::make_shared<DrawParticle>(buf_size, AeParticleData::Get(tex_no), fade)) {
-  draw_->particle_tex_ = tex_no;
-}
+    : draw_(std::make_shared<DrawParticle>(buf_size, tex_no, fade)) {}
 
 void AeLayerParticle::Disp(AePlayer& player, const AeFrameData& record) {
   for (int i = 0; i < Sys::UnscaledDeltaFrame; ++i) draw_->Update(player, record);
@@ -246,14 +275,14 @@ void AeLayerParticle::Disp(AePlayer& player, const AeFrameData& record) {
 // ---------------------------------------------------------------------------------------------------
 // 3D
 
-AeLayerParticle3d::DrawParticle::DrawParticle(int buf_size, TexturePtr tex, Platform::Vector3 gravity,
+AeLayerParticle3d::DrawParticle::DrawParticle(int buf_size, int tex_no, Platform::Vector3 gravity,
                                               float fade_rate)
     : DrawParticleBase(buf_size),
       list_(buf_size_),
       gravity_(gravity),
       fade_rate_(fade_rate),
       fade_rate_r_(fade_rate > 0 ? 1 / fade_rate : 0) {
-  tex_ = std::move(tex);
+  particle_tex_ = tex_no;
 }
 
 void AeLayerParticle3d::DrawParticle::Reset() {
@@ -330,8 +359,9 @@ void AeLayerParticle3d::DrawParticle::Step(const AePlayer& player, const AeFrame
 
 void AeLayerParticle3d::DrawParticle::Draw() {
   Platform::Material* mat = Graphic::MatTable[static_cast<int>(attr_)];
+  const TexturePtr tex = std::move(tex_);  // nothing is kept once drawn
   if (!mat || start_ == end_) return;
-  SetMaterial(mat, tex_, 3);
+  SetMaterial(mat, tex, 3);
   ForEachNewestFirst([&](Particle& p) {
     if (p.life >= 0) Square(p.color, p.x + aex_, p.y + aey_, p.z, p.size);
   });
@@ -340,17 +370,22 @@ void AeLayerParticle3d::DrawParticle::Draw() {
 AeLayerParticle3d::DrawParticleAtlas::DrawParticleAtlas(int buf_size, std::shared_ptr<const Atlas> atlas,
                                                         int tex_no, Platform::Vector3 gravity,
                                                         float fade_rate)
-    : DrawParticle(buf_size, {}, gravity, fade_rate), atlas_(std::move(atlas)), tex_no_(tex_no) {
-  if (atlas_ && tex_no_ >= 0 && tex_no_ < atlas_->Length()) {
-    tex_ = atlas_->Item(tex_no_).Tex;
-    tex_a_ = atlas_->Item(tex_no_).TexA;
-  }
+    : DrawParticle(buf_size, -1, gravity, fade_rate), atlas_(std::move(atlas)), tex_no_(tex_no) {}
+
+void AeLayerParticle3d::DrawParticleAtlas::TakeTextures() {
+  tex_.reset();
+  tex_a_.reset();
+  if (!atlas_ || tex_no_ < 0 || tex_no_ >= atlas_->Length()) return;
+  tex_ = atlas_->Item(tex_no_).Tex;
+  tex_a_ = atlas_->Item(tex_no_).TexA;
 }
 
 void AeLayerParticle3d::DrawParticleAtlas::Draw() {
   Platform::Material* mat = Graphic::MatTable[static_cast<int>(attr_)];
-  if (!mat || start_ == end_ || !atlas_) return;
-  SetMaterial(mat, tex_, tex_a_, pass_ + (tex_a_ ? 4 : 0));
+  const TexturePtr tex = std::move(tex_), tex_a = std::move(tex_a_);  // nothing is kept once drawn
+  // A deleted atlas has no picture left to draw.
+  if (!mat || start_ == end_ || !atlas_ || !tex) return;
+  SetMaterial(mat, tex, tex_a, pass_ + (tex_a ? 4 : 0));
   const int length = atlas_->Length();
   ForEachNewestFirst([&](Particle& p) {
     if (p.life < 0) return;
@@ -389,9 +424,7 @@ void AeLayerParticle3d::DrawParticleAtlasAnime::Step(const AePlayer& player, con
 }
 
 AeLayerParticle3d::AeLayerParticle3d(int buf_size, int tex_no, Platform::Vector3 gravity, float fade_rate)
-    : draw_(std::make_shared<DrawParticle>(buf_size, AeParticleData::Get(tex_no), gravity, fade_rate)) {
-  draw_->particle_tex_ = tex_no;
-}
+    : draw_(std::make_shared<DrawParticle>(buf_size, tex_no, gravity, fade_rate)) {}
 
 AeLayerParticle3d::AeLayerParticle3d(int buf_size, std::shared_ptr<const Atlas> atlas, int tex_no,
                                      int anime_size, int anime_frame, Platform::Vector3 gravity,

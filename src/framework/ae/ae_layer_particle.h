@@ -29,13 +29,19 @@ class AeParticleRandom {
   static inline uint64_t state_ = 0x9E3779B97F4A7C15ull;
 };
 
-// The five particle textures: star, shaded sphere, faded sphere, shaded faded sphere, bubble.
+// The five particle textures: star, shaded sphere, faded sphere, shaded faded sphere, bubble. Each is
+// the package resource ResourceName(no); a missing one is drawn from the generated Picture instead.
 class AeParticleData {
  public:
   static inline std::array<TexturePtr, AE_PARTICLE_TEXTURE_MAX> Tex{};
-  // Builds the textures that are still missing (needs the renderer); safe to call again.
+  // Loads the textures that are missing or were made for an earlier GL context (needs the renderer);
+  // safe to call again.
   static void Init();
   static TexturePtr Get(int no);
+
+  static const char* ResourceName(int no);
+  // The generated picture of entry `no`: size x size RGBA8, rows from the bottom.
+  static std::vector<uint8_t> Picture(int no, int size);
 };
 
 class DrawParticleBase : public DrawObject {
@@ -45,17 +51,22 @@ class DrawParticleBase : public DrawObject {
   using FadeFunc = float (*)(float t);
 
   explicit DrawParticleBase(int buf_size);
+  // Places the emitter for this frame and takes the frame's textures.
   void Set(float x, float y, Attribute attr);
   virtual void Reset();
+  void Clear() override { tex_.reset(); }
 
   int Live() const { return (end_ - start_) & and_; }  // particles in the ring
   int Capacity() const { return buf_size_; }
 
  protected:
   bool Full() const { return ((end_ + 1) & and_) == start_; }
+  // Looks this frame's textures up where they live (the particle table or an atlas): an emitter keeps
+  // no texture between frames, so a deleted atlas or a rebuilt table is never drawn from.
+  virtual void TakeTextures();
 
-  TexturePtr tex_;
-  int particle_tex_ = -1;  // entry of the particle table, looked up again while the table is empty
+  TexturePtr tex_;         // texture of this frame's squares; dropped once drawn
+  int particle_tex_ = -1;  // entry of the particle table
   int buf_size_;
   int and_;
   int start_ = 0;
@@ -78,7 +89,7 @@ class AeLayerParticle : public AeLayer {
             color_b_mul = 0;
     };
 
-    DrawParticle(int buf_size, TexturePtr tex, int fade);
+    DrawParticle(int buf_size, int tex_no, int fade);
     void Update(const AePlayer& player, const AeFrameData& record);
     void Reset() override;
     void Draw() override;
@@ -119,7 +130,7 @@ class AeLayerParticle3d : public AeLayer {
       int anime_no = 0, anime_frame = 0;
     };
 
-    DrawParticle(int buf_size, TexturePtr tex, Platform::Vector3 gravity, float fade_rate);
+    DrawParticle(int buf_size, int tex_no, Platform::Vector3 gravity, float fade_rate);
     virtual void Step(const AePlayer& player, const AeFrameData& record);  // `Set` of one step
     void Reset() override;
     void Draw() override;
@@ -148,12 +159,17 @@ class AeLayerParticle3d : public AeLayer {
     DrawParticleAtlas(int buf_size, std::shared_ptr<const Atlas> atlas, int tex_no, Platform::Vector3 gravity,
                       float fade_rate);
     void Draw() override;
+    void Clear() override {
+      tex_.reset();
+      tex_a_.reset();
+    }
 
    protected:
+    void TakeTextures() override;
     virtual int SpriteOf(const Particle&) const { return tex_no_; }
     std::shared_ptr<const Atlas> atlas_;
     int tex_no_;
-    TexturePtr tex_a_;
+    TexturePtr tex_a_;  // alpha texture of this frame's sprite; dropped once drawn
   };
 
   class DrawParticleAtlasAnime : public DrawParticleAtlas {

@@ -46,7 +46,6 @@ enum class Mode { NONE, QUADS, LINES };
 
 struct State {
   std::atomic<bool> ready{false};       // read by texture releases on any thread
-  std::atomic<uint64_t> generation{0};  // read by texture releases on any thread
   std::thread::id render_thread;
   std::array<std::array<ShaderProgram, SHADER_VARIANTS>, 8> programs{};  // built on first use
   std::vector<std::unique_ptr<Material>> materials;
@@ -165,7 +164,7 @@ void DrainDeferred() {
   State& s = S();
   std::lock_guard<std::mutex> lock(s.defer_mutex);
   for (const auto& [name, gen] : s.deferred) {
-    if (gen == s.generation) glDeleteTextures(1, &name);
+    if (gen == Host::ContextSerial()) glDeleteTextures(1, &name);
   }
   s.deferred.clear();
 }
@@ -329,7 +328,6 @@ bool Gfx::Init() {
     return false;
   }
   s.render_thread = std::this_thread::get_id();
-  ++s.generation;
   // Every plain variant now, so a broken shader shows at start-up; the rest on first use.
   for (size_t i = 0; i < kMaterials.size(); ++i) {
     if (Program(kMaterials[i].first, ShaderVariant(ShaderPass(kMaterials[i].first, 0))) == nullptr)
@@ -421,9 +419,9 @@ void Gfx::Shutdown() {
     m->SetMainTexture(nullptr);
     m->SetAlphaTexture(nullptr);
   }
+  // Textures made before stay valid (the context lives on) and are freed by their last holder; the
+  // host tells a context's end apart.
   s.ready = false;
-  // Names made in this context must not be deleted in the next one.
-  ++s.generation;
 }
 
 bool Gfx::Ready() {
@@ -773,7 +771,7 @@ int Gfx::DrawCallCount() {
   return S().last_draw_calls;
 }
 uint64_t Gfx::ContextGeneration() {
-  return S().generation;
+  return Host::ContextSerial();
 }
 
 }  // namespace Platform

@@ -195,7 +195,9 @@ class Gfx {
   static void SetDiscardDraws(bool on);
   // Draw calls of the last Render.
   static int DrawCallCount();
-  // GL context generation: bumped by each Init so stale GL names are never deleted in a new context.
+  // GL context generation (the host's context serial): GL names of an earlier context are never
+  // deleted in a later one. A renderer shut down and brought up again in the same context keeps it, so
+  // the textures that outlive the restart stay valid and are freed when their last holder lets go.
   static uint64_t ContextGeneration();
 };
 

@@ -3,6 +3,7 @@
 #include <GLES3/gl3.h>
 #include <SDL2/SDL.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <utility>
 
@@ -18,6 +19,9 @@
 
 namespace Platform {
 namespace {
+
+// Bumped when a GL context is made and when it is destroyed; read by texture releases on any thread.
+std::atomic<uint64_t> context_serial{0};
 
 struct HostState {
   bool initialized = false;
@@ -168,6 +172,7 @@ bool Host::Init(const HostConfig& config) {
     return false;
   }
   SDL_GL_MakeCurrent(h.window, h.context);
+  context_serial.fetch_add(1);
   SDL_GL_SetSwapInterval(config.vsync && !h.headless ? 1 : 0);
   SDL_GL_GetDrawableSize(h.window, &h.screen_w, &h.screen_h);
   if (h.screen_w <= 0 || h.screen_h <= 0) {
@@ -189,12 +194,19 @@ void Host::Shutdown() {
   if (!h.initialized) return;
   h.render = nullptr;
   h.reader = nullptr;
-  if (h.context != nullptr) SDL_GL_DeleteContext(h.context);
+  if (h.context != nullptr) {
+    context_serial.fetch_add(1);  // its names die with it
+    SDL_GL_DeleteContext(h.context);
+  }
   if (h.window != nullptr) SDL_DestroyWindow(h.window);
   h.context = nullptr;
   h.window = nullptr;
   SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER);
   h.initialized = false;
+}
+
+uint64_t Host::ContextSerial() {
+  return context_serial.load();
 }
 
 bool Host::Initialized() {

@@ -34,6 +34,9 @@ class Host {
   // Tears everything down: objects, routines, context, window. Safe twice and before Init.
   static void Shutdown();
   static bool Initialized();
+  // Changes whenever the GL context is made or destroyed (GL names belong to the serial they were
+  // made under).
+  static uint64_t ContextSerial();
   static const std::string& Error();
   static bool Headless();
 
