@@ -73,6 +73,7 @@ TEST(ThreadPoolTest, CompletionFlagReset) {
 }
 
 TEST(ThreadPoolTest, SharedPoolRunsJobs) {
+  ThreadPool::StartShared();  // what a host start does (an earlier test may have quit one)
   CompletionFlag done;
   ASSERT_TRUE(ThreadPool::Shared().Submit([&] { done.Set(); }));
   done.Wait();
