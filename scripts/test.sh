@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test:
-#   1. the normal build: unit, pixel and replay tests (CTest), then each benchmark once, briefly;
+#   1. the normal build: unit, pixel and replay tests (CTest, a process per test), then each test
+#      program once whole in one process, then each benchmark once, briefly;
 #   2. the same tests under AddressSanitizer + UndefinedBehaviorSanitizer;
 #   3. each libFuzzer target for a few seconds (clang).
 # Set QV_SKIP_ASAN=1 or QV_SKIP_FUZZ=1 to skip a stage locally.
@@ -17,12 +18,36 @@ export SDL_AUDIODRIVER=dummy
 export MESA_SHADER_CACHE_DISABLE=true
 export QV_DATA_DIR="$root/build/test-data"
 
+# Each test program of a build once more, all its tests in one process (the programs side by side):
+# a process per test hides faults that show only after another test ran in the same process.
+run_whole() {
+  local dir=$1 failed=0 i
+  local -a pids=() names=()
+  for t in "$dir"/tests/test_*; do
+    [ -f "$t" ] && [ -x "$t" ] || continue
+    names+=("$(basename "$t")")
+    (cd "$dir/tests" && LP_NUM_THREADS=0 timeout 1800 "./$(basename "$t")" --gtest_brief=1 \
+      >"$dir/$(basename "$t").whole.log" 2>&1) &
+    pids+=($!)
+  done
+  for i in "${!pids[@]}"; do
+    if ! wait "${pids[$i]}"; then
+      tail -n 60 "$dir/${names[$i]}.whole.log"
+      echo "${names[$i]} failed when run whole in one process (log: $dir/${names[$i]}.whole.log)"
+      failed=1
+    fi
+  done
+  return "$failed"
+}
+
 echo "== build"
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j "$jobs"
 echo "== tests"
 # llvmpipe on one thread per test process: CTest already runs a process per core.
 LP_NUM_THREADS=0 ctest --test-dir build --output-on-failure -j "$jobs" --timeout 600
+echo "== tests, each program whole"
+run_whole build
 
 echo "== benchmarks (one short run each; never fails on a time)"
 for b in build/bench/bench_*; do
