@@ -12,6 +12,7 @@
 #include "run/scene/main_game.h"
 #include "run/scene/run_draw.h"
 #include "run/scene/run_rect.h"
+#include "run/scene/run_trace.h"
 #include "run/shadow/shadow.h"
 
 OptionHunter::OptionHunter()
@@ -47,6 +48,7 @@ void OptionHunter::Delete() {
 bool OptionHunter::Ready() const { return ae_ && ae_->Ready(); }
 
 void OptionHunter::Add(uint64_t dist) {
+  if (RunTrace::On()) RunTrace::Event("hunter in dist=%llu", static_cast<unsigned long long>(dist));
   last_add_dist_ = dist;
   Status = STATUS::IN;
   hit_ = false;
@@ -149,6 +151,7 @@ int OptionHunter::IsHit(const Shadow& shadow, Platform::Vector2 camera, const Qv
     const Qv::Rect r{s.x + colRect.X, s.y + colRect.Y, colRect.W, colRect.H};
     if (RunRect::Overlap(r, hunter)) {
       hit_ = true;
+      if (RunTrace::On()) RunTrace::Event("hunter snatch %d of %d", n - i, n);
       return n - i;
     }
   }

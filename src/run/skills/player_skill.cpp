@@ -7,6 +7,7 @@
 #include "platform/host/clock.h"
 #include "run/scene/main_game.h"
 #include "run/scene/run_sound.h"
+#include "run/scene/run_trace.h"
 #include "run/status/player_status.h"
 
 namespace {
@@ -117,6 +118,7 @@ void PlayerSkill::Extend() {
 
 void PlayerSkill::Update(bool skillstart, bool skillend, bool is_ground) {
   if (skillstart) {
+    if (RunTrace::On()) RunTrace::Event("skill start %d power=%d", static_cast<int>(Skill), ad_power_count_);
     StartSound();
     --ad_power_count_;
     if (ad_power_count_ <= 0 && cool_time_ <= 0.0f) cool_time_ = CoolTime;

@@ -10,6 +10,7 @@
 #include "framework/draw/atlas.h"
 #include "framework/input/touch.h"
 #include "run/scene/run_draw.h"
+#include "run/scene/run_trace.h"
 
 namespace {
 constexpr size_t kTextCapacity = 32;  // "123456789012345.67" and the like fit without a reallocation
@@ -69,6 +70,13 @@ void InGameUI::SetRate(float DurationTimeRate, float CoolTimeRate, bool use) {
   if (m_Gauge) m_Gauge->SetRate(use ? 1.0f : 1.0f - DurationTimeRate);
   if (gauge_) gauge_->SetRate(CoolTimeRate);
   if (ae_ && ae_->Ready()) ae_->Item(AeId::InGameUI::InactivePower)->Visible = !use;
+  if (RunTrace::On()) {
+    using L = AeId::InGameUI;
+    RunTrace::Event("hud power=%s coin=%s dist=%s shadows=%s circle=%.9g bar=%.9g use=%d flash=%d",
+                    text_[L::PowerText].c_str(), text_[L::CoinText].c_str(), text_[L::DistanceText].c_str(),
+                    text_[L::DoppelText].c_str(), static_cast<double>(CircleRate()), static_cast<double>(BarRate()),
+                    use ? 1 : 0, charge_max_ ? 1 : 0);
+  }
 }
 
 float InGameUI::CircleRate() const { return m_Gauge ? m_Gauge->Rate() : 0.0f; }
