@@ -370,6 +370,8 @@ void AddMaster(Json& root) {
     root[table].push_back(Json{{"id", key}, {"value", value}});
   };
   set_const("Constants", static_cast<int>(Id::CONSTANTS::RESULT_ADS_GOLD_UP_PERCENT), 50);
+  // The hunter needs about 13 s for its whole path; at a run's speed that is about 10000 units.
+  set_const("Constants", static_cast<int>(Id::CONSTANTS::OPTIONHUNTER_TIMING), 10000);
   set_const("ConstantsFloat", static_cast<int>(Id::CONSTANTSFLOAT::OPTIONHUNTER_X), -128.0);
   set_const("ConstantsFloat", static_cast<int>(Id::CONSTANTSFLOAT::OPTIONHUNTER_Y), -128.0);
   set_const("ConstantsFloat", static_cast<int>(Id::CONSTANTSFLOAT::OPTIONHUNTER_W), 256.0);

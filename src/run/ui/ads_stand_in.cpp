@@ -20,7 +20,7 @@ void AdsStandIn::Play(Purpose item, int32_t log_id) {
   item_ = item;
   log_id_ = log_id;
   frames_ = 0;
-  ++generation_;
+  reply_token_.reset();
   Network::Icon::Active = true;
 }
 
@@ -37,10 +37,11 @@ void AdsStandIn::OnFinished() {
     state_ = State::END_AD_MOVIE;
     return;
   }
-  const uint64_t generation = generation_;
+  reply_token_ = std::make_shared<bool>(true);
+  std::weak_ptr<bool> token = reply_token_;
   auto api = Network::Api::Create<Network::ApiGameResultAds>(log_id_);
-  WebUtility::Connect(api, [this, generation](Network::ApiGameResultAds& done) {
-    if (generation != generation_) return;
+  WebUtility::Connect(api, [this, token](Network::ApiGameResultAds& done) {
+    if (token.expired()) return;
     add_gold_ = done.Result().add_gold;
     state_ = State::END_AD_MOVIE;
   });

@@ -5,6 +5,7 @@
 // The result screen installs it when no flow has been installed.
 
 #include <cstdint>
+#include <memory>
 
 #include "platform/device/rewarded_ads.h"
 
@@ -49,5 +50,5 @@ class AdsStandIn : public Platform::RewardedAds {
   float bgm_volume_ = 1.0f;
   float time_out_ = 0.0f;
   int frames_ = 0;
-  uint64_t generation_ = 0;  // a reply for an earlier Play is ignored
+  std::shared_ptr<bool> reply_token_;  // a reply for an earlier Play, or after the flow is gone, is ignored
 };

@@ -79,5 +79,7 @@ class Retry {
   std::shared_ptr<Popup::YesNoWindow> m_Win;
   int log_id_ = 0;
   bool force_ads_ = false;
-  uint64_t generation_ = 0;  // a reply for an earlier result is ignored
+  // Held while a report is outstanding; a reply for an earlier result, or one that lands after the
+  // screen is gone, finds its token expired and is ignored.
+  std::shared_ptr<bool> reply_token_;
 };
