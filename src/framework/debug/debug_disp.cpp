@@ -49,6 +49,7 @@ void DebugDisp::Awake() {
   Layout(Platform::Host::ScreenWidth(), Platform::Host::ScreenHeight());
 }
 
+#if defined(QV_DEVELOP)
 namespace {
 
 // The overlay's GUI pass: GUI rectangles (top left, y down, physical pixels) become virtual points on
@@ -68,6 +69,7 @@ void DrawOverlayText(std::string_view text, const Rect& rect, ColorEx color, int
 }
 
 }  // namespace
+#endif
 
 void DebugDisp::Update() {
 #if defined(QV_DEVELOP)
