@@ -212,10 +212,12 @@ TEST_F(SoundPlayersTest, VoiceEndsUnloadsAndTakesTheNext) {
 // Requests made while a piece is still loading: the last one wins, also when it names the piece that
 // is loading and was given up by a stop or a newer request in between.
 TEST_F(SoundPlayersTest, LastRequestWinsWhileLoading) {
-  sounds_.Put(Group::Bgm, 0, MakeWav(1.0f), "bgm_a", 6);
-  sounds_.Put(Group::Bgm, 1, MakeWav(1.5f), "bgm_b", 6);
-  sounds_.Put(Group::Voice, 0, MakeWav(1.0f), "voice_a", 6);
-  sounds_.Put(Group::Voice, 1, MakeWav(1.5f), "voice_b", 6);
+  // Long clips: the voice does not loop, and the mixer plays in real time however slowly the frames come.
+  constexpr float kFirst = 60.0f, kSecond = 90.0f;
+  sounds_.Put(Group::Bgm, 0, MakeWav(kFirst), "bgm_a", 6);
+  sounds_.Put(Group::Bgm, 1, MakeWav(kSecond), "bgm_b", 6);
+  sounds_.Put(Group::Voice, 0, MakeWav(kFirst), "voice_a", 6);
+  sounds_.Put(Group::Voice, 1, MakeWav(kSecond), "voice_b", 6);
   struct Case {
     const char* what;
     bool voice;
@@ -223,11 +225,11 @@ TEST_F(SoundPlayersTest, LastRequestWinsWhileLoading) {
     int64_t heard;                 // samples of what ends up playing
   };
   const Case cases[] = {
-      {"music stopped, asked again", false, {-1, 0}, SamplesOf(1.0f)},
-      {"music replaced, first asked again", false, {1, 0}, SamplesOf(1.0f)},
-      {"music replaced twice", false, {1, 0, 1}, SamplesOf(1.5f)},
-      {"voice stopped, asked again", true, {-1, 0}, SamplesOf(1.0f)},
-      {"voice replaced, first asked again", true, {1, 0}, SamplesOf(1.0f)},
+      {"music stopped, asked again", false, {-1, 0}, SamplesOf(kFirst)},
+      {"music replaced, first asked again", false, {1, 0}, SamplesOf(kFirst)},
+      {"music replaced twice", false, {1, 0, 1}, SamplesOf(kSecond)},
+      {"voice stopped, asked again", true, {-1, 0}, SamplesOf(kFirst)},
+      {"voice replaced, first asked again", true, {1, 0}, SamplesOf(kFirst)},
   };
   for (const Case& c : cases) {
     SoundSystem::Init();
