@@ -39,6 +39,7 @@
 #include "platform/io/preferences.h"
 #include "support/headless.h"
 #include "tools/content/asset_pack_content.h"
+#include "tools/content/banner_content.h"
 #include "tools/content/loader_content.h"
 #include "tools/content/master_content.h"
 #include "tools/content/ui_content.h"
@@ -84,7 +85,7 @@ inline bool WriteContent(std::string* error) {
     *error = "cannot write " + master_dir;
     return false;
   }
-  if (!Platform::Files::CreateDirectories(ContentRoot() + "/banner")) return false;
+  if (!BannerContent::Write(ContentRoot() + "/banner", error)) return false;
   if (!UiContent::WritePackage(PackageRoot(), error) || !LoaderContent::WritePackage(PackageRoot()))
     return false;
   fs::create_directories(PackageRoot() + "/PkgBytes");

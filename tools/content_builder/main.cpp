@@ -1,6 +1,6 @@
 // unkai_content: writes the development content.
 //   unkai_content --package DIR     the generated package resources (Ae files and atlases the game ships)
-//   unkai_content --server DIR      what the development server serves: asset packs, master data
+//   unkai_content --server DIR      what the development server serves: asset packs, master data, banners
 //                 [--resver V] [--masterver M]   (defaults "1" and "1", the server's defaults)
 // Both may be given in one run.
 
@@ -13,6 +13,7 @@
 #include "tools/content/app_entry_content.h"
 #include "tools/content/app_title_content.h"
 #include "tools/content/asset_pack_content.h"
+#include "tools/content/banner_content.h"
 #include "tools/content/home2_content.h"
 #include "tools/content/loader_content.h"
 #include "tools/content/master_content.h"
@@ -58,7 +59,11 @@ bool WriteServer(const std::string& dir, const std::string& resver, const std::s
     std::fprintf(stderr, "master data: cannot write %s\n", master_dir.c_str());
     return false;
   }
-  return Platform::Files::CreateDirectories(dir + "/banner") && Home2Content::WriteServer(dir);
+  if (!BannerContent::Write(dir + "/banner", &error)) {
+    std::fprintf(stderr, "banners: %s\n", error.c_str());
+    return false;
+  }
+  return Home2Content::WriteServer(dir);
 }
 
 }  // namespace

@@ -297,6 +297,8 @@ bool Server::Start() {
   http_->set_read_timeout(options_.read_timeout_ms / 1000, (options_.read_timeout_ms % 1000) * 1000);
   http_->set_write_timeout(options_.write_timeout_ms / 1000, (options_.write_timeout_ms % 1000) * 1000);
   http_->set_payload_max_length(kPayloadLimit);
+  // Headers and body go out in separate writes; without this each reply waits on the peer's delayed ack.
+  http_->set_tcp_nodelay(true);
   // Whatever goes wrong in a post of the game, the game gets an envelope it can act on.
   http_->set_exception_handler([](const httplib::Request&, httplib::Response& res, std::exception_ptr) {
     SetEnvelope(res, ErrorEnvelope("サーバーで処理できませんでした"));

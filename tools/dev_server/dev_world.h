@@ -14,6 +14,14 @@ inline constexpr int32_t kTitleCount = 5;
 inline constexpr int32_t kGoldGacha = 1;
 inline constexpr int32_t kPremiumGacha = 2;
 
+// The banner pictures the home and gacha replies name, all under one commit id; the content builder
+// makes them (tools/content/banner_content.cpp).
+inline constexpr const char* kBannerCommit = "dev1";
+inline constexpr const char* kHomeBanner = "home_01.png";
+inline constexpr const char* kGoldGachaBanner = "gacha_1.png";
+inline constexpr const char* kPremiumGachaBanner = "gacha_2.png";
+inline constexpr const char* kTutorialGachaBanner = "gacha_tutorial.png";
+
 inline constexpr int64_t kQuestRewardGold = 500;
 inline constexpr int64_t kWelcomeCoins = 100;
 inline constexpr int64_t kAdsGold = 300;

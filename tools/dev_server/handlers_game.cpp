@@ -59,8 +59,8 @@ Network::ApiGachaList::ResultData GachaList(const nlohmann::json* player) {
     Network::ApiGachaList::GachaResultData g;
     g.id = id;
     g.type = id == World::kGoldGacha ? Id::GACHA_TYPE::GOLD : Id::GACHA_TYPE::PREMIUM;
-    g.banner = "gacha_" + std::to_string(id) + ".png";
-    g.oid = "dev1";
+    g.banner = id == World::kGoldGacha ? World::kGoldGachaBanner : World::kPremiumGachaBanner;
+    g.oid = World::kBannerCommit;
     for (const Button& b : kButtons) {
       if (b.gacha != id) continue;
       g.btns.push_back(ToButton(b));
@@ -158,8 +158,8 @@ void RegisterGame(Server& server) {
     List::GachaResultData g;
     g.id = World::kPremiumGacha;
     g.type = Id::GACHA_TYPE::TUTORIAL;
-    g.banner = "gacha_tutorial.png";
-    g.oid = "dev1";
+    g.banner = World::kTutorialGachaBanner;
+    g.oid = World::kBannerCommit;
     g.btns.push_back(ToButton({World::kPremiumGacha, kTutorialButton, Id::GACHA_COST_TYPES::UNDEFINE, 1, 0}));
     r.gachas.push_back(std::move(g));
     return Reply<TutorialList::ResultData>::Ok(r);
@@ -374,10 +374,10 @@ void RegisterGame(Server& server) {
       r.tickers.push_back(t);
     }
     Home::BannerData banner;
-    banner.image_path = "home_01.png";
+    banner.image_path = World::kHomeBanner;
     banner.function_type = static_cast<int32_t>(Id::FUNCTION_TYPE::JUMP_SCENE);
     banner.value = "StageSelect";
-    banner.commit_oid = "dev1";
+    banner.commit_oid = World::kBannerCommit;
     r.banners.push_back(banner);
     return Reply<Home::ResultData>::Ok(r);
   });
