@@ -1,6 +1,7 @@
 // Desktop entry: opens the window (offscreen where there is no display) and runs the frame loop.
-//   unkai_run [--frames N] [--screenshot FILE] [--size WxH] [--hidden]
-// --frames stops after N frames; --screenshot writes the last frame as PNG.
+//   unkai_run [--frames N] [--screenshot FILE] [--size WxH] [--hidden] [--run STAGE[:CHARA]]
+// --frames stops after N frames; --screenshot writes the last frame as PNG. --run (development builds)
+// goes from the start-up straight into a run of that stage with that character (master ids).
 
 #include <SDL2/SDL.h>
 
@@ -9,11 +10,22 @@
 #include <cstring>
 #include <string>
 
+#include <algorithm>
+
 #include "app/start/scenes.h"
 #include "app/start/user_entry.h"
 #include "framework/core/sys.h"
 #include "platform/host/host.h"
 #include "platform/host/scenes.h"
+#if QV_DEVELOP
+#include "data/master/master_chara.h"
+#include "data/master/master_data.h"
+#include "data/master/master_stages.h"
+#include "framework/core/scene_manager.h"
+#include "net/user/stage_data.h"
+#include "run/scene/main_game.h"
+#include "run/status/player_status.h"
+#endif
 
 namespace {
 
@@ -23,6 +35,8 @@ struct Options {
   int width = 1920;
   int height = 1080;
   bool hidden = false;
+  int run_stage = 0;  // --run: 0 for none
+  int run_chara = 0;
 };
 
 bool Parse(int argc, char** argv, Options& o) {
@@ -37,6 +51,14 @@ bool Parse(int argc, char** argv, Options& o) {
       if (std::sscanf(argv[++i], "%dx%d", &o.width, &o.height) != 2 || o.width <= 0 || o.height <= 0) return false;
     } else if (std::strcmp(a, "--hidden") == 0) {
       o.hidden = true;
+#if QV_DEVELOP
+    } else if (std::strcmp(a, "--run") == 0 && has_value) {
+      int stage = 0, chara = 0;
+      const int n = std::sscanf(argv[++i], "%d:%d", &stage, &chara);
+      if (n < 1 || stage <= 0 || chara < 0) return false;
+      o.run_stage = stage;
+      o.run_chara = chara;
+#endif
     } else {
       return false;
     }
@@ -44,12 +66,37 @@ bool Parse(int argc, char** argv, Options& o) {
   return true;
 }
 
+#if QV_DEVELOP
+// Once the start-up has reached the title, the run of --run starts instead. Ids the master data lacks
+// are refused here (the run itself treats them as hard errors).
+bool StartDevelopmentRun(const Options& o) {
+  if (Qv::SceneManager::SceneName() != "Title" || !MasterData::Ready()) return false;
+  const auto& stages = MasterData::Stages()->IdList();
+  if (std::find(stages.begin(), stages.end(), o.run_stage) == stages.end()) {
+    std::fprintf(stderr, "--run: no stage %d in the master data\n", o.run_stage);
+    return true;
+  }
+  if (o.run_chara > 0) {
+    const auto charas = MasterData::Chara()->Keys();
+    if (std::find(charas.begin(), charas.end(), o.run_chara) == charas.end()) {
+      std::fprintf(stderr, "--run: no character %d in the master data\n", o.run_chara);
+      return true;
+    }
+    PlayerStatus::CharaId = o.run_chara;
+  }
+  StageData::StageId = o.run_stage;
+  Qv::SceneManager::LoadScene(MainGame::SCENE_NAME);
+  return true;
+}
+#endif
+
 }  // namespace
 
 int main(int argc, char** argv) {
   Options opt;
   if (!Parse(argc, argv, opt)) {
-    std::fprintf(stderr, "usage: %s [--frames N] [--screenshot FILE] [--size WxH] [--hidden]\n", argv[0]);
+    std::fprintf(stderr, "usage: %s [--frames N] [--screenshot FILE] [--size WxH] [--hidden] [--run STAGE[:CHARA]]\n",
+                 argv[0]);
     return 2;
   }
   Platform::HostConfig config;
@@ -71,7 +118,11 @@ int main(int argc, char** argv) {
   UserEntry::Install();
   Qv::Sys::Create();
 
+  [[maybe_unused]] bool run_started = opt.run_stage == 0;
   for (long frame = 0; opt.frames < 0 || frame < opt.frames; ++frame) {
+#if QV_DEVELOP
+    if (!run_started) run_started = StartDevelopmentRun(opt);
+#endif
     if (!opt.screenshot.empty() && frame == opt.frames - 1) Platform::Host::RequestScreenshot(opt.screenshot);
     if (!Platform::Host::RunFrame()) break;
   }

@@ -7,6 +7,7 @@
 #include "framework/util/gzip.h"
 #include "tools/content/home2_content.h"
 #include "tools/content/run2_content.h"
+#include "tools/content/run_content.h"
 
 namespace {
 
@@ -366,6 +367,7 @@ std::string MasterContent::BuildJson(const Options& options) {
   gachas.push_back(Json{{"name", "プレミアムガチャ"}, {"id", 2}});
 
   Run2Content::AddMaster(root);
+  if (options.run_rows) RunContent::AddMasterRows(root);
   return root.dump();
 }
 

@@ -12,6 +12,7 @@ class MasterContent {
  public:
   struct Options {
     int scale = 1;  // 1: a handful of rows per table
+    bool run_rows = false;  // with the run's characters, stages, enemies and course constants
   };
 
   // The JSON text of the file.

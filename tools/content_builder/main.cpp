@@ -15,6 +15,7 @@
 #include "tools/content/asset_pack_content.h"
 #include "tools/content/banner_content.h"
 #include "tools/content/home2_content.h"
+#include "tools/content/run_content.h"
 #include "tools/content/loader_content.h"
 #include "tools/content/master_content.h"
 #include "tools/content/particle_content.h"
@@ -44,7 +45,7 @@ bool WritePackage(const std::string& dir) {
 bool WriteServer(const std::string& dir, const std::string& resver, const std::string& masterver) {
   AssetPackContent::Pack pack;
   for (const auto& files : {LoaderContent::AssetFiles(), AppTitleContent::AssetFiles(), Home2Content::AssetFiles(),
-                            Run2Content::AssetFiles()}) {
+                            Run2Content::AssetFiles(), RunContent::AssetFiles()}) {
     for (const auto& f : files) pack.groups[static_cast<size_t>(f.group)].push_back({f.name, f.bytes, f.id});
   }
   std::string error;
@@ -53,7 +54,8 @@ bool WriteServer(const std::string& dir, const std::string& resver, const std::s
     return false;
   }
   const std::string master_dir = dir + "/master/" + masterver;
-  const std::vector<uint8_t> master = MasterContent::BuildFile(false);
+  const std::vector<uint8_t> master =
+      MasterContent::EncodeFile(MasterContent::BuildJson({.scale = 1, .run_rows = true}), false);
   if (!Platform::Files::CreateDirectories(master_dir) ||
       !Platform::Files::AtomicWrite(master_dir + "/MasterData.bin", std::span<const uint8_t>(master))) {
     std::fprintf(stderr, "master data: cannot write %s\n", master_dir.c_str());

@@ -173,6 +173,7 @@ class MainGame : public Qv::BaseScene {
   bool RetryDisp() const { return retry_disp_; }
   int TouchIdJump() const { return touchid_jump_; }
   int TouchIdSkill() const { return touchid_skill_; }
+  bool WindJumpDue() const { return wind_jump_; }
   // Test hook: the retry reset as the result screen's retry button leads to it.
   void RetryResetForTest() { RetryReset(); }
 

@@ -1,0 +1,129 @@
+// Golden runs: fixed seeds, fixed frame time, scripted touches, every frame traced and checked.
+
+#include "run/run_fixture.h"
+
+namespace {
+
+using RunTest::Fixture;
+using RunTest::Trace;
+
+// Runs `frames` frames from the countdown on; `touch(frame)` returns +1 to press, -1 to release.
+std::string Play(Fixture& f, MainGame& g, Trace& t, int frames, double dt,
+                 const std::function<int(int)>& touch = nullptr) {
+  for (int i = 0; i < frames; ++i) {
+    if (touch) {
+      const int a = touch(i);
+      if (a > 0) Fixture::Down();
+      if (a < 0) Fixture::Up();
+    }
+    QvTest::RunFrames(1, dt);
+    t.Frame(i);
+    if (::testing::Test::HasFatalFailure()) return {};
+  }
+  return t.Text();
+}
+
+// A tap every 45 frames, held 12 frames.
+int Taps(int i) {
+  if (i < 150) return 0;
+  const int k = (i - 150) % 45;
+  return k == 0 ? 1 : k == 12 ? -1 : 0;
+}
+
+class RunGoldenTest : public Fixture {};
+
+TEST_F(RunGoldenTest, NoInputFallsAtTheFirstGap) {
+  ASSERT_TRUE(Enter(RunContent::kStageNone, 11));
+  MainGame& g = *Game();
+  Trace t(g);
+  bool dead = false;
+  for (int i = 0; i < 900 && !dead; ++i) {
+    QvTest::RunFrames(1, RunTest::kFrame60);
+    t.Frame(i);
+    ASSERT_FALSE(HasFatalFailure());
+    dead = g.Step() == MainGame::STEP::DEAD_ACT || g.Step() == MainGame::STEP::GAMESTATE_END;
+  }
+  ASSERT_TRUE(dead);
+  // A fall gives no death pause: the result is handed over in the first death frame.
+  QvTest::RunFrames(1, RunTest::kFrame60);
+  t.Frame(-1);
+  EXPECT_EQ(g.Step(), MainGame::STEP::GAMESTATE_END);
+  EXPECT_TRUE(g.RetryDisp());
+  EXPECT_FALSE(g.Player().IsHp0());
+  EXPECT_LT(g.Player().y, MainGame::PLAYER_DEAD_LINE);
+  RunTest::ExpectGolden("no_input_fall", t);
+}
+
+TEST_F(RunGoldenTest, ScriptedRunPastWorldShiftsRepeatsExactly) {
+  std::string first;
+  for (int pass = 0; pass < 2; ++pass) {
+    ASSERT_TRUE(Enter(RunContent::kStageBusy, 2024));
+    MainGame& g = *Game();
+    Trace t(g);
+    const std::string text = Play(*this, g, t, 1200, RunTest::kFrame60, Taps);
+    ASSERT_FALSE(HasFatalFailure());
+    int shifts = 0, boxes = 0;
+    for (const auto& l : t.Lines()) {
+      shifts += l.rfind("  shift", 0) == 0;
+      boxes += l.rfind("  box", 0) == 0;
+    }
+    EXPECT_GE(shifts, 3) << "the run should pass several world shifts";
+    EXPECT_GE(boxes, 2);
+    if (pass == 0) {
+      first = text;
+      RunTest::ExpectGolden("scripted_busy", t);
+    } else {
+      EXPECT_EQ(text, first) << "the same seed and script gave another run";
+    }
+    Platform::Scenes::LoadNow("A");
+    Step();
+  }
+}
+
+TEST_F(RunGoldenTest, HalfFrameRatePinsTheFrameRateDependentMotions) {
+  ASSERT_TRUE(Enter(RunContent::kStageLength, 2024));
+  MainGame& g = *Game();
+  Trace t(g);
+  Play(*this, g, t, 600, 1.0 / 30.0, [](int i) { return i == 100 ? 1 : i == 110 ? -1 : 0; });
+  ASSERT_FALSE(HasFatalFailure());
+  RunTest::ExpectGolden("half_rate", t);
+}
+
+TEST_F(RunGoldenTest, LengthGoalClearsAndAnEqualDistanceIsNoRecord) {
+  uint64_t clear_dist = 0;
+  for (int pass = 0; pass < 2; ++pass) {
+    UserData::Player()->MaxDistance = clear_dist;
+    ASSERT_TRUE(Enter(RunContent::kStageShort, 5));
+    MainGame& g = *Game();
+    Trace t(g);
+    bool cleared = false;
+    for (int i = 0; i < 2400 && g.Step() != MainGame::STEP::GAMESTATE_END; ++i) {
+      QvTest::RunFrames(1, RunTest::kFrame60);
+      t.Frame(i);
+      ASSERT_FALSE(HasFatalFailure());
+      cleared = cleared || g.Step() == MainGame::STEP::STAGE_CLEAR;
+      ASSERT_NE(g.Step(), MainGame::STEP::DEAD_ACT) << "the short stage should be cleared, not lost";
+    }
+    ASSERT_TRUE(cleared);
+    ASSERT_EQ(g.Step(), MainGame::STEP::GAMESTATE_END);
+    bool record = false, result = false;
+    for (const auto& l : t.Lines()) {
+      record = record || l == "  se " + std::to_string(static_cast<int>(Id::Se::me001_new_record));
+      result = result || l == "  se " + std::to_string(static_cast<int>(Id::Se::me002_result));
+    }
+    if (pass == 0) {
+      EXPECT_TRUE(record);
+      EXPECT_GE(g.GetDist() / 100, 20u);
+      clear_dist = g.BestScore();
+      RunTest::ExpectGolden("length_clear", t);
+    } else {
+      EXPECT_EQ(g.BestScore(), clear_dist);
+      EXPECT_FALSE(record) << "an equal distance is not a new record";
+      EXPECT_TRUE(result);
+    }
+    Platform::Scenes::LoadNow("A");
+    Step();
+  }
+}
+
+}  // namespace
