@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "data/loader/loader_screen.h"
+#include "data/loader/loader_system.h"
 #include "data/master/master_data.h"
 #include "data/loader_test_fixture.h"
 #include "framework/core/scene_manager.h"
@@ -41,6 +42,7 @@
 #include "run/shadow/shadow.h"
 #include "run/status/player_status.h"
 #include "tools/content/master_content.h"
+#include "tools/content/run2_content.h"
 #include "tools/content/run_content.h"
 
 namespace RunTest {
@@ -78,8 +80,8 @@ class Fixture : public LoaderTest::Fixture {
 
   AssetPackContent::Pack MakePack() override {
     AssetPackContent::Pack pack = LoaderTest::Fixture::MakePack();
-    for (auto& f : RunContent::AssetFiles())
-      pack.groups[static_cast<size_t>(f.group)].push_back({f.name, f.bytes, f.id});
+    for (const auto& files : {RunContent::AssetFiles(), Run2Content::AssetFiles()})
+      for (const auto& f : files) pack.groups[static_cast<size_t>(f.group)].push_back({f.name, f.bytes, f.id});
     return pack;
   }
 
@@ -100,6 +102,20 @@ class Fixture : public LoaderTest::Fixture {
   friend class Driver;
 
  public:
+  // One counted frame of `dt` seconds. A load the run asks for on the way (the next background set)
+  // holds the game frame until it ends, and how many frames that takes depends on the machine: those
+  // frames are run with no time passing and are not counted, so the trace is the same everywhere.
+  static void Advance(double dt) {
+    WaitForLoads();
+    QvTest::RunFrames(1, dt);
+  }
+  static void WaitForLoads() {
+    for (int i = 0; i < 20000 && Loader::System::Loading(); ++i) {
+      QvTest::RunFrames(1, 0.0);
+      std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+  }
+
   // Finger 0 at the screen centre.
   static void Down() { Platform::Input::InjectDown(1, 960, 540); }
   static void Up() { Platform::Input::InjectUp(1, 960, 540); }
@@ -134,6 +150,13 @@ class Trace {
                   cam.x, cam.y, g_.CameraNowZ(), kui, g_.Slimes().CountActive(), coin, fall, power, box);
     lines_.emplace_back(buf);
     CheckInvariants(n);
+  }
+
+  // A retry starts the distance again from 0.
+  void Restart() {
+    have_dist_ = false;
+    seen_game_ = false;
+    lines_.emplace_back("retry");
   }
 
   const std::vector<std::string>& Lines() const { return lines_; }

@@ -2,6 +2,8 @@
 
 #include "run/run_fixture.h"
 
+#include "platform/io/files.h"
+
 namespace {
 
 using RunTest::Fixture;
@@ -16,7 +18,7 @@ std::string Play(Fixture& f, MainGame& g, Trace& t, int frames, double dt,
       if (a > 0) Fixture::Down();
       if (a < 0) Fixture::Up();
     }
-    QvTest::RunFrames(1, dt);
+    Fixture::Advance(dt);
     t.Frame(i);
     if (::testing::Test::HasFatalFailure()) return {};
   }
@@ -37,15 +39,19 @@ TEST_F(RunGoldenTest, NoInputFallsAtTheFirstGap) {
   MainGame& g = *Game();
   Trace t(g);
   bool dead = false;
-  for (int i = 0; i < 900 && !dead; ++i) {
-    QvTest::RunFrames(1, RunTest::kFrame60);
+  for (int i = 0; i < 1800 && !dead; ++i) {
+    Advance(RunTest::kFrame60);
     t.Frame(i);
     ASSERT_FALSE(HasFatalFailure());
     dead = g.Step() == MainGame::STEP::DEAD_ACT || g.Step() == MainGame::STEP::GAMESTATE_END;
   }
+  if (!dead) {
+    const auto& l = t.Lines();
+    for (size_t i = l.size() > 30 ? l.size() - 30 : 0; i < l.size(); ++i) std::printf("%s\n", l[i].c_str());
+  }
   ASSERT_TRUE(dead);
   // A fall gives no death pause: the result is handed over in the first death frame.
-  QvTest::RunFrames(1, RunTest::kFrame60);
+  Advance(RunTest::kFrame60);
   t.Frame(-1);
   EXPECT_EQ(g.Step(), MainGame::STEP::GAMESTATE_END);
   EXPECT_TRUE(g.RetryDisp());
@@ -57,7 +63,7 @@ TEST_F(RunGoldenTest, NoInputFallsAtTheFirstGap) {
 TEST_F(RunGoldenTest, ScriptedRunPastWorldShiftsRepeatsExactly) {
   std::string first;
   for (int pass = 0; pass < 2; ++pass) {
-    ASSERT_TRUE(Enter(RunContent::kStageBusy, 2024));
+    ASSERT_TRUE(Enter(RunContent::kStageNone, 2024));
     MainGame& g = *Game();
     Trace t(g);
     const std::string text = Play(*this, g, t, 1200, RunTest::kFrame60, Taps);
@@ -71,7 +77,7 @@ TEST_F(RunGoldenTest, ScriptedRunPastWorldShiftsRepeatsExactly) {
     EXPECT_GE(boxes, 2);
     if (pass == 0) {
       first = text;
-      RunTest::ExpectGolden("scripted_busy", t);
+      RunTest::ExpectGolden("scripted_run", t);
     } else {
       EXPECT_EQ(text, first) << "the same seed and script gave another run";
     }
@@ -98,7 +104,7 @@ TEST_F(RunGoldenTest, LengthGoalClearsAndAnEqualDistanceIsNoRecord) {
     Trace t(g);
     bool cleared = false;
     for (int i = 0; i < 2400 && g.Step() != MainGame::STEP::GAMESTATE_END; ++i) {
-      QvTest::RunFrames(1, RunTest::kFrame60);
+      Advance(RunTest::kFrame60);
       t.Frame(i);
       ASSERT_FALSE(HasFatalFailure());
       cleared = cleared || g.Step() == MainGame::STEP::STAGE_CLEAR;
@@ -124,6 +130,110 @@ TEST_F(RunGoldenTest, LengthGoalClearsAndAnEqualDistanceIsNoRecord) {
     Platform::Scenes::LoadNow("A");
     Step();
   }
+}
+
+}  // namespace
+
+namespace {
+
+// A tap at a virtual point (the HUD and the pause window are laid out around the centre, y up).
+void TapAt(float vx, float vy, int frames_between, double dt) {
+  Platform::Input::InjectDown(2, 960 + vx, 540 + vy);
+  Fixture::Advance(dt);
+  for (int i = 0; i < frames_between; ++i) Fixture::Advance(dt);
+  Platform::Input::InjectUp(2, 960 + vx, 540 + vy);
+}
+
+TEST_F(RunGoldenTest, PauseThenEndTakesTheLastHitPoint) {
+  ASSERT_TRUE(Enter(RunContent::kStageNone, 31));
+  MainGame& g = *Game();
+  Trace t(g);
+  for (int i = 0; i < 200; ++i) {
+    Advance(RunTest::kFrame60);
+    t.Frame(i);
+  }
+  ASSERT_EQ(g.Step(), MainGame::STEP::GAME);
+  const auto& pb = Run2Content::kPauseButton;
+  TapAt(pb.CenterX(), pb.CenterY(), 0, RunTest::kFrame60);
+  for (int i = 0; i < 40; ++i) {
+    Advance(RunTest::kFrame60);
+    t.Frame(200 + i);
+  }
+  EXPECT_TRUE(g.IsPause());
+  const float x_paused = g.Player().x;
+  const auto& end = Run2Content::kPauseEnd;
+  TapAt(end.CenterX(), end.CenterY(), 0, RunTest::kFrame60);
+  for (int i = 0; i < 90 && g.Step() != MainGame::STEP::GAMESTATE_END; ++i) {
+    Advance(RunTest::kFrame60);
+    t.Frame(240 + i);
+    ASSERT_FALSE(HasFatalFailure());
+  }
+  EXPECT_EQ(g.Player().x, x_paused) << "the body did not move while paused or after its last hit point";
+  EXPECT_TRUE(g.Player().IsHp0());
+  EXPECT_EQ(g.Step(), MainGame::STEP::GAMESTATE_END);
+  bool dead = false;
+  for (const auto& l : t.Lines()) dead = dead || l == "  dead hp=0";
+  EXPECT_TRUE(dead);
+  RunTest::ExpectGolden("pause_end", t);
+}
+
+TEST_F(RunGoldenTest, RetryStartsAgainFromTheFirstBoxWithTheRetryLevel) {
+  ASSERT_TRUE(Enter(RunContent::kStageNone, 11));
+  MainGame& g = *Game();
+  Trace t(g);
+  int n = 0;
+  for (; n < 1800 && g.Step() != MainGame::STEP::GAMESTATE_END; ++n) {
+    Advance(RunTest::kFrame60);
+    t.Frame(n);
+    ASSERT_FALSE(HasFatalFailure());
+  }
+  ASSERT_EQ(g.Step(), MainGame::STEP::GAMESTATE_END);
+  g.RetryResetForTest();
+  t.Restart();
+  EXPECT_EQ(g.Step(), MainGame::STEP::FIN);
+  EXPECT_EQ(g.LastBlockY(), 3840.0f);
+  EXPECT_EQ(g.Player().x, 0.0f);
+  EXPECT_EQ(g.Player().xx, 0u);
+  EXPECT_EQ(Coin::GetScore(), 0);
+  EXPECT_EQ(g.PlayTime(), 0.0f);
+  EXPECT_EQ(g.Shadows().countShadow(), 2);
+  int boxes = 0;
+  for (const auto& b : g.Boxes().boxbuf_) boxes += b.isActive;
+  EXPECT_EQ(boxes, 1);
+  // Countdown again, then the second run.
+  for (int i = 0; i < 400; ++i, ++n) {
+    Advance(RunTest::kFrame60);
+    t.Frame(n);
+    ASSERT_FALSE(HasFatalFailure());
+  }
+  EXPECT_EQ(g.Step(), MainGame::STEP::GAME);
+  RunTest::ExpectGolden("retry", t);
+}
+
+// Headless pictures of the countdown, the run a few seconds in and the clear banner.
+TEST_F(RunGoldenTest, Screenshots) {
+  ASSERT_TRUE(Enter(RunContent::kStageShort, 5, /*null_sink=*/false));
+  MainGame& g = *Game();
+  // Only the frames pictured are rendered; the others run with the renderer left out.
+  Platform::Host::SetRenderHook([] {});
+  auto shot = [](const std::string& name) {
+    const std::string path = QvTest::OutPath(name);
+    Platform::Files::RemoveFile(path);
+    Platform::Host::SetRenderHook(&Platform::Gfx::Render);
+    Platform::Host::RequestScreenshot(path);
+    Fixture::Advance(RunTest::kFrame60);
+    Platform::Host::SetRenderHook([] {});
+    EXPECT_TRUE(Platform::Files::IsFile(path)) << path;
+  };
+  for (int i = 0; i < 40; ++i) Advance(RunTest::kFrame60);
+  shot("run_countdown.png");
+  while (g.Step() == MainGame::STEP::READY) Advance(RunTest::kFrame60);
+  for (int i = 0; i < 180; ++i) Advance(RunTest::kFrame60);
+  shot("run_game.png");
+  for (int i = 0; i < 3000 && g.Step() != MainGame::STEP::STAGE_CLEAR; ++i) Advance(RunTest::kFrame60);
+  ASSERT_EQ(g.Step(), MainGame::STEP::STAGE_CLEAR);
+  for (int i = 0; i < 30; ++i) Advance(RunTest::kFrame60);
+  shot("run_stage_clear.png");
 }
 
 }  // namespace

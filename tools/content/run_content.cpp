@@ -77,6 +77,33 @@ std::vector<uint8_t> Ae(const std::vector<Span>& layers, int last) {
   return Qv::AeWriter::Write(m);
 }
 
+// The bonus-coin pop-up on the HUD atlas: a "+" picture and the amount beside it, for 40 frames.
+std::vector<uint8_t> PopAe() {
+  Qv::AeModel m;
+  m.header = "Qv1.21 ";
+  m.last_frame = 39;
+  Qv::AeLayerDef plus = Qv::AeMakeLayer("PopPlus", Qv::AeLayerKind::SPRITE, 0, 39, "PopPlus");
+  plus.W = plus.H = 64;
+  plus.frames.push_back(Qv::AeMake2d(0, 0xFFFFFFFFu, -96, -32, 64, 0, 0, 64));
+  m.layers.push_back(std::move(plus));
+  Qv::AeLayerDef text = Qv::AeMakeLayer("PopText", Qv::AeLayerKind::TEXT, 0, 39);
+  text.W = 200;
+  text.H = 56;
+  text.align = 0;
+  Qv::AeFrameData f;
+  f.Frame = 0;
+  f.Color = Qv::ColorEx(0xFFE060FFu);
+  f.XX = 40;
+  f.XY = 0;
+  f.XZ = 1;
+  f.XW = 1;
+  f.YX = 0.5f;
+  f.YY = 0.5f;
+  text.frames.push_back(f);
+  m.layers.push_back(std::move(text));
+  return Qv::AeWriter::Write(m);
+}
+
 // The stake atlas in the sprite order of AtlasId::Kui.
 std::vector<Sprite> KuiSprites() {
   const char* names[] = {"adcoin",         "adpower",           "arrow",
@@ -211,6 +238,7 @@ std::vector<AF> AssetFiles() {
                  Ae({{"Slime", "slime", small_box, 0, 29}}, 29)});
   out.push_back({Asset::Group::Ae, ae(Id::Ae::SlimeSmall_Die), "SlimeSmall_Die.bytes",
                  Ae({{"SlimeDie", "slime_die", small_box, 0, 29}}, 29)});
+  out.push_back({Asset::Group::Ae, ae(Id::Ae::Pop), "Pop.bytes", PopAe()});
   return out;
 }
 

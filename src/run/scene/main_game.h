@@ -161,6 +161,7 @@ class MainGame : public Qv::BaseScene {
   StageData& Stage() { return *stage_data_; }
   Retry& Result() { return *retry_; }
   Pause& PauseMenu() { return *pause_; }
+  InGameUI& Hud() { return *ingameui_; }
   float CameraNowZ() const { return camera_now_z_; }
   float CameraTargetZ() const { return camera_target_z_; }
   const CameraSetting& CameraSettings() const { return camera_setting_; }

@@ -56,15 +56,9 @@ void RotateSprite(const Qv::Atlas::Texture& tex, float x, float y, float w, floa
 
 void Ae(Qv::AePlayer& ae) {
   ++ae_calls_;
-  if (!null_sink_) {
-    ae.Disp();
-    return;
-  }
-  // Advance without queueing: the player skips its layers' drawing while it is invisible.
-  const bool visible = ae.Visible;
-  ae.Visible = false;
+  // Always a full Disp: the layers place their quads while they draw, and buttons answer touch from
+  // those places. With the null sink the renderer is left out (the caller's render hook), not the player.
   ae.Disp();
-  ae.Visible = visible;
 }
 
 }  // namespace RunDraw

@@ -1,7 +1,9 @@
 #pragma once
 // The run's drawing seam. Drawing advances the game (Ae frames, fly-offs, effects), so it always runs;
-// with the null sink on, nothing is queued for the renderer and every call is only counted. Goldens and
-// benchmarks use it; the game never turns it on.
+// with the null sink on, the run's own sprites are only counted, not queued. Ae players always run
+// their whole Disp (their layers place themselves while drawing, and touch reads those places); a
+// harness that wants no rendering at all also replaces the host's render hook. Goldens and benchmarks
+// use it; the game never turns it on.
 
 #include <cstdint>
 
@@ -29,7 +31,7 @@ void Sprite(const Qv::Atlas::Texture& tex, const Qv::Position4& pos, Qv::ColorEx
 // framework's tables); PLUS when invincible, else NORMAL. A negative h mirrors it vertically.
 void RotateSprite(const Qv::Atlas::Texture& tex, float x, float y, float w, float h, float r, Qv::ColorEx col,
                   bool invincible);
-// One frame of an Ae player: advances it, and draws it unless the null sink is on.
+// One frame of an Ae player: placed, drawn and advanced.
 void Ae(Qv::AePlayer& ae);
 
 }  // namespace RunDraw
