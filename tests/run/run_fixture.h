@@ -96,7 +96,7 @@ class Fixture : public LoaderTest::Fixture {
     RunDraw::SetNullSink(null_sink);
     if (null_sink) Platform::Host::SetRenderHook([] {});
     Qv::SceneManager::LoadScene(MainGame::SCENE_NAME);
-    return Until([this] { return Game() != nullptr && Game()->Step() == MainGame::STEP::READY; }, 60);
+    return Until([this] { return Game() != nullptr && Game()->Step() == MainGame::STEP::READY; });
   }
 
   friend class Driver;
@@ -110,10 +110,12 @@ class Fixture : public LoaderTest::Fixture {
     QvTest::RunFrames(1, dt);
   }
   static void WaitForLoads() {
+    RunTrace::SetMuted(true);
     for (int i = 0; i < 20000 && Loader::System::Loading(); ++i) {
       QvTest::RunFrames(1, 0.0);
       std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
+    RunTrace::SetMuted(false);
   }
 
   // Finger 0 at the screen centre.

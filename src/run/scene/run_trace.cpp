@@ -14,7 +14,9 @@ Sink& TheSink() {
 
 void Attach(Sink sink) { TheSink() = std::move(sink); }
 void Detach() { TheSink() = nullptr; }
-bool On() { return static_cast<bool>(TheSink()); }
+bool muted_ = false;
+bool On() { return !muted_ && static_cast<bool>(TheSink()); }
+void SetMuted(bool muted) { muted_ = muted; }
 
 void Event(const char* fmt, ...) {
   if (!On()) return;
