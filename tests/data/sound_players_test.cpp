@@ -212,27 +212,27 @@ TEST_F(SoundPlayersTest, VoiceEndsUnloadsAndTakesTheNext) {
 // Requests made while a piece is still loading: the last one wins, also when it names the piece that
 // is loading and was given up by a stop or a newer request in between.
 TEST_F(SoundPlayersTest, LastRequestWinsWhileLoading) {
-  // Long clips: the voice does not loop, and the mixer plays in real time however slowly the frames come.
-  constexpr float kFirst = 60.0f, kSecond = 90.0f;
-  sounds_.Put(Group::Bgm, 0, MakeWav(kFirst), "bgm_a", 6);
-  sounds_.Put(Group::Bgm, 1, MakeWav(kSecond), "bgm_b", 6);
-  sounds_.Put(Group::Voice, 0, MakeWav(kFirst), "voice_a", 6);
-  sounds_.Put(Group::Voice, 1, MakeWav(kSecond), "voice_b", 6);
+  // Long clips: they play on the real audio device, and must not end while a loaded machine runs frames.
+  sounds_.Put(Group::Bgm, 0, MakeWav(6.0f), "bgm_a", 6);
+  sounds_.Put(Group::Bgm, 1, MakeWav(8.0f), "bgm_b", 6);
+  sounds_.Put(Group::Voice, 0, MakeWav(6.0f), "voice_a", 6);
+  sounds_.Put(Group::Voice, 1, MakeWav(8.0f), "voice_b", 6);
   struct Case {
     const char* what;
     bool voice;
     std::vector<int> during_load;  // after the first Play(0); -1 stops
-    int64_t heard;                 // samples of what ends up playing
+    int plays;                     // the id that ends up playing
   };
   const Case cases[] = {
-      {"music stopped, asked again", false, {-1, 0}, SamplesOf(kFirst)},
-      {"music replaced, first asked again", false, {1, 0}, SamplesOf(kFirst)},
-      {"music replaced twice", false, {1, 0, 1}, SamplesOf(kSecond)},
-      {"voice stopped, asked again", true, {-1, 0}, SamplesOf(kFirst)},
-      {"voice replaced, first asked again", true, {1, 0}, SamplesOf(kFirst)},
+      {"music stopped, asked again", false, {-1, 0}, 0},
+      {"music replaced, first asked again", false, {1, 0}, 0},
+      {"music replaced twice", false, {1, 0, 1}, 1},
+      {"voice stopped, asked again", true, {-1, 0}, 0},
+      {"voice replaced, first asked again", true, {1, 0}, 0},
   };
   for (const Case& c : cases) {
     SoundSystem::Init();
+    const int group = static_cast<int>(c.voice ? Group::Voice : Group::Bgm);
     auto play = [&](int id) {
       if (c.voice) {
         id < 0 ? VoicePlayer::Stop(0) : VoicePlayer::Play(Id::Voice{id}, 0);
@@ -240,22 +240,22 @@ TEST_F(SoundPlayersTest, LastRequestWinsWhileLoading) {
         id < 0 ? BgmPlayer::Stop(0) : BgmPlayer::Play(Id::Bgm{id}, 0, true);
       }
     };
-    auto playing = [&]() -> Qv::Sound::Player* {
-      auto* p = c.voice ? VoicePlayer::GetPlayer() : BgmPlayer::GetPlayer();
-      const bool state = c.voice ? VoicePlayer::GetState() == VoicePlayer::State::PLAY
-                                 : BgmPlayer::GetState() == BgmPlayer::State::PLAY;
-      return state && p != nullptr && p->Active ? p : nullptr;
+    auto playing = [&] {
+      if (c.voice) return VoicePlayer::GetState() == VoicePlayer::State::PLAY ? VoicePlayer::Playing() : -1;
+      return BgmPlayer::GetState() == BgmPlayer::State::PLAY ? BgmPlayer::Playing() : -1;
     };
     play(0);
     Frame(2);
-    ASSERT_EQ(playing(), nullptr) << c.what;
+    ASSERT_EQ(playing(), -1) << c.what;
     for (const int id : c.during_load) play(id);
-    ASSERT_TRUE(RunUntil([&] { return playing() != nullptr; })) << c.what;
-    EXPECT_EQ(Samples(playing()->Source().Clip()), c.heard) << c.what;
-    // And it stays the one that plays: nothing else is still queued behind it.
+    ASSERT_TRUE(RunUntil([&] { return playing() != -1; })) << c.what;
+    EXPECT_EQ(playing(), c.plays) << c.what;
+    ASSERT_FALSE(sounds_.read_log.empty());
+    EXPECT_EQ(sounds_.read_log.back(), std::make_pair(group, c.plays)) << c.what;
+    // Nothing else is still queued behind it.
+    const size_t reads = sounds_.read_log.size();
     Frame(20);
-    ASSERT_NE(playing(), nullptr) << c.what;
-    EXPECT_EQ(Samples(playing()->Source().Clip()), c.heard) << c.what;
+    EXPECT_EQ(sounds_.read_log.size(), reads) << c.what;
     SoundSystem::OnDestroy();
   }
 }

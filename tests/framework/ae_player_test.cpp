@@ -11,6 +11,7 @@
 #include "framework/core/sys.h"
 #include "framework/core/task.h"
 #include "platform/host/routine.h"
+#include "support/wait.h"
 
 namespace Qv {
 namespace {
@@ -273,14 +274,11 @@ TEST(AePlayerLoad, BadFileFailsAndSaysWhy) {
   EXPECT_FALSE(p->Active);
 }
 
-// Runs routines until `done` or a generous frame budget (a worker may lag a few frames).
+// Runs routines until `done`; the worker's lag depends on the machine, so a generous wall-clock bound.
 template <class F>
 bool PumpUntil(F done) {
-  for (int i = 0; i < 2000 && !done(); ++i) {
-    Platform::ResumeRoutines();
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  return done();
+  return QvTest::StepUntil(
+             done, [] { Platform::ResumeRoutines(); }, std::chrono::milliseconds(1)) >= 0;
 }
 
 TEST(AePlayerLoad, AsyncLoadPublishesReadyOrFailure) {

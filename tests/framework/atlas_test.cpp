@@ -18,6 +18,7 @@
 #include "platform/io/thread_pool.h"
 #include "render_fixture.h"
 #include "support/log_capture.h"
+#include "support/wait.h"
 
 namespace {
 
@@ -285,13 +286,11 @@ TEST_F(AtlasTest, DeletedAtlasTexturesGoWhenNothingDrawsThem) {
 
 class AtlasAsyncTest : public AtlasTest {
  protected:
-  // Runs frames' routine passes until `done` or a generous bound.
+  // Runs frames' routine passes until `done`; the work is on the pool, so a generous wall-clock bound.
   template <class F>
   void Pump(F done) {
-    for (int i = 0; i < 5000 && !done(); ++i) {
-      Platform::ResumeRoutines();
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    QvTest::StepUntil(
+        done, [] { Platform::ResumeRoutines(); }, std::chrono::milliseconds(1));
   }
 };
 

@@ -10,6 +10,7 @@
 #include "platform/host/clock.h"
 #include "support/headless.h"
 #include "support/audio_capture.h"
+#include "support/wait.h"
 
 namespace {
 
@@ -241,10 +242,8 @@ TEST_F(SoundTest, FinishedSoundClearsActive) {
   Sound::Player* p = Se::Play(blip, 10, 1.0f, false);
   ASSERT_NE(p, nullptr);
   Frame(1.0 / 60.0);
-  for (int i = 0; i < 400 && p->Active; ++i) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    Frame(1.0 / 60.0);
-  }
+  // The audio thread plays it out: a generous wall-clock bound.
+  QvTest::StepUntil([p] { return !p->Active; }, [this] { Frame(1.0 / 60.0); }, std::chrono::milliseconds(5));
   EXPECT_FALSE(p->Active);
   EXPECT_EQ(Se::GetPlayer(255), Se::Item(0));
 }
@@ -273,8 +272,13 @@ TEST_F(SoundTest, PlayingDataFollowsTheSource) {
   p->GetPlayingData(data);
   EXPECT_TRUE(std::all_of(data.begin(), data.end(), [](float v) { return v == 0.0f; }));
   Bgm::Play(clip_, true);
-  std::this_thread::sleep_for(std::chrono::milliseconds(60));
-  p->GetPlayingData(data);
+  // Until the audio thread has mixed some of it (a generous wall-clock bound).
+  QvTest::StepUntil(
+      [&] {
+        p->GetPlayingData(data);
+        return std::any_of(data.begin(), data.end(), [](float v) { return v != 0.0f; });
+      },
+      [] {}, std::chrono::milliseconds(5));
   EXPECT_TRUE(std::any_of(data.begin(), data.end(), [](float v) { return v != 0.0f; }));
   p->SetPosition({1.0f, 2.0f, 3.0f});
   EXPECT_EQ(Se::Item(0)->Position(), (Platform::Vector3{1.0f, 2.0f, 3.0f}));

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "support/audio_capture.h"
+#include "support/wait.h"
 
 namespace {
 
@@ -100,7 +101,7 @@ TEST(AudioSourceTest, PlayEndsByItselfUnlessLooping) {
   once.Play();
   loop.Play();
   EXPECT_TRUE(once.IsPlaying());
-  for (int i = 0; i < 400 && once.IsPlaying(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  QvTest::StepUntil([&] { return !once.IsPlaying(); }, [] {}, std::chrono::milliseconds(5));
   EXPECT_FALSE(once.IsPlaying());
   EXPECT_TRUE(loop.IsPlaying());
   loop.Pause();

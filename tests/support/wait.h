@@ -1,9 +1,10 @@
 #pragma once
 // How long a test may wait on what the game's manual clock does not drive: replies from real sockets and
-// work on other threads (the pool, a loopback server). Those waits are bounded in wall time, generously,
-// and the bound is stretched in sanitizer builds, which run several times slower; the bound only keeps a
-// broken build from hanging, so it never decides a result on a busy machine. What the game itself does
-// is waited for by counting frames of its manual clock, never by wall time.
+// work on other threads (the pool, a loopback server, the audio device). Those waits are bounded in wall
+// time and in steps, both generously, and the wall-clock bound is stretched in sanitizer builds, which
+// run several times slower; the bounds only keep a broken build from hanging, so they never decide a
+// result on a busy machine. What the game itself does is waited for by counting frames of its manual
+// clock, never by wall time.
 
 #include <chrono>
 #include <thread>
@@ -38,16 +39,20 @@ class SocketWait {
   std::chrono::steady_clock::time_point end_;
 };
 
-// Runs `step` (one frame, or one poll) until `pred` holds, for work that other threads or sockets do:
-// how many frames that takes depends on the machine, so only the wall-clock bound ends the wait. A
-// short pause after each step lets those threads run. Returns the steps run, or -1 when pred never held.
+// Runs `step` (one frame, or one poll) until `pred` holds, for work that other threads or sockets do as
+// well as the frames: how many frames it takes, and how long each frame takes, depend on the machine. The
+// wait gives up only when both bounds have passed, the wall-clock one and `min_steps` steps, so neither a
+// slow socket on a quick machine nor slow frames on a loaded one end it early. A short pause after each
+// step lets the other threads run. Returns the steps run, or -1 when pred never held.
+inline constexpr int kMinWaitSteps = 20000;
+
 template <class Pred, class Step>
 int StepUntil(Pred&& pred, Step&& step, std::chrono::microseconds pause = std::chrono::microseconds(300),
-              int seconds = kSocketWaitSeconds) {
+              int min_steps = kMinWaitSteps, int seconds = kSocketWaitSeconds) {
   const SocketWait wait(seconds);
   for (int steps = 0;; ++steps) {
     if (pred()) return steps;
-    if (wait.Expired()) return -1;
+    if (steps >= min_steps && wait.Expired()) return -1;
     step();
     if (pause.count() > 0) std::this_thread::sleep_for(pause);
   }
