@@ -34,6 +34,7 @@
 #include "platform/device/store_page.h"
 #include "support/headless.h"
 #include "tools/content/app_boot_content.h"
+#include "tools/content/app_restart_content.h"
 #include "tools/content/loader_content.h"
 #include "tools/content/ui_content.h"
 #include "support/wait.h"
@@ -54,6 +55,7 @@ inline bool WritePackage(std::string* error) {
   namespace fs = std::filesystem;
   if (!AppBootContent::WritePackage(PackageRoot(), error) || !UiContent::WritePackage(PackageRoot(), error))
     return false;
+  if (!AppRestartContent::WritePackage(PackageRoot(), error)) return false;
   if (!LoaderContent::WritePackage(PackageRoot())) {
     *error = "loader package";
     return false;
@@ -166,9 +168,12 @@ class Fixture : public ::testing::Test {
   }
 
   // A tap on the one-button window's button: virtual pixels, origin at the centre, y up.
-  void TapOk() {
-    const UiContent::Box& b = UiContent::kButtonOk;
-    const float x = b.CenterX() + 960.0f, y = b.CenterY() + 540.0f;
+  void TapOk() { Tap(UiContent::kButtonOk); }
+  // The box is in virtual pixels of the 1920 x 1080 screen; the touch lands in physical pixels.
+  void Tap(const UiContent::Box& b) {
+    const float sx = static_cast<float>(Platform::Host::ScreenWidth()) / 1920.0f;
+    const float sy = static_cast<float>(Platform::Host::ScreenHeight()) / 1080.0f;
+    const float x = (b.CenterX() + 960.0f) * sx, y = (b.CenterY() + 540.0f) * sy;
     Platform::Input::InjectDown(1, x, y);
     Frame();
     Platform::Input::InjectUp(1, x, y);

@@ -20,6 +20,8 @@
 #include "framework/input/touch.h"
 #include "platform/io/files.h"
 #include "platform/input/input.h"
+#include "platform/host/object.h"
+#include "platform/host/scenes.h"
 #include "support/headless.h"
 #include "tools/content/loader_content.h"
 #include "tools/content/ui_content.h"
@@ -183,6 +185,9 @@ class GameRestartTest : public ::testing::Test {
     Qv::Graphic::CreateLayer(Qv::Layer::LOADER, 99, 0, true);
     ASSERT_TRUE(UserText::Init());
     Popup::System::Init();
+    // The client asks for the restart scene by name; the game registers it in a layer above this one,
+    // and the scene manager refuses names nobody registered.
+    Platform::Scenes::Register("Restart", [] { Platform::GameObject::Create("Restart"); });
     Platform::Preferences::SetPathForTest(Platform::Files::PersistentDataPath() + "/net_prefs_restart.json");
     NetTest::Server::Get().Reset();
     Network::ServerAddress::SetApiUrlForTest(NetTest::Server::Get().Base());

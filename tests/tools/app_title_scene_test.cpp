@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "app/restart/restart.h"
 #include "app/title/login.h"
 #include "app/title/login_panels.h"
 #include "app/title/title.h"
@@ -79,19 +80,19 @@ class AppTitleSceneTest : public E2e::Fixture {
     ASSERT_TRUE(RunUntil([] { return LoaderScreen::Ready(); }));
     PopupWrapper::Init();
     Platform::OpenUrl::ResetForTest();
-    Title::DATA_CLEAR_REQUEST = false;
+    Restart::DATA_CLEAR_FLG = false;
     Qv::Define::RES_VERSION = "7";
     RegisterTitleScene();
-    for (const char* other : {"Home", "FullInstall", "Restart"}) {
-      Platform::Scenes::Register(other, [other] { Platform::GameObject::Create(other); });
-    }
+    App::RegisterRestartScenes();
+    // The login leads to "Home"; until that scene exists a bare scene of the name stands in for it.
+    if (!Platform::Scenes::Exists("Home")) Platform::Scenes::Register("Home", [] { Platform::GameObject::Create("Home"); });
   }
   void TearDown() override {
     PopupWrapper::OnDestroy();
     LoaderScreen::OnDestory();
     QvTest::ResetWorld();
     Loader::System::OnDestroy();
-    Title::DATA_CLEAR_REQUEST = false;
+    Restart::DATA_CLEAR_FLG = false;
     Platform::OpenUrl::ResetForTest();
     E2e::Fixture::TearDown();
   }
@@ -142,7 +143,7 @@ TEST_F(AppTitleSceneTest, DownloadLeavesForTheFullDownload) {
   EXPECT_EQ(t->NextScene(), "FullInstall");
   EXPECT_FALSE(Visible(t, AeId::Title::TouchScreen));
   EXPECT_TRUE(SceneIs("FullInstall"));
-  EXPECT_FALSE(Title::DATA_CLEAR_REQUEST);
+  EXPECT_FALSE(Restart::DATA_CLEAR_FLG);
 }
 
 TEST_F(AppTitleSceneTest, InquiryOpensThePageAndStaysOnTheTitle) {
@@ -165,13 +166,19 @@ TEST_F(AppTitleSceneTest, CacheClearAsksFirst) {
   Tap(UiContent::kButtonNo);
   ASSERT_TRUE(RunUntil([&] { return t->Step() == Title::STEP::MAIN; }));
   EXPECT_TRUE(Visible(t, AeId::Title::TouchScreen));
-  EXPECT_FALSE(Title::DATA_CLEAR_REQUEST);
+  EXPECT_FALSE(Restart::DATA_CLEAR_FLG);
 
   Tap(AppTitleContent::kTitleCache);
   ASSERT_TRUE(RunUntil([] { return HeadText() == "キャッシュを削除しますか？"; }));
+  const std::string store = Asset::System::StoragePath();
+  ASSERT_TRUE(Platform::Files::IsFile(store + Asset::System::DATA_FILE));
   Tap(UiContent::kButtonYes);
-  EXPECT_TRUE(SceneIs("Restart"));
-  EXPECT_TRUE(Title::DATA_CLEAR_REQUEST);
+  // The restart scene took the request: the store is there again, empty.
+  ASSERT_TRUE(RunUntil([] { return Qv::SceneManager::SceneName() == "Restart" && !Restart::DATA_CLEAR_FLG; }));
+  EXPECT_FALSE(Asset::System::Active());
+  EXPECT_FALSE(Platform::Files::IsDirectory(store));
+  EXPECT_EQ(Asset::System::StoragePath(), ServerSetting::StoragePath() + "/data/");
+  EXPECT_TRUE(Platform::Files::IsDirectory(Asset::System::StoragePath()));
 }
 
 TEST_F(AppTitleSceneTest, HiddenTransferButtonDoesNothingOfItsOwn) {

@@ -136,7 +136,10 @@ TEST_P(E2eFatalResultTest, AFatalResultShowsItsTextAndAsksForTheRestart) {
   EXPECT_EQ(win->Text(), GetParam().text());
   EXPECT_EQ(win->Button(), UserText::OK());
   Tap(UiContent::kButtonOk);
-  ASSERT_TRUE(RunUntil([] { return Qv::SceneManager::SceneName() == "Restart"; }));
+  // The game's restart scene runs (it drops the user data the relogin below makes again).
+  ASSERT_TRUE(RunUntil([] {
+    return Qv::SceneManager::SceneName() == "Restart" && Qv::SceneManager::ActiveSceneName() == "Restart";
+  }));
   EXPECT_TRUE(api->Error());
   EXPECT_EQ(ends, 0);
   EXPECT_FALSE(Network::System::Active());

@@ -14,6 +14,7 @@
 #include <string>
 #include <thread>
 
+#include "app/restart/restart.h"
 #include "data/asset/asset_error.h"
 #include "data/asset/asset_system.h"
 #include "data/master/master_data.h"
@@ -38,6 +39,7 @@
 #include "platform/input/input.h"
 #include "platform/io/preferences.h"
 #include "support/headless.h"
+#include "tools/content/app_restart_content.h"
 #include "tools/content/asset_pack_content.h"
 #include "tools/content/banner_content.h"
 #include "tools/content/loader_content.h"
@@ -86,7 +88,8 @@ inline bool WriteContent(std::string* error) {
     return false;
   }
   if (!BannerContent::Write(ContentRoot() + "/banner", error)) return false;
-  if (!UiContent::WritePackage(PackageRoot(), error) || !LoaderContent::WritePackage(PackageRoot()))
+  if (!UiContent::WritePackage(PackageRoot(), error) || !LoaderContent::WritePackage(PackageRoot()) ||
+      !AppRestartContent::WritePackage(PackageRoot(), error))
     return false;
   fs::create_directories(PackageRoot() + "/PkgBytes");
   std::error_code ec;
@@ -112,6 +115,8 @@ class Fixture : public ::testing::Test {
     Qv::Touch::Reset();
     Qv::Touch::Enable = true;
     Network::Wire::RegisterDefaultResolver();
+    // The game's own restart scene, which the client's fatal answers lead to.
+    App::RegisterRestartScenes();
 
     DevServer::Options options;
     options.port = 0;

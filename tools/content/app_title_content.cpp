@@ -1,6 +1,7 @@
 #include "tools/content/app_title_content.h"
 
 #include <array>
+#include <span>
 #include <string>
 #include <utility>
 
@@ -19,11 +20,6 @@ using Qv::AeLayerKind;
 using Qv::AeModel;
 
 constexpr int kCell = 4;
-
-struct Picture {
-  const char* name;
-  std::array<uint8_t, 4> argb;
-};
 
 // In the sprite order of the shipped atlas (AtlasId::Title).
 constexpr std::array<Picture, 19> kPictures = {{
@@ -48,7 +44,7 @@ constexpr std::array<Picture, 19> kPictures = {{
     {"Win", {230, 20, 30, 60}},
 }};
 
-constexpr int kPanelLast = 3 * kPanelMarkerFrames - 1;
+}  // namespace
 
 AeLayerDef Still(const std::string& name, AeLayerKind kind, const std::string& sprite, const Box& b,
                  int last) {
@@ -76,6 +72,10 @@ AeLayerDef Caption(const std::string& name, const Box& b, float size, int last) 
   l.frames.push_back(f);
   return l;
 }
+
+namespace {
+
+constexpr int kPanelLast = 3 * kPanelMarkerFrames - 1;
 
 AeModel NewModel(int last) {
   AeModel m;
@@ -124,21 +124,25 @@ void Field(AeModel& m, const std::string& name, const Box& b) {
 
 }  // namespace
 
-std::vector<uint8_t> TitleAtlas() {
-  const int w = kCell * static_cast<int>(kPictures.size());
+std::vector<uint8_t> FlatAtlas(std::span<const Picture> pictures) {
+  const int w = kCell * static_cast<int>(pictures.size());
   const int h = kCell;
   std::vector<uint8_t> px(static_cast<size_t>(w * h * 4));
   std::vector<Qv::AtlasSpriteRecord> sprites;
-  for (size_t i = 0; i < kPictures.size(); ++i) {
+  for (size_t i = 0; i < pictures.size(); ++i) {
     for (int y = 0; y < h; ++y)
       for (int x = 0; x < kCell; ++x) {
         const size_t at = (static_cast<size_t>(y) * w + i * kCell + x) * 4;
-        for (int c = 0; c < 4; ++c) px[at + c] = kPictures[i].argb[c];
+        for (int c = 0; c < 4; ++c) px[at + c] = pictures[i].argb[c];
       }
-    sprites.push_back(Qv::AtlasWriter::MakeSprite(kPictures[i].name, kCell, kCell, 0, 0, kCell, kCell,
+    sprites.push_back(Qv::AtlasWriter::MakeSprite(pictures[i].name, kCell, kCell, 0, 0, kCell, kCell,
                                                   static_cast<float>(i * kCell), 0, w, h));
   }
   return Qv::AtlasWriter::Write(1, w, h, px, {}, sprites);
+}
+
+std::vector<uint8_t> TitleAtlas() {
+  return FlatAtlas(kPictures);
 }
 
 std::vector<uint8_t> TitleAe() {

@@ -5,9 +5,13 @@
 // addresses through AeId::Title, AeId::UserSetting, AeId::SignUp, AeId::TakeOver, AeId::Output and
 // AtlasId::Title.
 
+#include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
+
+#include "framework/ae/ae_model.h"
 
 #include "tools/content/loader_content.h"
 #include "tools/content/ui_content.h"
@@ -32,6 +36,19 @@ inline constexpr Box kSelectTakeOver{-450, -100, 400, 150};
 inline constexpr Box kSelectSignUp{50, -100, 400, 150};
 inline constexpr Box kFieldUpper{-400, 100, 800, 100};   // UserName, UserId, Password1
 inline constexpr Box kFieldLower{-400, -100, 800, 100};  // Password, Password2
+
+// A flat-colour picture of a placeholder atlas.
+struct Picture {
+  const char* name;
+  std::array<uint8_t, 4> argb;
+};
+// One small cell per picture, sprites in the given order.
+std::vector<uint8_t> FlatAtlas(std::span<const Picture> pictures);
+// A layer showing `sprite` over the box for frames 0 to last.
+Qv::AeLayerDef Still(const std::string& name, Qv::AeLayerKind kind, const std::string& sprite, const Box& b,
+                     int last);
+// A centred text layer over the box, `size` tall, for frames 0 to last.
+Qv::AeLayerDef Caption(const std::string& name, const Box& b, float size, int last);
 
 std::vector<uint8_t> TitleAtlas();
 std::vector<uint8_t> TitleAe();

@@ -11,6 +11,7 @@
 #include "platform/io/files.h"
 #include "tools/content/app_boot_content.h"
 #include "tools/content/app_entry_content.h"
+#include "tools/content/app_restart_content.h"
 #include "tools/content/app_title_content.h"
 #include "tools/content/asset_pack_content.h"
 #include "tools/content/banner_content.h"
@@ -35,6 +36,10 @@ bool WritePackage(const std::string& dir) {
     return false;
   }
   if (!ParticleContent::WritePackage(dir, &error)) {
+    std::fprintf(stderr, "package: %s\n", error.c_str());
+    return false;
+  }
+  if (!AppRestartContent::WritePackage(dir, &error)) {
     std::fprintf(stderr, "package: %s\n", error.c_str());
     return false;
   }

@@ -1,5 +1,6 @@
 #include "app/start/scenes.h"
 
+#include "app/restart/restart.h"
 #include "app/start/game_start.h"
 #include "app/title/title.h"
 #include "platform/host/object.h"
@@ -14,6 +15,7 @@ void RegisterScenes() {
                              [] { Platform::GameObject::Create(START_SCENE)->AddComponent<GameStart>(); });
   RegisterTitleScene();
   RegisterMainGameScene();
+  RegisterRestartScenes();
 }
 
 }  // namespace App

@@ -1,5 +1,6 @@
 #include "app/title/title.h"
 
+#include "app/restart/restart.h"
 #include "app/title/inquiry.h"
 #include "app/title/login.h"
 #include "app/title/login_panels.h"
@@ -172,7 +173,7 @@ void Title::StepMain() {
         },
         [this] {
           Decision();
-          DATA_CLEAR_REQUEST = true;
+          Restart::DATA_CLEAR_FLG = true;
           Leave("Restart");
         },
         UserText::NO(), UserText::YES());

@@ -36,10 +36,6 @@ class Title : public Qv::BaseScene {
     FADE_OUT = 7,
   };
 
-  // Set by the cache clear before the title loads "Restart": that scene deletes the asset storage when
-  // it finds the flag set, and clears it.
-  static inline bool DATA_CLEAR_REQUEST = false;
-
   void Start() override;
   void UpdateMain() override;
   void OnDestroy() override;

@@ -4,6 +4,7 @@
 #include "framework/draw/graphic.h"
 #include "framework/core/memory.h"
 #include "framework/core/task.h"
+#include "framework/debug/qv_debug.h"
 #include "platform/host/object.h"
 #include "platform/host/scenes.h"
 
@@ -31,6 +32,11 @@ void SceneManager::OnDestroy() {
 }
 
 void SceneManager::LoadScene(std::string_view name) {
+  // A name the game never registered would stop the running scene for a scene that never comes.
+  if (!Platform::Scenes::Exists(name)) {
+    QvDebug::LogError("scene '" + std::string(name) + "' is not registered; the current scene goes on");
+    return;
+  }
   Platform::Scenes::LoadAsync(name);
   old_name_ = name_;
   name_ = std::string(name);

@@ -1,0 +1,380 @@
+// The restart and full-download scenes through the game's own entry against the development server:
+// a fatal server answer restarts and keeps the packs, the cache clear restarts and downloads them
+// again, the full download fetches every missing item and returns to the title, and many restarts in
+// one process leave nothing behind.
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <memory>
+#include <set>
+#include <string>
+
+#include "app/restart/full_install.h"
+#include "app/restart/restart.h"
+#include "app/start/game_start.h"
+#include "app/start/scenes.h"
+#include "app/start/start_up.h"
+#include "app/startup_fixture.h"
+#include "app/start/user_entry.h"
+#include "app/title/login_panels.h"
+#include "app/title/title.h"
+#include "data/asset/asset_all_download.h"
+#include "data/asset/asset_installer.h"
+#include "data/asset/asset_reader.h"
+#include "data/asset/asset_system.h"
+#include "data/master/master_data.h"
+#include "data/settings/config.h"
+#include "data/ids/ae_id.h"
+#include "framework/ae/ae_layer.h"
+#include "framework/ae/ae_layer_gauge.h"
+#include "framework/ae/ae_player.h"
+#include "framework/core/scene_manager.h"
+#include "framework/core/task.h"
+#include "net/client/web_utility.h"
+#include "platform/gfx/texture.h"
+#include "platform/host/object.h"
+#include "platform/host/scenes.h"
+#include "platform/io/http.h"
+#include "tools/content/app_title_content.h"
+#include "tools/content/asset_pack_content.h"
+#include "tools/content/master_content.h"
+#include "tools/dev_server/dev_server.h"
+#include "tools/dev_server/handlers.h"
+
+namespace {
+
+constexpr const char* kResourceVersion = "7";
+constexpr const char* kMasterVersion = "3";
+constexpr const char* kVersion = "sys/check_version";
+
+std::string ContentRoot() {
+  return StartupTest::Root() + "/restart_server";
+}
+
+bool WriteServerContent(std::string* error) {
+  static bool written = false;
+  if (written) return true;
+  AssetPackContent::Pack pack;
+  for (const auto& files : {LoaderContent::AssetFiles(), AppTitleContent::AssetFiles()}) {
+    for (const auto& f : files) pack.groups[static_cast<size_t>(f.group)].push_back({f.name, f.bytes, f.id});
+  }
+  if (!AssetPackContent::WritePack(pack, ContentRoot() + "/resource/" + kResourceVersion + "/Android", error))
+    return false;
+  const std::string master_dir = ContentRoot() + "/master/" + kMasterVersion;
+  const std::vector<uint8_t> master = MasterContent::BuildFile(false);
+  if (!Platform::Files::CreateDirectories(master_dir) ||
+      !Platform::Files::AtomicWrite(master_dir + "/" + MasterData::MASTER_DATA_FILE,
+                                    std::span<const uint8_t>(master))) {
+    *error = "cannot write " + master_dir;
+    return false;
+  }
+  written = Platform::Files::CreateDirectories(ContentRoot() + "/banner");
+  return written;
+}
+
+// Items of the active list that hold bytes, and how many of them the store has.
+struct Items {
+  int listed = 0;
+  int installed = 0;
+  int64_t missing_bytes = 0;
+};
+Items CountItems() {
+  Items n;
+  for (int g = 0; g < Asset::GROUP_SIZE; ++g) {
+    for (const Asset::Item& item : Asset::System::GetItemGroup(static_cast<Asset::Group>(g))) {
+      if (item.Size <= 0) continue;
+      ++n.listed;
+      if (Asset::Installer::Check(item.Index))
+        ++n.installed;
+      else
+        n.missing_bytes += item.Size;
+    }
+  }
+  return n;
+}
+
+// Resident memory of this process in KiB.
+long ResidentKiB() {
+  long pages_total = 0, pages_resident = 0;
+  FILE* f = std::fopen("/proc/self/statm", "r");
+  if (f == nullptr) return -1;
+  const int read = std::fscanf(f, "%ld %ld", &pages_total, &pages_resident);
+  std::fclose(f);
+  return read == 2 ? pages_resident * (sysconf(_SC_PAGESIZE) / 1024) : -1;
+}
+
+class AppRestartTest : public StartupTest::Fixture {
+ protected:
+  void SetUp() override {
+    custom_entry_ = true;
+    StartupTest::Fixture::SetUp();
+    if (HasFatalFailure()) return;
+    std::string error;
+    ASSERT_TRUE(WriteServerContent(&error)) << error;
+    // Every test starts on a phone that has downloaded nothing.
+    Platform::Files::RemoveTree(ServerSetting::StoragePath() + "/data");
+    DevServer::Options o;
+    o.port = 0;
+    o.content_root = ContentRoot();
+    o.resource_version = kResourceVersion;
+    o.master_version = kMasterVersion;
+    server_ = std::make_unique<DevServer::Server>(o);
+    DevServer::RegisterAll(*server_);
+    ASSERT_TRUE(server_->Start()) << server_->Error();
+    const std::string base = server_->BaseUrl();
+    setenv("UNKAI_API_URL", base.c_str(), 1);
+    setenv("UNKAI_RESOURCE_URL", (base + "resource/").c_str(), 1);
+    setenv("UNKAI_MASTERDATA_URL", (base + "master/").c_str(), 1);
+    setenv("UNKAI_SERVER_ENV", "PERSONAL", 1);
+    yield_per_frame_ = true;
+    // A small screen keeps the thousands of frames of these boots cheap to draw (the game's layout is
+    // virtual; taps are scaled to it).
+    Platform::Host::SetScreenSize(320, 180);
+    Restart::DATA_CLEAR_FLG = false;
+    App::RegisterScenes();
+    RegisterStillToBuild();
+    Platform::Scenes::LoadNow(App::START_SCENE);
+    UserEntry::Install();
+    Qv::Sys::Create();
+  }
+
+  void TearDown() override {
+    StartUp::ResetForTest();
+    QvTest::ResetWorld();
+    Qv::Sys::SetEntry({});
+    WebUtility::ConnectClear();
+    Platform::Http::Shutdown();
+    if (server_) server_->Stop();
+    for (const char* v : {"UNKAI_API_URL", "UNKAI_RESOURCE_URL", "UNKAI_MASTERDATA_URL", "UNKAI_SERVER_ENV"})
+      unsetenv(v);
+    Restart::DATA_CLEAR_FLG = false;
+    Platform::Host::SetScreenSize(1920, 1080);
+    StartupTest::Fixture::TearDown();
+  }
+
+  // The login leads to "Home"; until that scene exists a bare scene of the name stands in for it.
+  static void RegisterStillToBuild() {
+    if (!Platform::Scenes::Exists("Home")) Platform::Scenes::Register("Home", [] { Platform::GameObject::Create("Home"); });
+  }
+
+  static Title* CurrentTitle() {
+    if (Qv::SceneManager::ActiveSceneName() != Title::SCENE_NAME) return nullptr;
+    auto* root = Platform::ObjectWorld::FindByPath(Title::SCENE_NAME);
+    return root ? root->GetComponent<Title>() : nullptr;
+  }
+  static FullInstall* CurrentFullInstall() {
+    if (Qv::SceneManager::ActiveSceneName() != FullInstall::SCENE_NAME) return nullptr;
+    auto* root = Platform::ObjectWorld::FindByPath(FullInstall::SCENE_NAME);
+    return root ? root->GetComponent<FullInstall>() : nullptr;
+  }
+
+  // Frames until the title takes taps.
+  bool UntilTitle() {
+    return RunUntil(
+        [] {
+          Title* t = CurrentTitle();
+          return t != nullptr && t->Step() == Title::STEP::MAIN;
+        },
+        6000);
+  }
+
+  // The two-button window at the head of the queue, once it takes taps.
+  static std::shared_ptr<Popup::TwoWindow> OpenTwoWindow() {
+    auto win = std::dynamic_pointer_cast<Popup::TwoWindow>(Popup::System::Head());
+    if (!win || win->GetState() != Popup::OneWindow::State::MAIN) return nullptr;
+    return win;
+  }
+
+  // Runs frames until the restart scene has handed over to the boot scene.
+  bool UntilRestarted() {
+    return RunUntil(
+        [] {
+          return Qv::SceneManager::SceneName() == Restart::SCENE_NAME &&
+                 Qv::SceneManager::ActiveSceneName() == App::START_SCENE;
+        },
+        600);
+  }
+
+  std::unique_ptr<DevServer::Server> server_;
+};
+
+TEST_F(AppRestartTest, FatalServerAnswerRestartsTheStartUpAndKeepsThePacks) {
+  ASSERT_TRUE(UntilTitle());
+  const Items before = CountItems();
+  ASSERT_GT(before.installed, 0);
+  EXPECT_EQ(server_->Calls(kVersion), 1);
+
+  // A login hash that names no account: the user-error window, then the restart.
+  Platform::Preferences::SetString(Config::USER_ID_KEY, "0123456789abcdef0123456789abcdef");
+  Tap({-100, -100, 200, 200});
+  ASSERT_TRUE(RunUntil([] { return OpenWindow() != nullptr; }, 1200));
+  EXPECT_EQ(OpenWindow()->Text(), UserText::WEB_USER_ERROR_TEXT());
+  TapOk();
+  ASSERT_TRUE(UntilRestarted());
+  EXPECT_FALSE(UserEntry::Ready);
+  EXPECT_EQ(Popup::System::QueuedCount(), 0);
+
+  // The whole start-up again, on the store as it was.
+  ASSERT_TRUE(RunUntil([] { return Asset::System::Active(); }, 1200));
+  EXPECT_EQ(CountItems().installed, before.installed);
+  ASSERT_TRUE(UntilTitle());
+  EXPECT_EQ(server_->Calls(kVersion), 2);
+  EXPECT_TRUE(UserEntry::Ready);
+  EXPECT_EQ(CountItems().installed, before.installed);
+}
+
+TEST_F(AppRestartTest, CacheClearDeletesThePacksAndTheStartUpFetchesThemAgain) {
+  ASSERT_TRUE(UntilTitle());
+  const Items before = CountItems();
+  ASSERT_GT(before.installed, 0);
+  const std::string store = Asset::System::StoragePath();
+  ASSERT_TRUE(Platform::Files::IsFile(store + Asset::System::DATA_FILE));
+
+  Tap(AppTitleContent::kTitleCache);
+  ASSERT_TRUE(RunUntil([] { return OpenTwoWindow() != nullptr; }, 600));
+  Tap(UiContent::kButtonYes);
+  ASSERT_TRUE(UntilRestarted());
+  // The store is there again, empty, before the boot scene runs the start-up.
+  EXPECT_FALSE(Restart::DATA_CLEAR_FLG);
+  EXPECT_TRUE(Platform::Files::IsDirectory(store));
+  EXPECT_FALSE(Platform::Files::IsFile(store + Asset::System::DATA_FILE));
+  EXPECT_FALSE(Platform::Files::IsFile(store + Asset::System::LIST_FILE));
+  EXPECT_EQ(Asset::Reader::Manager::Count(), 0);
+
+  ASSERT_TRUE(RunUntil([] { return Asset::System::Active(); }, 1200));
+  EXPECT_EQ(CountItems().installed, 0);
+  ASSERT_TRUE(UntilTitle());
+  EXPECT_EQ(CountItems().installed, before.installed);
+}
+
+TEST_F(AppRestartTest, FullDownloadFetchesEveryMissingItemAndReturnsToTheTitle) {
+  ASSERT_TRUE(UntilTitle());
+  const Items before = CountItems();
+  ASSERT_GT(before.listed, before.installed) << "the title leaves items to fetch";
+
+  Tap(AppTitleContent::kTitleDownload);
+  ASSERT_TRUE(RunUntil([] { return OpenTwoWindow() != nullptr; }, 600));
+  FullInstall* scene = CurrentFullInstall();
+  ASSERT_NE(scene, nullptr);
+  EXPECT_EQ(OpenTwoWindow()->Text(),
+            LoginText::Format(UserText::FULLINSTALL_CONFIRM(), FullInstall::SizeText(before.missing_bytes)));
+  EXPECT_NE(OpenTwoWindow()->Text().find(FullInstall::SizeText(before.missing_bytes)), std::string::npos);
+  const int missing = before.listed - before.installed;
+  ASSERT_TRUE(scene->Ae() && scene->Ae()->Ready());
+  EXPECT_EQ(scene->Ae()->Item(AeId::Download::Count)->String(), FullInstall::CountText(0, missing));
+  EXPECT_EQ(scene->Ae()->Item(AeId::Download::Comment)->String(), UserText::FULLINSTALL_LOADING());
+  ASSERT_NE(scene->Gauge(), nullptr);
+  EXPECT_EQ(scene->Gauge(), scene->Ae()->Item(AeId::Download::bar));
+  EXPECT_FLOAT_EQ(scene->Gauge()->Rate(), 0.0f);
+  EXPECT_FALSE(StartupTest::ScreenSaverAllowed());
+
+  Tap(UiContent::kButtonYes);
+  // The count and the bar follow the pass item by item.
+  std::set<std::string> counts;
+  ASSERT_TRUE(RunUntil(
+      [&] {
+        FullInstall* s = CurrentFullInstall();
+        if (s == nullptr) return true;
+        if (s->Ae() && s->Ae()->Ready()) counts.insert(s->Ae()->Item(AeId::Download::Count)->String());
+        if (s->Pass() && s->Gauge() && s->Pass()->Max() > 0) {
+          EXPECT_FLOAT_EQ(s->Gauge()->Rate(),
+                          static_cast<float>(s->Pass()->Pos()) / static_cast<float>(s->Pass()->Max()));
+        }
+        if (s->GetState() == FullInstall::State::DOWNLOAD) {
+          EXPECT_FALSE(StartupTest::ScreenSaverAllowed());
+        }
+        return false;
+      },
+      3000));
+  EXPECT_TRUE(counts.count(FullInstall::CountText(missing, missing)));
+  EXPECT_GE(counts.size(), 3u) << "the count moved while the items came in";
+  ASSERT_TRUE(UntilTitle());
+  const Items after = CountItems();
+  EXPECT_EQ(after.installed, after.listed);
+  EXPECT_TRUE(StartupTest::ScreenSaverAllowed());
+
+  // Nothing missing: straight back to the title without a window.
+  Tap(AppTitleContent::kTitleDownload);
+  bool windowed = false;
+  ASSERT_TRUE(RunUntil(
+      [&] {
+        windowed = windowed || Popup::System::QueuedCount() > 0;
+        return Qv::SceneManager::SceneName() == FullInstall::SCENE_NAME && CurrentTitle() != nullptr;
+      },
+      600));
+  EXPECT_FALSE(windowed);
+}
+
+TEST_F(AppRestartTest, FullDownloadAnsweredNoLeavesEveryPackAsItWas) {
+  ASSERT_TRUE(UntilTitle());
+  const Items before = CountItems();
+  const std::string data = Asset::System::StoragePath() + Asset::System::DATA_FILE;
+  const auto size_before = Platform::Files::FileSize(data);
+  Tap(AppTitleContent::kTitleDownload);
+  ASSERT_TRUE(RunUntil([] { return OpenTwoWindow() != nullptr; }, 600));
+  Tap(UiContent::kButtonNo);
+  ASSERT_TRUE(UntilTitle());
+  EXPECT_EQ(CountItems().installed, before.installed);
+  EXPECT_EQ(Platform::Files::FileSize(data), size_before);
+  EXPECT_TRUE(StartupTest::ScreenSaverAllowed());
+}
+
+// A hundred restarts through the real scene leave the counts of what lives flat.
+TEST_F(AppRestartTest, HundredRestartsLeaveNothingBehind) {
+  struct Census {
+    size_t objects;
+    int tasks;
+    int readers;
+    int textures;
+    int popups;
+  };
+  auto take = [] {
+    return Census{Platform::ObjectWorld::SceneRoots().size() + Platform::ObjectWorld::PersistentRoots().size(),
+                  Qv::Task::Count(), Asset::Reader::Manager::Count(), Platform::Texture::LiveCount(),
+                  Popup::System::QueuedCount()};
+  };
+  ASSERT_TRUE(UntilTitle());
+  Census first{};
+  long rss_first = 0, rss_last = 0;
+  // Longer frames (a slow phone) make the boot's fixed waits cheaper; the logic counts the elapsed
+  // 60 Hz frames whatever the step.
+  auto coarse_until = [this](const std::function<bool()>& pred) {
+    for (int f = 0; f < 2000; ++f) {
+      if (pred()) return true;
+      QvTest::RunFrames(1, 1.0 / 15.0);
+      std::this_thread::sleep_for(std::chrono::microseconds(300));
+    }
+    return pred();
+  };
+  for (int i = 0; i < 100; ++i) {
+    Qv::SceneManager::LoadScene(Restart::SCENE_NAME);
+    ASSERT_TRUE(coarse_until([] {
+      return Qv::SceneManager::SceneName() == Restart::SCENE_NAME &&
+             Qv::SceneManager::ActiveSceneName() == App::START_SCENE;
+    })) << "restart " << i;
+    ASSERT_TRUE(coarse_until([] {
+      Title* t = CurrentTitle();
+      return t != nullptr && t->Step() == Title::STEP::MAIN;
+    })) << "restart " << i;
+    const Census now = take();
+    if (i == 0) {
+      first = now;
+      rss_first = ResidentKiB();
+      continue;
+    }
+    ASSERT_EQ(now.objects, first.objects) << "restart " << i;
+    ASSERT_EQ(now.tasks, first.tasks) << "restart " << i;
+    ASSERT_EQ(now.readers, first.readers) << "restart " << i;
+    ASSERT_EQ(now.textures, first.textures) << "restart " << i;
+    ASSERT_EQ(now.popups, first.popups) << "restart " << i;
+  }
+  rss_last = ResidentKiB();
+  std::printf("resident memory after the first restart %ld KiB, after the hundredth %ld KiB (%+ld KiB)\n",
+              rss_first, rss_last, rss_last - rss_first);
+  EXPECT_LT(rss_last - rss_first, 8 * 1024);
+}
+
+}  // namespace
