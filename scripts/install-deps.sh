@@ -13,6 +13,7 @@ PKGS=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libmcrypt-dev python3 python3-msgpack
   libcpp-httplib-dev libsqlite3-dev libssl-dev
+  libimgui-dev
   libwebkit2gtk-4.1-dev
 )
 

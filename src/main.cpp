@@ -1,7 +1,8 @@
 // Desktop entry: opens the window (offscreen where there is no display) and runs the frame loop.
-//   unkai_run [--frames N] [--screenshot FILE] [--size WxH] [--hidden] [--run STAGE[:CHARA]]
+//   unkai_run [--frames N] [--screenshot FILE] [--size WxH] [--hidden] [--run STAGE[:CHARA]] [--debug-menu]
 // --frames stops after N frames; --screenshot writes the last frame as PNG. --run (development builds)
-// goes from the start-up straight into a run of that stage with that character (master ids).
+// goes from the start-up straight into a run of that stage with that character (master ids);
+// --debug-menu (development builds) boots into the debug menu instead of the boot scene.
 
 #include <SDL2/SDL.h>
 
@@ -12,6 +13,7 @@
 
 #include <algorithm>
 
+#include "app/debug/debug_settings.h"
 #include "app/start/scenes.h"
 #include "app/start/user_entry.h"
 #include "framework/core/sys.h"
@@ -37,6 +39,7 @@ struct Options {
   bool hidden = false;
   int run_stage = 0;  // --run: 0 for none
   int run_chara = 0;
+  bool debug_menu = false;
 };
 
 bool Parse(int argc, char** argv, Options& o) {
@@ -58,6 +61,8 @@ bool Parse(int argc, char** argv, Options& o) {
       if (n < 1 || stage <= 0 || chara < 0) return false;
       o.run_stage = stage;
       o.run_chara = chara;
+    } else if (std::strcmp(a, "--debug-menu") == 0) {
+      o.debug_menu = true;
 #endif
     } else {
       return false;
@@ -114,7 +119,11 @@ int main(int argc, char** argv) {
   }
 
   App::RegisterScenes();
+#if QV_DEVELOP
+  Platform::Scenes::LoadNow(opt.debug_menu ? DebugSettings::SCENE_NAME : App::START_SCENE);
+#else
   Platform::Scenes::LoadNow(App::START_SCENE);
+#endif
   UserEntry::Install();
   Qv::Sys::Create();
 

@@ -1,5 +1,6 @@
 #include "app/start/scenes.h"
 
+#include "app/debug/debug_settings.h"
 #include "app/restart/restart.h"
 #include "app/start/game_start.h"
 #include "app/title/title.h"
@@ -16,6 +17,7 @@ void RegisterScenes() {
   RegisterTitleScene();
   RegisterMainGameScene();
   RegisterRestartScenes();
+  RegisterDebugScenes();  // development builds only
 }
 
 }  // namespace App

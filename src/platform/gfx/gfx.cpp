@@ -523,6 +523,7 @@ void Gfx::RenderAt(int w, int h) {
     s.in_camera = true;
     if (cam->draw_) cam->draw_();
     if (s.mode != Mode::NONE) End();
+    glDisable(GL_SCISSOR_TEST);  // a camera's clip never reaches the next one
     s.in_camera = false;
   }
   glBindVertexArray(0);
@@ -703,6 +704,21 @@ void Gfx::ClearDepth() {
   if (s.recording) s.records.push_back(BatchRecord{BatchKind::CLEAR_DEPTH, nullptr, nullptr, 0, 0});
   // The next SetPass sets the depth mask again.
   s.pass_mat = nullptr;
+}
+
+void Gfx::SetScissor(int x, int y, int w, int h) {
+  State& s = S();
+  if (!s.ready) return;
+  if (s.mode != Mode::NONE) End();
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(x, y, std::max(0, w), std::max(0, h));
+}
+
+void Gfx::ClearScissor() {
+  State& s = S();
+  if (!s.ready) return;
+  if (s.mode != Mode::NONE) End();
+  glDisable(GL_SCISSOR_TEST);
 }
 
 void Gfx::PushMatrix() {

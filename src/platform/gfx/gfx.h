@@ -172,6 +172,10 @@ class Gfx {
   static void DrawMeshNow(const Mesh& mesh, const Matrix4x4& model);
   // Clears the depth buffer to the farthest value; colour untouched.
   static void ClearDepth();
+  // Only pixels inside the rectangle (physical pixels, origin bottom left) are drawn, until
+  // ClearScissor or the end of the camera.
+  static void SetScissor(int x, int y, int w, int h);
+  static void ClearScissor();
   // The camera's view-projection is the current matrix; these save and restore it.
   static void PushMatrix();
   static void PopMatrix();
