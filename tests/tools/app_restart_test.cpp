@@ -31,6 +31,7 @@
 #include "framework/ae/ae_layer.h"
 #include "framework/ae/ae_layer_gauge.h"
 #include "framework/ae/ae_player.h"
+#include "framework/core/define.h"
 #include "framework/core/scene_manager.h"
 #include "framework/core/task.h"
 #include "net/client/web_utility.h"
@@ -320,6 +321,42 @@ TEST_F(AppRestartTest, FullDownloadAnsweredNoLeavesEveryPackAsItWas) {
   EXPECT_EQ(CountItems().installed, before.installed);
   EXPECT_EQ(Platform::Files::FileSize(data), size_before);
   EXPECT_TRUE(StartupTest::ScreenSaverAllowed());
+}
+
+// The title as the development content lays it out and words it (no texts brought by the test).
+TEST_F(AppRestartTest, TitleFromTheDevelopmentContentShowsItsTexts) {
+  Platform::Preferences::SetString(Config::QV_ID_KEY, "QV777");
+  ASSERT_TRUE(UntilTitle());
+  Title* t = CurrentTitle();
+  ASSERT_NE(t, nullptr);
+  using L = AeId::Title;
+  const auto text = [&](int layer) { return t->TitleAe()->Item(layer)->String(); };
+  EXPECT_NE(text(L::AppliText).find(Qv::Define::VERSION), std::string::npos) << text(L::AppliText);
+  EXPECT_NE(text(L::ResourceText).find(kResourceVersion), std::string::npos) << text(L::ResourceText);
+  EXPECT_NE(text(L::UserIDText).find("QV777"), std::string::npos) << text(L::UserIDText);
+  for (int layer : {L::AppliText, L::ResourceText, L::UserIDText}) {
+    EXPECT_EQ(text(layer).find('{'), std::string::npos) << text(layer);
+  }
+  // The account screens' texts that carry values have their places for them.
+  struct Row {
+    Id::SYSTEM_TEXT id;
+    const char* places[2];
+  };
+  const Row rows[] = {
+      {Id::SYSTEM_TEXT::TITLE_INHERIT_ID_DISP, {"{0}", nullptr}},
+      {Id::SYSTEM_TEXT::INHERIT_CREATE_ID_CREATE, {"{0}", "{1}"}},
+      {Id::SYSTEM_TEXT::USER_CREATE_USERNAME_CONFIRM, {"{0}", nullptr}},
+      {Id::SYSTEM_TEXT::USER_CREATE_INHERIT_CONFIRM, {"{0}", nullptr}},
+  };
+  for (const Row& r : rows) {
+    for (const char* p : r.places) {
+      if (p == nullptr) continue;
+      EXPECT_NE(LoginText::Get(r.id).find(p), std::string::npos) << static_cast<int>(r.id);
+    }
+  }
+  const std::string issued = LoginText::Format(LoginText::Get(Id::SYSTEM_TEXT::INHERIT_CREATE_ID_CREATE), "QV1", "pw9");
+  EXPECT_NE(issued.find("QV1"), std::string::npos);
+  EXPECT_NE(issued.find("pw9"), std::string::npos);
 }
 
 // A hundred restarts through the real scene leave the counts of what lives flat.

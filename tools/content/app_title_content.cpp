@@ -196,6 +196,30 @@ std::vector<uint8_t> OutputAe() {
   return Qv::AeWriter::Write(m);
 }
 
+void ApplyMasterTexts(nlohmann::ordered_json& rows) {
+  struct Row {
+    int id;
+    const char* ja;
+    const char* en;
+  };
+  static constexpr Row kRows[] = {
+      {6, "引き継ぎID：{0}", "Transfer ID: {0}"},
+      {19, "「{0}」でよろしいですか？", "Use the name \"{0}\"?"},
+      {20, "{0}さんのデータを引き継ぎますか？", "Take over the data of {0}?"},
+      {25, "引き継ぎIDを発行しました\nID：{0}\nパスワード：{1}", "The transfer ID has been issued\nID: {0}\nPassword: {1}"},
+  };
+  for (const Row& r : kRows) {
+    bool found = false;
+    for (auto& row : rows) {
+      if (row.value("id", -1) != r.id) continue;
+      row["ja"] = r.ja;
+      row["en"] = r.en;
+      found = true;
+    }
+    if (!found) rows.push_back(nlohmann::ordered_json{{"id", r.id}, {"ja", r.ja}, {"en", r.en}});
+  }
+}
+
 std::vector<LoaderContent::AssetFile> AssetFiles() {
   auto ae = [](Id::Ae id) { return static_cast<int32_t>(id); };
   return {

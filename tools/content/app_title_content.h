@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "framework/ae/ae_model.h"
 
 #include "tools/content/loader_content.h"
@@ -56,6 +58,11 @@ std::vector<uint8_t> UserSettingAe();
 std::vector<uint8_t> SignUpAe();
 std::vector<uint8_t> TakeOverAe();
 std::vector<uint8_t> OutputAe();
+
+// The master texts of the title and account screens with their placeholders ({0}: the transfer id, the
+// name; {0} and {1}: the issued transfer id and password): each row of `rows` (TextSystem: id, ja, en)
+// with one of these ids is replaced, others kept.
+void ApplyMasterTexts(nlohmann::ordered_json& rows);
 
 // The six items for the asset packs (group, slot, file name, bytes).
 std::vector<LoaderContent::AssetFile> AssetFiles();

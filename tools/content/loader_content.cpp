@@ -55,7 +55,7 @@ Qv::AeLayerDef SpriteLayer(std::string name, std::string sprite, float w, float 
   l.W = w;
   l.H = h;
   for (const auto& k : keys)
-    l.frames.push_back(Qv::AeMake2d(static_cast<int32_t>(k[0]), color, k[1], k[2], 1, 0, 0, 1));
+    l.frames.push_back(Qv::AeMake2d(static_cast<int32_t>(k[0]), color, k[1], k[2], w, 0, 0, h));
   return l;
 }
 
@@ -92,10 +92,10 @@ std::vector<uint8_t> LoadScreenAe() {
   constexpr int kLast = 59;
   Qv::AeModel m;
   m.last_frame = kLast;
-  m.layers.push_back(SpriteLayer("Black", "Black", 1920, 1080, kLast, {{0, 0, 0}}));
+  m.layers.push_back(SpriteLayer("Black", "Black", 1920, 1080, kLast, {{0, -960, -540}}));
   const char* letters[] = {"L", "O", "A", "D", "I", "N", "G"};
   for (int i = 0; i < 7; ++i) {
-    const float x = 420.0f + 90.0f * static_cast<float>(i);
+    const float x = 300.0f + 90.0f * static_cast<float>(i);  // the word ends inside the screen
     const int up = (i * 6) % 40;
     m.layers.push_back(SpriteLayer(letters[i], letters[i], 80, 100, kLast,
                                    {{0, x, -420},
@@ -126,7 +126,7 @@ std::vector<uint8_t> ConnectionAe() {
     Qv::AeLayerDef l = Qv::AeMakeLayer(dots[i], Qv::AeLayerKind::SPRITE, 8 * n, kLast, "Moj_Dot");
     l.W = 16;
     l.H = 16;
-    l.frames.push_back(Qv::AeMake2d(8 * n, 0xFFFFFFFFu, x, -480, 1, 0, 0, 1));
+    l.frames.push_back(Qv::AeMake2d(8 * n, 0xFFFFFFFFu, x, -480, l.W, 0, 0, l.H));
     m.layers.push_back(std::move(l));
   }
   m.layers.push_back(SpriteLayer("Moj_Connect", "Moj_Connect", 160, 40, kLast, {{0, 660, -480}}));

@@ -5,6 +5,7 @@
 #include "data/asset/asset_secret_code.h"
 #include "data/master/id_master.h"
 #include "framework/util/gzip.h"
+#include "tools/content/app_title_content.h"
 #include "tools/content/home2_content.h"
 #include "tools/content/run2_content.h"
 #include "tools/content/run_content.h"
@@ -276,6 +277,7 @@ std::string MasterContent::BuildJson(const Options& options) {
   Json& text = root["TextSystem"];
   for (const Text& t : kTexts) text.push_back(Json{{"id", t.id}, {"ja", t.ja}, {"en", t.en}});
   Home2Content::ApplyMasterTexts(text);
+  AppTitleContent::ApplyMasterTexts(text);
   // Larger files carry more text rows (ids above the keys the game names).
   for (int i = 0; i < 100 * (s - 1); ++i) {
     text.push_back(Json{{"id", 10000 + i},

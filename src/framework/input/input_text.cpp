@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "framework/core/define.h"
+#include "framework/draw/graphic.h"
 
 namespace QvUtil {
 namespace {
@@ -268,7 +269,11 @@ void InputText::Gui() {
     CloseWindow();
     return;
   }
+  // Above the panel or popup that opened it: those draw on the loader layer from earlier tasks.
+  const bool over_popups = Qv::Graphic::GetLayer(Qv::Layer::LOADER) != nullptr;
+  if (over_popups) Qv::Graphic::SetLayer(Qv::Layer::LOADER);
   gui_.Emit();
+  if (over_popups) Qv::Graphic::SetLayer(Qv::Layer::MAIN);
 }
 
 }  // namespace QvUtil
