@@ -15,6 +15,7 @@
 #include "app/start/start_up.h"
 #include "app/startup_fixture.h"
 #include "app/start/user_entry.h"
+#include "app/title/title.h"
 #include "data/settings/config.h"
 #include "framework/core/scene_manager.h"
 #include "net/client/web_utility.h"
@@ -112,16 +113,30 @@ class AppDebugMenuTest : public StartupTest::Fixture {
   std::unique_ptr<DevServer::Server> server_;
 };
 
-TEST_F(AppDebugMenuTest, TitleIsReachedAfterTheStartUpWithoutALogin) {
+class AppDebugMenuTitleTest : public AppDebugMenuTest, public ::testing::WithParamInterface<bool> {};
+
+// Through the scene manager or past it: either way the title runs (its steps go on) after the start-up,
+// and no login was made.
+TEST_P(AppDebugMenuTitleTest, TitleIsReachedAfterTheStartUpWithoutALogin) {
+  const bool direct = GetParam();
   ASSERT_TRUE(UntilIdle());
   // The entry started a sequence outside the boot scene; the menu lets it end before its own.
-  Menu()->OnSceneSelectQv("Title");
-  ASSERT_TRUE(RunUntil([] { return Qv::SceneManager::ActiveSceneName() == "Title"; }, 3000));
+  direct ? Menu()->OnSceneSelect("Title") : Menu()->OnSceneSelectQv("Title");
+  ASSERT_TRUE(RunUntil(
+      [] {
+        auto* root = Platform::ObjectWorld::FindByPath(Title::SCENE_NAME);
+        Title* t = root ? root->GetComponent<Title>() : nullptr;
+        return t != nullptr && t->Step() == Title::STEP::MAIN;
+      },
+      3000));
   EXPECT_TRUE(UserEntry::Ready);
   EXPECT_EQ(server_->Calls(Network::ApiLogin::method), 0);
   EXPECT_EQ(server_->Calls("sys/check_version"), 2);
   EXPECT_TRUE(Qv::SceneManager::Active());
 }
+
+INSTANTIATE_TEST_SUITE_P(Loads, AppDebugMenuTitleTest, ::testing::Values(false, true),
+                         [](const auto& info) { return std::string(info.param ? "Direct" : "SceneManager"); });
 
 TEST_F(AppDebugMenuTest, TestAccountThenAnotherSceneAfterALogin) {
   ASSERT_TRUE(UntilIdle());
