@@ -9,6 +9,7 @@
 #include "tools/content/home2_content.h"
 #include "tools/content/run2_content.h"
 #include "tools/content/run_content.h"
+#include "tools/content/home_content.h"
 
 namespace {
 
@@ -370,6 +371,7 @@ std::string MasterContent::BuildJson(const Options& options) {
 
   Run2Content::AddMaster(root);
   if (options.run_rows) RunContent::AddMasterRows(root);
+  HomeContent::AddMaster(root);
   return root.dump();
 }
 

@@ -17,6 +17,7 @@
 #include "tools/content/banner_content.h"
 #include "tools/content/home2_content.h"
 #include "tools/content/run_content.h"
+#include "tools/content/home_content.h"
 #include "tools/content/loader_content.h"
 #include "tools/content/master_content.h"
 #include "tools/content/particle_content.h"
@@ -50,7 +51,8 @@ bool WritePackage(const std::string& dir) {
 bool WriteServer(const std::string& dir, const std::string& resver, const std::string& masterver) {
   AssetPackContent::Pack pack;
   for (const auto& files : {LoaderContent::AssetFiles(), AppTitleContent::AssetFiles(), Home2Content::AssetFiles(),
-                            Run2Content::AssetFiles(), RunContent::AssetFiles()}) {
+                            Run2Content::AssetFiles(), RunContent::AssetFiles(),
+                            HomeContent::AssetFiles()}) {
     for (const auto& f : files) pack.groups[static_cast<size_t>(f.group)].push_back({f.name, f.bytes, f.id});
   }
   std::string error;

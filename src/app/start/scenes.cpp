@@ -4,6 +4,7 @@
 #include "app/restart/restart.h"
 #include "app/start/game_start.h"
 #include "app/title/title.h"
+#include "home/scene/home.h"
 #include "platform/host/object.h"
 #include "platform/host/scenes.h"
 #include "run/scene/main_game_scene.h"
@@ -18,6 +19,7 @@ void RegisterScenes() {
   RegisterMainGameScene();
   RegisterRestartScenes();
   RegisterDebugScenes();  // development builds only
+  Home::RegisterHomeScene();
 }
 
 }  // namespace App

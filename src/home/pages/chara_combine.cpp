@@ -1,0 +1,283 @@
+#include "home/pages/chara_combine.h"
+
+#include <algorithm>
+#include <string>
+
+#include "data/ids/ae_id.h"
+#include "data/ids/resource_id.h"
+#include "data/loader/loader_ae_player.h"
+#include "data/loader/loader_system.h"
+#include "data/master/master_data.h"
+#include "data/master/master_skill_level_up_rate.h"
+#include "data/settings/save_load.h"
+#include "data/ui/popup_system.h"
+#include "framework/ae/ae_layer.h"
+#include "framework/ae/ae_player.h"
+#include "home/common/home_master.h"
+#include "home/icon/chara_icon.h"
+#include "home/lists/scroll_view_vertical_list_chara.h"
+#include "home/pages/page_util.h"
+#include "home/popups/chara_profile_window.h"
+#include "home/popups/combine_window.h"
+#include "home/popups/sort_window.h"
+#include "home/scene/home.h"
+#include "net/user/user_data.h"
+
+namespace Home {
+
+namespace {
+
+using L = AeId::CharaSelect;
+using namespace HomePage;
+
+int32_t LevelUpRate(int32_t level) {
+  const MasterSkillLevelUpRate* table = MasterData::SkillLevelUpRate();
+  if (table == nullptr) return 0;
+  for (const auto& row : table->Values()) {
+    if (row.id == level) return row.rate;
+  }
+  return 0;
+}
+
+const std::vector<int32_t>& NoMaterials() {
+  static const std::vector<int32_t> none;
+  return none;
+}
+
+}  // namespace
+
+CombinePreview PreviewCombine(int32_t base_uid, const std::vector<int32_t>& material_uids) {
+  CombinePreview p;
+  const CharaDataList* list = UserData::Chara();
+  const CharaData* base = list != nullptr ? list->Item(base_uid) : nullptr;
+  if (base == nullptr) return p;
+  int64_t plus = 0, chance = 0;
+  for (int32_t uid : material_uids) {
+    const CharaData* material = list->Item(uid);
+    if (material == nullptr) continue;
+    if (const MasterChara::Items* m = HomeMaster::Chara(material->CharaId)) plus += m->rarity;
+    if (base->LvSkill <= 3 && material->SkillId == base->SkillId) {
+      if (chance == 0) chance = LevelUpRate(base->LvSkill);
+      chance += material->TotalKP;
+    }
+  }
+  if (const MasterChara::Items* m = HomeMaster::Chara(base->CharaId)) {
+    const int64_t cap = HomeMaster::MaxKP(*m);
+    if (int64_t{base->TotalKP} + plus > cap) plus = cap - base->TotalKP;
+  }
+  // A base already above its cap gains nothing; a negative gain is never shown.
+  p.plus_kp = static_cast<int32_t>(std::clamp<int64_t>(plus, 0, INT32_MAX));
+  p.probability = static_cast<int32_t>(std::clamp<int64_t>(chance, 0, 100));
+  return p;
+}
+
+CharaCombine::CharaCombine(Home* home) : CharaSelComBase(home) {
+  if (auto* list = home_->CharaIconListCombine) {
+    list->Initialize(Id::Ae::CharaIcon, home_->AtlasCharaIcon, AeId::CharaIcon::CharaSelectSmall, home_);
+    list->SetAllListActive(false);
+    SetObjectActive(list, false);
+  }
+  ae_popup_ = Loader::AePlayer::LoadAsync(Id::Ae::Combine, home_->AtlasDialog, false);
+  for (auto& ae : ae_popups_) ae = Loader::AePlayer::LoadAsync(Id::Ae::CharaIcon, home_->AtlasCharaIcon, false);
+  ae_mix_ = Loader::AePlayer::LoadAsync(Id::Ae::Mix, home_->AtlasDialog, false);
+}
+
+void CharaCombine::In() {
+  auto* list = home_->CharaIconListCombine;
+  SetObjectActive(list, true);
+  if (list != nullptr) {
+    list->SetAllListActive(true);
+    list->SetData(chara_icons_);
+  }
+  for (int no : {L::SelectFrame, L::HaveMaxButtonPos, L::HaveMaxButton01, L::MenuCombine, L::TextHaveMax,
+                 L::TextHave, L::CharaProfile, L::CharaName})
+    SetVisible(ae_, no, false);
+  SetActive(ae_, L::HaveMaxButtonPos, false);
+  SetActive(ae_, L::MenuCombine, false);
+  SetText(ae_, L::TextSelectMax, "10");
+  SetText(ae_, L::TextSelect, "0");
+  SetText(ae_, L::LvUpText, "0%");
+  SetText(ae_, L::KPText, "0");
+  plus_kp_ = 0;
+  skill_lv_up_probability_ = 0;
+  CharaSelComBase::In();
+}
+
+void CharaCombine::ChangeChara() {
+  SetText(ae_, L::TextSelect, "0");
+  SetText(ae_, L::LvUpText, "0%");
+  SetText(ae_, L::KPText, "0");
+  const CharaData* record = Owned(SelectedUid());
+  if (record != nullptr && chara_icon_) chara_icon_->ChageCharaData(*record, home_->CharaAtlasOf(record->CharaId));
+  if (home_->CharaIconListCombine != nullptr) home_->CharaIconListCombine->ApplyData();
+  CharaSelComBase::ChangeChara();
+}
+
+void CharaCombine::ChangeSelectChara() {
+  const auto* list = home_->CharaIconListCombine;
+  const std::vector<int32_t>& materials = list != nullptr ? list->SelectUids() : NoMaterials();
+  SetText(ae_, L::TextSelect, std::to_string(materials.size()));
+  const CombinePreview p = PreviewCombine(SelectedUid(), materials);
+  plus_kp_ = p.plus_kp;
+  skill_lv_up_probability_ = p.probability;
+  SetText(ae_, L::LvUpText, std::to_string(skill_lv_up_probability_) + "%");
+  SetText(ae_, L::KPText, std::to_string(plus_kp_));
+}
+
+bool CharaCombine::Tap() {
+  if (state_ != State::MAIN) return false;
+  if (CharaSelComBase::Tap()) return true;
+  auto* list = home_->CharaIconListCombine;
+  if (Tapped(ae_, L::MenuSelect)) {
+    Decision();
+    PlayOnce(ae_, L::Out);
+    home_->SelectCharaUid = SelectedUid();
+    home_->OpenCharaSelect();
+    done_ = false;
+    result_ = 2;
+    state_ = State::CHANGE_SUB_STATE;
+    return true;
+  }
+  if (list != nullptr && (Tapped(ae_, L::Scroll) || LongTapped(ae_, L::Scroll))) {
+    const CharaIcon::TapType tap = list->Tap();
+    if (tap == CharaIcon::TapType::NORMAL_TAP) {
+      ChangeSelectChara();
+      home_->ChangeDetail(!list->SelectUids().empty());
+      return true;
+    }
+    if (tap == CharaIcon::TapType::LONG_TAP) {
+      Decision();
+      const CharaData* c = Owned(home_->SelectCharaUidLongTap);
+      popup_window_ = Popup::System::Open<Popup::CharaProfileWindow>(
+          home_->SelectCharaUidLongTap, home_->AtlasDialog, home_->AeCharaProfile, home_->AtlasCharaIcon,
+          home_->AeCharaIcon, c != nullptr ? home_->CharaAtlasOf(c->CharaId) : nullptr);
+      SetObjectActive(list, false);
+      done_ = false;
+      result_ = 0;
+      state_ = State::WAIT_PROFILE_WINDOW;
+      return true;
+    }
+  }
+  return false;
+}
+
+void CharaCombine::StartCombine() {
+  auto* list = home_->CharaIconListCombine;
+  std::vector<std::shared_ptr<CharaIcon>> tiles;
+  if (list != nullptr) {
+    const std::vector<int32_t>& uids = list->SelectUids();
+    for (size_t i = 0; i < uids.size() && i < ae_popups_.size(); ++i) {
+      const CharaData* c = UserData::Chara() != nullptr ? UserData::Chara()->Item(uids[i]) : nullptr;
+      if (c == nullptr) continue;
+      tiles.push_back(std::make_shared<CharaIcon>(home_->AtlasCharaIcon, ae_popups_[i],
+                                                  home_->CharaAtlasOf(c->CharaId), CharaIcon::Mark::NEW_LOCK, *c,
+                                                  AeId::CharaIcon::Combine, true));
+    }
+  }
+  popup_window_ = Popup::System::Open<Popup::CombineWindow>(tiles, ae_popup_, plus_kp_, skill_lv_up_probability_,
+                                                           ae_mix_);
+  SetObjectActive(list, false);
+  done_ = false;
+  state_ = State::WAIT_COMBINE_WINDOW;
+}
+
+void CharaCombine::Update() {
+  auto* list = home_->CharaIconListCombine;
+  const bool popup_done = !popup_window_ || popup_window_->Done();
+  switch (state_) {
+    case State::IN:
+      UpdateIn();
+      break;
+    case State::CHANGE_SUB_STATE:
+      if (EndFrame(ae_) && !Loader::System::Loading()) {
+        if (list != nullptr) list->SetAllListActive(false);
+        SetObjectActive(list, false);
+        Close();
+        done_ = true;
+        state_ = State::NONE;
+      }
+      break;
+    case State::WAIT_PROFILE_WINDOW:
+      if (popup_done) {
+        popup_window_.reset();
+        if (chara_icon_) chara_icon_->Start(nullptr);
+        SetObjectActive(list, true);
+        if (list != nullptr) {
+          list->RefreshBlackFrame();
+          list->ApplyData();
+        }
+        home_->ChangeDetail(list != nullptr && !list->SelectUids().empty());
+        ChangeSelectChara();
+        result_ = 0;
+        done_ = true;
+        state_ = State::MAIN;
+      }
+      break;
+    case State::WAIT_COMBINE_WINDOW:
+      if (popup_done) {
+        auto combine = std::dynamic_pointer_cast<Popup::CombineWindow>(popup_window_);
+        popup_window_.reset();
+        if (combine && combine->Result() && list != nullptr) {
+          home_->SelectCharaUid = SelectedUid();
+          const std::vector<int32_t> materials = list->SelectUids();
+          if (UserData::Chara() != nullptr) UserData::Chara()->RemoveData(materials);
+          chara_icons_.erase(std::remove_if(chara_icons_.begin(), chara_icons_.end(),
+                                            [&](const std::shared_ptr<CharaIcon>& t) {
+                                              if (!t) return true;
+                                              const bool gone = std::find(materials.begin(), materials.end(),
+                                                                          t->Uid()) != materials.end();
+                                              if (gone) t->Destroy();
+                                              return gone;
+                                            }),
+                             chara_icons_.end());
+          // The base's tile reads its fresh owned record by uid (the popup replaced it from the reply).
+          list->SetData(chara_icons_);
+          ChangeChara();
+          home_->ChangeDetail(false);
+        }
+        SetObjectActive(list, true);
+        done_ = true;
+        result_ = 0;
+        state_ = State::MAIN;
+      }
+      break;
+    case State::WAIT_SORT_WINDOW:
+      if (popup_done) {
+        auto sort = std::dynamic_pointer_cast<Popup::SortWindow>(popup_window_);
+        popup_window_.reset();
+        if (sort && sort->Result()) {
+          Sort(SaveLoad::Data().SortType);
+          if (list != nullptr) list->SetDataNoClearSelect(chara_icons_);
+          CharaSelComBase::ChangeChara();
+        }
+        done_ = true;
+        state_ = State::MAIN;
+      }
+      break;
+    case State::MAIN:
+    case State::NONE:
+      break;
+  }
+}
+
+void CharaCombine::Disp() {
+  Draw(ae_);
+  auto* list = home_->CharaIconListCombine;
+  if (list == nullptr) return;
+  if (Ready(ae_)) list->SetArea(AeItem(ae_, L::Scroll));
+  list->Disp();
+}
+
+void CharaCombine::Close() {
+  if (home_->CharaIconListCombine != nullptr) home_->CharaIconListCombine->ClearData();
+  CharaSelComBase::Close();
+}
+
+void CharaCombine::Destroy() {
+  CharaSelComBase::Destroy();
+  HomePage::Delete(ae_mix_);
+  for (auto& ae : ae_popups_) HomePage::Delete(ae);
+  HomePage::Delete(ae_popup_);
+}
+
+}  // namespace Home

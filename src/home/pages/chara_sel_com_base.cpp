@@ -1,0 +1,143 @@
+#include "home/pages/chara_sel_com_base.h"
+
+#include "data/ids/ae_id.h"
+#include "data/ids/resource_id.h"
+#include "data/loader/loader_ae_player.h"
+#include "data/settings/save_load.h"
+#include "data/ui/popup_system.h"
+#include "framework/ae/ae_layer.h"
+#include "framework/ae/ae_player.h"
+#include "home/common/home_master.h"
+#include "home/common/amount_text.h"
+#include "home/popups/home_text.h"
+#include "home/icon/chara_icon.h"
+#include "home/pages/chara_disp.h"
+#include "home/pages/page_util.h"
+#include "home/popups/chara_profile_window.h"
+#include "home/popups/sort_window.h"
+#include "home/scene/home.h"
+#include "net/user/user_data.h"
+
+namespace Home {
+
+namespace {
+
+using L = AeId::CharaSelect;
+using namespace HomePage;
+
+}  // namespace
+
+CharaSelComBase::CharaSelComBase(Home* home) : home_(home) {
+  ae_ = Loader::AePlayer::LoadAsync(Id::Ae::CharaSelect, home_->Atlas, false);
+  ae_chara_icon_ = Loader::AePlayer::LoadAsync(Id::Ae::CharaIcon, home_->AtlasCharaIcon, false);
+  ae_sort_ = Loader::AePlayer::LoadAsync(Id::Ae::Sort, home_->AtlasDialog, false);
+}
+
+CharaSelComBase::~CharaSelComBase() = default;
+
+void CharaSelComBase::Open() {
+  chara_icons_.clear();
+  if (const CharaDataList* list = UserData::Chara()) {
+    chara_icons_.reserve(list->Values().size());
+    for (const CharaData& c : list->Values()) {
+      // A character the master data lacks has no picture, frame or name: it is left out of the list.
+      if (HomeMaster::Chara(c.CharaId) == nullptr) {
+        HomeMaster::LogMissingChara(c.UID, c.CharaId);
+        continue;
+      }
+      chara_icons_.push_back(std::make_shared<CharaIcon>(home_->AtlasCharaIcon, nullptr,
+                                                         home_->CharaAtlasOf(c.CharaId),
+                                                         CharaIcon::Mark::NEW_LOCK, c,
+                                                         AeId::CharaIcon::CharaSelectSmall, true));
+    }
+  }
+  if (chara_icon_) chara_icon_->Destroy();
+  chara_icon_.reset();
+  const CharaData* selected = Owned(SelectedUid());
+  if (selected != nullptr) {
+    chara_icon_ = std::make_shared<CharaIcon>(home_->AtlasCharaIcon, ae_chara_icon_,
+                                              home_->CharaAtlasOf(selected->CharaId), CharaIcon::Mark::NEW_LOCK,
+                                              *selected, AeId::CharaIcon::CharaSelectBig, true);
+  }
+  Sort(SaveLoad::Data().SortType);
+}
+
+void CharaSelComBase::In() {
+  done_ = false;
+  if (chara_icon_) {
+    chara_icon_->Start(nullptr);
+    if (Qv::AeLayer* l = AeItem(ae_, L::CharaAE1)) l->SetPlayer(chara_icon_->Ae());
+  } else if (Qv::AeLayer* l = AeItem(ae_, L::CharaAE1)) {
+    l->SetPlayer(nullptr);
+  }
+  ChangeChara();
+  PlayOnce(ae_, L::In);
+  state_ = State::IN;
+}
+
+void CharaSelComBase::UpdateIn() {
+  if (!EndFrame(ae_)) return;
+  done_ = true;
+  result_ = 0;
+  PlayLoop(ae_, L::Loop);
+  state_ = State::MAIN;
+}
+
+void CharaSelComBase::ChangeChara() {
+  const int type = static_cast<int>(SaveLoad::Data().SortType);
+  SetText(ae_, L::TextSort, HomeText::Get(static_cast<Id::SYSTEM_TEXT>(45 + type)));
+}
+
+bool CharaSelComBase::Tap() {
+  if (state_ != State::MAIN) return false;
+  if (Tapped(ae_, L::MenuHome)) {
+    Decision();
+    PlayOnce(ae_, L::Out);
+    home_->SelectCharaUid = SelectedUid();
+    home_->OpenCharaDisp();
+    done_ = false;
+    result_ = 1;
+    state_ = State::CHANGE_SUB_STATE;
+    return true;
+  }
+  if (chara_icon_ && chara_icon_->Tap() == CharaIcon::TapType::LONG_TAP) {
+    Decision();
+    popup_window_ = Popup::System::Open<Popup::CharaProfileWindow>(
+        SelectedUid(), home_->AtlasDialog, home_->AeCharaProfile, home_->AtlasCharaIcon, home_->AeCharaIcon,
+        home_->CharaAtlasOf(chara_icon_->CharaData().CharaId));
+    home_->SetListsActive(false, false);
+    done_ = false;
+    result_ = 0;
+    state_ = State::WAIT_PROFILE_WINDOW;
+    return true;
+  }
+  if (Tapped(ae_, L::SortButton)) {
+    Decision();
+    popup_window_ = Popup::System::Open<Popup::SortWindow>(ae_sort_);
+    done_ = false;
+    result_ = 0;
+    state_ = State::WAIT_SORT_WINDOW;
+    return true;
+  }
+  return false;
+}
+
+void CharaSelComBase::Sort(SortType sort_type) {
+  chara_icons_ = SortIcons(chara_icons_, sort_type, SaveLoad::Data().IsDescendingOrder);
+}
+
+void CharaSelComBase::Close() {
+  chara_icons_.clear();
+  if (chara_icon_) chara_icon_->Destroy();
+  chara_icon_.reset();
+}
+
+void CharaSelComBase::Destroy() {
+  life_ = std::make_shared<bool>(true);
+  HomePage::Delete(ae_sort_);
+  HomePage::Delete(ae_chara_icon_);
+  HomePage::Delete(ae_);
+  popup_window_.reset();
+}
+
+}  // namespace Home

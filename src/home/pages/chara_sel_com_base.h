@@ -1,0 +1,75 @@
+#pragma once
+// CharaSelComBase: the base of the two list pages (select and combine). Both show every owned character
+// as a small tile in a vertical list, the selected character as a large tile, a sort button with the
+// name of the current order, and a menu. The base builds and sorts the tiles, shows and hides the page,
+// and handles the shared taps: home button, long tap on the large tile, sort button.
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "home/pages/chara_sort.h"
+
+namespace Qv {
+class AePlayer;
+}
+namespace Popup {
+class BaseWindow;
+}
+class CharaIcon;
+
+namespace Home {
+
+class Home;
+
+class CharaSelComBase {
+ public:
+  enum class State : int32_t {
+    NONE = 0,
+    IN = 1,
+    MAIN = 2,
+    CHANGE_SUB_STATE = 3,
+    WAIT_PROFILE_WINDOW = 4,
+    WAIT_COMBINE_WINDOW = 5,
+    WAIT_SORT_WINDOW = 6,
+  };
+  using SortType = ::Home::SortType;
+
+  explicit CharaSelComBase(Home* home);
+  virtual ~CharaSelComBase();
+
+  void Open();
+  virtual bool Tap();
+  virtual void In();
+  virtual void Update() = 0;
+  virtual void Disp() = 0;
+  virtual void Destroy();
+  virtual void ChangeChara();
+  virtual void Close();
+
+  void UpdateIn();
+  void Sort(SortType sort_type);
+
+  bool Done() const { return done_; }
+  int Result() const { return result_; }
+  State GetState() const { return state_; }
+  const std::shared_ptr<Qv::AePlayer>& Ae() const { return ae_; }
+  const std::vector<std::shared_ptr<CharaIcon>>& Icons() const { return chara_icons_; }
+  const std::shared_ptr<CharaIcon>& BigTile() const { return chara_icon_; }
+  const std::shared_ptr<Qv::AePlayer>& SortAe() const { return ae_sort_; }
+
+ protected:
+  bool done_ = true;
+  int result_ = 0;
+  Home* home_ = nullptr;
+  State state_ = State::NONE;
+  std::shared_ptr<Qv::AePlayer> ae_;
+  std::vector<std::shared_ptr<CharaIcon>> chara_icons_;
+  std::shared_ptr<CharaIcon> chara_icon_;
+  std::shared_ptr<Qv::AePlayer> ae_chara_icon_;
+  std::shared_ptr<Popup::BaseWindow> popup_window_;
+  std::shared_ptr<Qv::AePlayer> ae_sort_;
+  std::shared_ptr<bool> life_ = std::make_shared<bool>(true);
+};
+
+}  // namespace Home
