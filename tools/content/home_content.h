@@ -22,10 +22,11 @@ using Box = UiContent::Box;
 namespace MainPage {
 inline constexpr Box kTile{-860, -330, 460, 460};  // CharaType1: the selected character's tile
 inline constexpr Box kChange{-480, 50, 80, 80};    // the tile's change button (inside kTile)
-inline constexpr Box kCombine{-360, -330, 220, 110};
-inline constexpr Box kGacha{-360, -190, 220, 110};
-inline constexpr Box kQuest{-360, -50, 220, 110};
-inline constexpr Box kNotice{-360, 90, 220, 110};
+inline constexpr Box kCombine{-170, -330, 220, 110};
+inline constexpr Box kGacha{-170, -190, 220, 110};
+inline constexpr Box kQuest{-170, -50, 220, 110};
+inline constexpr Box kNotice{-170, 90, 220, 110};
+// The banner strip lies bottom left, clear of the buttons (its pictures stand up to 100 above its middle).
 inline constexpr Box kRanking{-860, 200, 300, 90};
 }  // namespace MainPage
 
