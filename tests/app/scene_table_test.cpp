@@ -25,7 +25,6 @@ namespace {
 // Scene names the code already asks for whose scenes are still being built. One line per name; remove
 // a name in the change that registers its scene (the test fails while a registered name is listed).
 const std::set<std::string> kStillToBuild = {
-    "Home",
 };
 
 // Variables that only carry a scene name from a caller on to the scene manager (the caller's
