@@ -1,4 +1,6 @@
 #pragma once
+
+#include "support/wait.h"
 // Test support for the run: the loader fixture with the run's development content, master data from
 // the development rows, and the scene "MainGame" entered with the static hand-over. A golden-run
 // harness steps whole frames with a fixed frame time (and optional touches), writes a text trace (one
@@ -111,10 +113,9 @@ class Fixture : public LoaderTest::Fixture {
   }
   static void WaitForLoads() {
     RunTrace::SetMuted(true);
-    for (int i = 0; i < 20000 && Loader::System::Loading(); ++i) {
-      QvTest::RunFrames(1, 0.0);
-      std::this_thread::sleep_for(std::chrono::microseconds(200));
-    }
+    // Loads run on worker threads in real time: the shared bound (steps and a scaled clock) waits them out.
+    QvTest::StepUntil([] { return !Loader::System::Loading(); }, [] { QvTest::RunFrames(1, 0.0); },
+                      std::chrono::microseconds(200));
     RunTrace::SetMuted(false);
   }
 

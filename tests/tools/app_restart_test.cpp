@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/wait.h"
+
 #include <unistd.h>
 
 #include <cstdio>
@@ -378,13 +380,10 @@ TEST_F(AppRestartTest, HundredRestartsLeaveNothingBehind) {
   long rss_first = 0, rss_last = 0;
   // Longer frames (a slow phone) make the boot's fixed waits cheaper; the logic counts the elapsed
   // 60 Hz frames whatever the step.
-  auto coarse_until = [this](const std::function<bool()>& pred) {
-    for (int f = 0; f < 2000; ++f) {
-      if (pred()) return true;
-      QvTest::RunFrames(1, 1.0 / 15.0);
-      std::this_thread::sleep_for(std::chrono::microseconds(300));
-    }
-    return pred();
+  // The boot also waits on reader threads in real time: the shared bound (steps and a scaled clock).
+  auto coarse_until = [](const std::function<bool()>& pred) {
+    return QvTest::StepUntil(pred, [] { QvTest::RunFrames(1, 1.0 / 15.0); }, std::chrono::microseconds(300),
+                             2000) >= 0;
   };
   for (int i = 0; i < 100; ++i) {
     Qv::SceneManager::LoadScene(Restart::SCENE_NAME);
