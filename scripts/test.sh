@@ -21,7 +21,8 @@ export QV_DATA_DIR="$root/build/test-data"
 # Each test program of a build once more, all its tests in one process (the programs side by side):
 # a process per test hides faults that show only after another test ran in the same process.
 run_whole() {
-  local dir=$1 failed=0 i
+  local dir failed=0 i
+  dir=$(cd "$1" && pwd)
   local -a pids=() names=()
   for t in "$dir"/tests/test_*; do
     [ -f "$t" ] && [ -x "$t" ] || continue
