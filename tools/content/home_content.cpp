@@ -487,47 +487,6 @@ std::string CharaAtlasName(int32_t kind) {
   return "Chara_00" + std::to_string(kind) + "01";
 }
 
-// A mono 16-bit PCM WAV file of notes played one after another (frequency in Hz, seconds each), with a
-// short fade at both ends of every note so clips do not click.
-std::vector<uint8_t> Notes(const std::vector<std::pair<float, float>>& notes) {
-  constexpr int kRate = 22050;
-  std::vector<int16_t> pcm;
-  for (const auto& [hz, seconds] : notes) {
-    const int n = static_cast<int>(seconds * kRate);
-    for (int i = 0; i < n; ++i) {
-      const float fade = std::min({1.0f, static_cast<float>(i) / 200.0f, static_cast<float>(n - i) / 200.0f});
-      // A square-ish tone from three odd harmonics: audible on small speakers, distinct by pitch.
-      const float t = static_cast<float>(i) / kRate;
-      float v = 0;
-      for (int h = 1; h <= 5; h += 2) v += std::sin(6.2831853f * hz * static_cast<float>(h) * t) / static_cast<float>(h);
-      pcm.push_back(static_cast<int16_t>(v * fade * 9000.0f));
-    }
-  }
-  std::vector<uint8_t> out;
-  auto u32 = [&](uint32_t v) {
-    for (int k = 0; k < 4; ++k) out.push_back(static_cast<uint8_t>(v >> (8 * k)));
-  };
-  auto u16 = [&](uint16_t v) {
-    out.push_back(static_cast<uint8_t>(v));
-    out.push_back(static_cast<uint8_t>(v >> 8));
-  };
-  const uint32_t data = static_cast<uint32_t>(pcm.size() * 2);
-  out.insert(out.end(), {'R', 'I', 'F', 'F'});
-  u32(36 + data);
-  out.insert(out.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
-  u32(16);
-  u16(1);
-  u16(1);
-  u32(kRate);
-  u32(kRate * 2);
-  u16(2);
-  u16(16);
-  out.insert(out.end(), {'d', 'a', 't', 'a'});
-  u32(data);
-  for (int16_t v : pcm) u16(static_cast<uint16_t>(v));
-  return out;
-}
-
 }  // namespace
 
 int32_t CharaAtlasOfKind(int32_t kind) {
@@ -558,13 +517,6 @@ std::vector<LoaderContent::AssetFile> AssetFiles() {
     files.push_back({Group::Atlas, CharaAtlasOfKind(kind), CharaAtlasName(kind) + ".bytes",
                      CharaAtlas(CharaAtlasName(kind), kind - 1)});
   }
-  // The list's pick sound (the decision and cancel sounds come with the run's content) and the menus'
-  // music: a short phrase that loops.
-  files.push_back({Group::Se, static_cast<int32_t>(Id::Se::se003_select), "se003_select.wav",
-                   Notes({{1047, 0.06f}, {1568, 0.08f}})});
-  files.push_back({Group::Bgm, static_cast<int32_t>(Id::Bgm::bgm_001), "bgm_001.wav",
-                   Notes({{523, 0.3f}, {659, 0.3f}, {784, 0.3f}, {659, 0.3f}, {587, 0.3f}, {698, 0.3f},
-                          {880, 0.3f}, {698, 0.3f}})});
   return files;
 }
 

@@ -229,41 +229,6 @@ std::vector<uint8_t> BgAtlas(const BgArt& bg, int tint) {
   return PlaceholderArt::LabelledAtlas(cells);
 }
 
-// --- sounds ---
-
-// A short mono 16-bit WAV tone; every clip its own pitch so they can be told apart by ear.
-std::vector<uint8_t> Tone(float hz, float seconds) {
-  constexpr int kRate = 22050;
-  const int n = static_cast<int>(seconds * kRate);
-  std::vector<uint8_t> out;
-  auto u32 = [&](uint32_t v) {
-    for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
-  };
-  auto u16 = [&](uint16_t v) {
-    out.push_back(static_cast<uint8_t>(v));
-    out.push_back(static_cast<uint8_t>(v >> 8));
-  };
-  out.insert(out.end(), {'R', 'I', 'F', 'F'});
-  u32(36 + 2 * static_cast<uint32_t>(n));
-  out.insert(out.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
-  u32(16);
-  u16(1);
-  u16(1);
-  u32(kRate);
-  u32(kRate * 2);
-  u16(2);
-  u16(16);
-  out.insert(out.end(), {'d', 'a', 't', 'a'});
-  u32(2 * static_cast<uint32_t>(n));
-  for (int i = 0; i < n; ++i) {
-    const double t = static_cast<double>(i) / kRate;
-    const double env = 1.0 - static_cast<double>(i) / n;
-    const auto s = static_cast<int16_t>(std::lround(8000.0 * env * std::sin(2.0 * 3.14159265358979 * hz * t)));
-    u16(static_cast<uint16_t>(s));
-  }
-  return out;
-}
-
 }  // namespace
 
 std::vector<LoaderContent::AssetFile> AssetFiles() {
@@ -293,25 +258,6 @@ std::vector<LoaderContent::AssetFile> AssetFiles() {
   }
   for (const BgArt& bg : kBackgrounds)
     files.push_back({G::Atlas, at(bg.atlas), std::string(bg.name) + ".bytes", BgAtlas(bg, tint++)});
-  for (auto& f : SoundFiles()) files.push_back(std::move(f));
-  return files;
-}
-
-std::vector<LoaderContent::AssetFile> SoundFiles() {
-  struct Clip {
-    Id::Se id;
-    const char* name;
-    float hz;
-  };
-  constexpr Clip kClips[] = {
-      {Id::Se::se001_decision, "se001_decision", 880},  {Id::Se::se002_cancel, "se002_cancel", 440},
-      {Id::Se::se004_pause, "se004_pause", 660},        {Id::Se::se014_coin, "se014_coin", 1320},
-      {Id::Se::se017_skill, "se017_skill", 990},        {Id::Se::me001_new_record, "me001_new_record", 1175},
-      {Id::Se::me002_result, "me002_result", 587},
-  };
-  std::vector<LoaderContent::AssetFile> files;
-  for (const Clip& c : kClips)
-    files.push_back({Asset::Group::Se, static_cast<int32_t>(c.id), std::string(c.name) + ".wav", Tone(c.hz, 0.15f)});
   return files;
 }
 

@@ -1,8 +1,7 @@
 #pragma once
 // Development content of the run's skills, shadows, hunter, pause menu, HUD, effects, background and
 // result screen: labelled placeholder atlases and the Ae layouts on them (layer, marker and sprite
-// order as AeId / AtlasId name them), the background table rows, the skill rows, the result's texts
-// and the sounds these parts play.
+// order as AeId / AtlasId name them), the background table rows, the skill rows and the result's texts.
 
 #include <cstdint>
 #include <vector>
@@ -33,10 +32,8 @@ inline constexpr int kPauseFrames = 29;
 inline constexpr int kResultFrames = 29;
 inline constexpr int kEffectFrames = 29;
 
-// Every atlas, Ae file and sound of these parts, for the asset packs.
+// Every atlas and Ae file of these parts, for the asset packs (their sounds come with SoundContent).
 std::vector<LoaderContent::AssetFile> AssetFiles();
-// The sound clips (asset group Se) these parts play.
-std::vector<LoaderContent::AssetFile> SoundFiles();
 
 // Background table, skill rows, the result's constants and texts, the hunter's tuning.
 void AddMaster(nlohmann::ordered_json& root);

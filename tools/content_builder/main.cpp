@@ -22,6 +22,7 @@
 #include "tools/content/master_content.h"
 #include "tools/content/particle_content.h"
 #include "tools/content/run2_content.h"
+#include "tools/content/sound_content.h"
 #include "tools/content/ui_content.h"
 
 namespace {
@@ -52,7 +53,7 @@ bool WriteServer(const std::string& dir, const std::string& resver, const std::s
   AssetPackContent::Pack pack;
   for (const auto& files : {LoaderContent::AssetFiles(), AppTitleContent::AssetFiles(), Home2Content::AssetFiles(),
                             Run2Content::AssetFiles(), RunContent::AssetFiles(),
-                            HomeContent::AssetFiles()}) {
+                            HomeContent::AssetFiles(), SoundContent::AssetFiles()}) {
     for (const auto& f : files) pack.groups[static_cast<size_t>(f.group)].push_back({f.name, f.bytes, f.id});
   }
   std::string error;
