@@ -1,4 +1,5 @@
-// The login chain against the loopback server: profile, characters, then the tutorial flags.
+// The login chain against the loopback server: profile, characters, then the tutorial flags, all in
+// before the caller goes on.
 
 #include <gtest/gtest.h>
 
@@ -60,7 +61,8 @@ class CallApiLoginTest : public NetFixture {
   std::vector<bool> pushes_;
 };
 
-TEST_F(CallApiLoginTest, OnEndRunsOnceWithProfileAndCharactersThenFlagsFollow) {
+// The caller goes on only with the tutorial flags in: a finished player must not look new to the home.
+TEST_F(CallApiLoginTest, OnEndRunsOnceWithProfileCharactersAndFlags) {
   Platform::Preferences::SetString(PlayerData::kPrefUserId, "saved-hash");
   int ends = 0;
   int charas_at_end = -1;
@@ -74,7 +76,7 @@ TEST_F(CallApiLoginTest, OnEndRunsOnceWithProfileAndCharactersThenFlagsFollow) {
       nullptr);
   ASSERT_GT(RunUntil([&] { return ends > 0; }), 0);
   EXPECT_EQ(charas_at_end, 3);
-  EXPECT_EQ(flags_at_end, 0u);
+  EXPECT_EQ(flags_at_end, 2u);
   EXPECT_EQ(UserData::Player()->UserID, "saved-hash");
   EXPECT_EQ(UserData::Player()->UserName, "runner");
   EXPECT_EQ(UserData::Player()->Credit, 1200);

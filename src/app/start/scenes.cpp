@@ -4,6 +4,7 @@
 #include "app/restart/restart.h"
 #include "app/start/game_start.h"
 #include "app/title/title.h"
+#include "app/tutorial/tutorial_manager.h"
 #include "home/scene/home.h"
 #include "platform/host/object.h"
 #include "platform/host/scenes.h"
@@ -20,6 +21,7 @@ void RegisterScenes() {
   RegisterRestartScenes();
   RegisterDebugScenes();  // development builds only
   Home::RegisterHomeScene();
+  Tutorial::RegisterHooks();
 }
 
 }  // namespace App

@@ -23,6 +23,7 @@ class MasterTextSystem final : public MasterBase {
   // The text in the language chosen at build time; an empty text (and an error log) for an id
   // the table does not hold.
   const std::string& Item(Id::SYSTEM_TEXT id) const;
+  bool Has(Id::SYSTEM_TEXT id) const { return texts_.count(static_cast<int32_t>(id)) != 0; }
   int Length() const { return static_cast<int>(texts_.size()); }
 
   bool Create(std::string& error) override;

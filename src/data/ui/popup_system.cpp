@@ -48,7 +48,9 @@ void System::ReStart() {
   active_ = false;
   lifo_ = false;
   event_system_ = nullptr;
-  // The windows that held the input are gone; without this the next screen would read no touch.
+  // The windows that held the input are gone, and a tutorial wait that shut the queue's gate with them;
+  // without this the next screen would read no touch.
+  enable_ = true;
   Qv::Touch::Enable = true;
 }
 

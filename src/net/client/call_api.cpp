@@ -32,8 +32,9 @@ void CallApi::Login(Action on_end, Action on_error) {
           player->SetData(login.Hash(), login.Result());
           SaveQvId(player->QvID);
         }
-        GetCharaList(on_end, nullptr);
-        GetTutorialData(nullptr, nullptr);
+        // The caller goes on only once the tutorial flags are in too: a screen that asks for the
+        // tutorial's progress right after the login must not see a finished player as a new one.
+        GetCharaList([on_end] { GetTutorialData(on_end, nullptr); }, nullptr);
       },
       std::move(on_error));
 }

@@ -1,6 +1,6 @@
 #pragma once
 // CallApi: the login chain. Login, then the owned characters, then the completed tutorial flags; the
-// caller's OnEnd runs once the profile and the characters are in (the flags land a few frames later).
+// caller's OnEnd runs once all three are in.
 
 #include <functional>
 

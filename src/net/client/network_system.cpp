@@ -44,6 +44,7 @@ void System::Update() {
 
 void System::SetApi(std::shared_ptr<Api> api) {
   if (!api) return;
+  ++request_count_;
   if (active_) {
     queue_api_.push_back(std::move(api));
     return;

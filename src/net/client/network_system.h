@@ -3,6 +3,7 @@
 // at USER_WEB_UPDATE; the others wait in creation order. Network::Icon: the connection indicator drawn
 // while a request is on the wire and for 0.2 s after.
 
+#include <cstdint>
 #include <deque>
 #include <memory>
 #include <string>
@@ -44,6 +45,9 @@ class System {
   static void RemoveApi(const Api* api);
 
   static const std::shared_ptr<Api>& Current() { return api_; }
+  // Requests handed to SetApi so far (never reset): lets a watcher see that one came and went between
+  // two of its frames.
+  static uint64_t RequestCount() { return request_count_; }
   static size_t QueuedCount() { return queue_api_.size(); }
 
   // The error windows, music, fade and scene load used by requests. Null puts back the game's own.
@@ -55,6 +59,7 @@ class System {
 
  private:
   static inline bool active_ = false;
+  static inline uint64_t request_count_ = 0;
   static inline std::string user_id_;
   static inline Qv::Task* task_ = nullptr;
   static inline std::shared_ptr<Api> api_;
