@@ -161,6 +161,9 @@ class MainGame : public Qv::BaseScene {
   StageData& Stage() { return *stage_data_; }
   Retry& Result() { return *retry_; }
   Pause& PauseMenu() { return *pause_; }
+  OptionHunter& Hunter() { return *optionhunter_; }
+  SnatchShadow& Snatched() { return *snatchshadow_; }
+  KelmoBg& Background() { return *bg_; }
   InGameUI& Hud() { return *ingameui_; }
   float CameraNowZ() const { return camera_now_z_; }
   float CameraTargetZ() const { return camera_target_z_; }
