@@ -1,22 +1,37 @@
 #pragma once
-// Placeholder art that a person can tell apart: each atlas sprite is a flat cell in its own colour with
-// its name written on it (the home screens' label font), a transparent gutter around every cell so a
-// stretched sprite never picks up its neighbour, and optionally a picture that covers only the lower
-// part of its frame (background layers).
+// Placeholder art that a person can read: every atlas sprite is a cell in its own colour with its name
+// (or the label a player expects, Japanese where the screen is) written on it in the game's font, and
+// the edge pixels of every cell carried out into a gutter around it, so a stretched or filtered sprite
+// samples only its own colour. Cells may be drawn at a finer resolution than their frame so the text
+// stays sharp; the frame sizes the game sees are the ones given. Same bytes on every run.
 
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace PlaceholderArt {
 
+enum class Style {
+  FLAT,     // one colour
+  FRAMED,   // a darker border
+  OUTLINE,  // the border only, the inside clear (frames over other pictures)
+};
+
 struct Cell {
-  std::string name;
+  std::string name;             // the sprite's name, what the game looks up
   std::array<uint8_t, 4> argb;  // fill colour
   // Share of the frame the picture covers, from the bottom (1: the whole frame). Backgrounds use it
   // so nearer layers leave the sky of the farther ones visible.
   float cover = 1.0f;
+  std::string label = {};  // what is written on it ("" : the name); lines split at '\n'
+  // The frame in sprite units; 0 x 0: a strip sized to the name (13 units high, 6 a character).
+  float w = 0, h = 0;
+  Style style = Style::FLAT;
+  // The size the sprite is drawn at (virtual pixels) where that is not its frame (tiny frames stretched
+  // over a layer's box): the text is laid out for it, so it is not squashed on screen.
+  float shown_w = 0, shown_h = 0;
 };
 
 // An ARGB32 atlas file with one labelled sprite per cell, in the given order.
@@ -24,5 +39,16 @@ std::vector<uint8_t> LabelledAtlas(const std::vector<Cell>& cells);
 
 // A distinct colour for the i-th sprite of a set.
 std::array<uint8_t, 4> Tint(int i, uint8_t alpha = 255);
+
+// Dark ink on light fills, white on dark ones.
+std::array<uint8_t, 4> InkFor(const std::array<uint8_t, 4>& argb);
+
+// Writes UTF-8 `text` into ARGB pixels (rows from the bottom) centred in the rectangle, as large as
+// fits up to `max_px` pixels a line, blended over what is there. False when no font face is at hand.
+bool DrawText(std::vector<uint8_t>& argb, int tex_w, int x0, int y0, int w, int h, std::string_view text,
+              std::array<uint8_t, 4> ink, int max_px = 64);
+
+// One labelled picture written as a PNG file (banners, served by the development server).
+bool WriteLabelPng(const std::string& path, const std::string& label, int w, int h, std::array<uint8_t, 3> rgb);
 
 }  // namespace PlaceholderArt
