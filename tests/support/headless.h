@@ -7,6 +7,7 @@
 
 #include "platform/host/clock.h"
 #include "platform/host/host.h"
+#include "platform/host/main_queue.h"
 #include "platform/host/object.h"
 #include "platform/host/routine.h"
 #include "platform/host/scenes.h"
@@ -42,6 +43,7 @@ inline void RunFrames(int n, double seconds = kFrame) {
 // Leaves no objects, scenes or routines behind for the next test.
 inline void ResetWorld() {
   Platform::ObjectWorld::DestroyAll();
+  Platform::MainQueue::Clear();
   Platform::Scenes::Reset();
   Platform::GetClock().Reset();
   Platform::GetClock().SetManual(true);

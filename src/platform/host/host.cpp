@@ -1,4 +1,5 @@
 #include "platform/host/host.h"
+#include "platform/host/main_queue.h"
 
 #include <GLES3/gl3.h>
 #include <SDL2/SDL.h>
@@ -225,6 +226,7 @@ bool Host::RunFrame() {
   GetClock().BeginFrame();
   if (h.initialized) PumpEvents();
   Http::Update();
+  MainQueue::RunPosted();
   Scenes::ProcessPending();
   ObjectWorld::UpdateAll();
   ResumeRoutines();
