@@ -15,6 +15,7 @@
 #include <string>
 
 #include "app/restart/full_install.h"
+#include "app/services/event_tracker.h"
 #include "app/restart/restart.h"
 #include "app/start/game_start.h"
 #include "app/start/scenes.h"
@@ -37,6 +38,8 @@
 #include "framework/core/scene_manager.h"
 #include "framework/core/task.h"
 #include "net/client/web_utility.h"
+#include "platform/device/attribution.h"
+#include "platform/device/push.h"
 #include "platform/gfx/texture.h"
 #include "platform/host/object.h"
 #include "platform/host/scenes.h"
@@ -369,11 +372,28 @@ TEST_F(AppRestartTest, HundredRestartsLeaveNothingBehind) {
     int readers;
     int textures;
     int popups;
+    int trackers;            // attribution objects
+    int token_subscriptions; // the push client's token listeners
+    int attribution_inits;
+    int push_inits;
+    size_t launch_events;
   };
-  auto take = [] {
+  auto named = [](const char* name) {
+    int n = 0;
+    for (const auto* o : Platform::ObjectWorld::PersistentRoots()) n += o->Name() == name ? 1 : 0;
+    return n;
+  };
+  auto take = [&named] {
     return Census{Platform::ObjectWorld::SceneRoots().size() + Platform::ObjectWorld::PersistentRoots().size(),
-                  Qv::Task::Count(), Asset::Reader::Manager::Count(), Platform::Texture::LiveCount(),
-                  Popup::System::QueuedCount()};
+                  Qv::Task::Count(),
+                  Asset::Reader::Manager::Count(),
+                  Platform::Texture::LiveCount(),
+                  Popup::System::QueuedCount(),
+                  named(EventTracker::OBJECT_NAME),
+                  Platform::PushMessaging::Subscribers(),
+                  Platform::Attribution::Recorded().init_count,
+                  Platform::PushService::Recorded().init_count,
+                  Platform::PushService::Recorded().events.size()};
   };
   ASSERT_TRUE(UntilTitle());
   Census first{};
@@ -398,6 +418,10 @@ TEST_F(AppRestartTest, HundredRestartsLeaveNothingBehind) {
     const Census now = take();
     if (i == 0) {
       first = now;
+      EXPECT_EQ(now.trackers, 1);
+      EXPECT_EQ(now.token_subscriptions, 1);
+      EXPECT_EQ(now.attribution_inits, 1) << "the attribution SDK starts once per process";
+      EXPECT_EQ(now.push_inits, 1) << "the push service starts once per process";
       rss_first = ResidentKiB();
       continue;
     }
@@ -406,6 +430,11 @@ TEST_F(AppRestartTest, HundredRestartsLeaveNothingBehind) {
     ASSERT_EQ(now.readers, first.readers) << "restart " << i;
     ASSERT_EQ(now.textures, first.textures) << "restart " << i;
     ASSERT_EQ(now.popups, first.popups) << "restart " << i;
+    ASSERT_EQ(now.trackers, first.trackers) << "restart " << i;
+    ASSERT_EQ(now.token_subscriptions, first.token_subscriptions) << "restart " << i;
+    ASSERT_EQ(now.attribution_inits, first.attribution_inits) << "restart " << i;
+    ASSERT_EQ(now.push_inits, first.push_inits) << "restart " << i;
+    ASSERT_EQ(now.launch_events, first.launch_events) << "restart " << i;
   }
   rss_last = ResidentKiB();
   std::printf("resident memory after the first restart %ld KiB, after the hundredth %ld KiB (%+ld KiB)\n",

@@ -1,6 +1,7 @@
 // The result screen against the local development server: the run reported with "game/stage_result",
-// the profile updated from it, the result video through the stand-in flow with "game/result_ads" and
-// its bonus counted up, the failure question, sharing with a screenshot, and the way out.
+// the profile updated from it, the result video through the rewarded-video flow with "game/result_ads" and
+// its bonus counted up, the failure question, sharing with a screenshot, and the way out. Adverts go
+// through the game's own flow over the desktop advert stand-in.
 
 #include <gtest/gtest.h>
 
@@ -16,11 +17,16 @@
 #include "framework/core/task.h"
 #include "framework/draw/atlas.h"
 #include "net/user/stage_data.h"
-#include "platform/device/rewarded_ads.h"
+#include "platform/device/reward_video.h"
 #include "platform/device/share_sheet.h"
 #include "run/scene/run_draw.h"
 #include "run/scene/run_trace.h"
-#include "run/ui/ads_stand_in.h"
+#include "run/ui/rewarded_video_flow.h"
+#include "app/services/ads.h"
+#include "app/services/ads_manager.h"
+#include "app/services/reward_video_manager.h"
+#include "framework/sound/sound.h"
+#include "net/client/network_system.h"
 #include "run/ui/retry.h"
 #include "run/ui/share.h"
 #include "e2e_fixture.h"
@@ -50,10 +56,8 @@ class ResultTest : public E2e::Fixture {
     auto hiscore = Qv::AePlayer::Create(File(Asset::Group::Ae, static_cast<int32_t>(Id::Ae::Hiscore)), atlas_, false);
     ASSERT_TRUE(result->Ready() && hiscore->Ready());
     retry_.SetAnimations(result, hiscore);
-    ads_ = std::make_shared<AdsStandIn>();
-    ads_->script.prepare_frames = 3;
-    ads_->script.video_frames = 5;
-    Platform::RewardedAds::Install(ads_);
+    UseAdverts(true);
+    RewardedVideoFlow::Install(&Ads::AsFlow());
     // The run scene's part: step the result and place its layers every frame.
     task_.Set(
         [this] {
@@ -69,8 +73,21 @@ class ResultTest : public E2e::Fixture {
     task_.Clear();
     Share::Cancel();
     retry_.Delete();
-    Platform::RewardedAds::Install(nullptr);
+    RewardedVideoFlow::Install(nullptr);
+    AdsManager::Destroy();
+    Platform::RewardVideo::ResetScriptForTest();
+    Ads::ResetForTest();
     Fixture::TearDown();
+  }
+  // A device with or without the advert SDK: an advert is prepared in 3 frames and plays 5 frames.
+  static void UseAdverts(bool supported) {
+    AdsManager::Destroy();
+    Platform::RewardVideo::Script script;
+    script.supported = supported;
+    script.prepare_frames = 3;
+    script.seconds = 5.0f / 60.0f;
+    Platform::RewardVideo::SetScript(script);
+    AdsManager::Init();
   }
   int Count(const std::string& line) const {
     int n = 0;
@@ -82,7 +99,6 @@ class ResultTest : public E2e::Fixture {
 
   Retry retry_;
   std::shared_ptr<Qv::Atlas> atlas_;
-  std::shared_ptr<AdsStandIn> ads_;
   Qv::Task task_;
   bool normal_ = true;
   std::vector<std::string> trace_;
@@ -126,20 +142,20 @@ TEST_F(ResultTest, ReportsTheRunWatchesTheVideoAndCountsTheBonusUp) {
 }
 
 TEST_F(ResultTest, AFailedVideoAsksAndGivingUpKeepsTheOfferHidden) {
-  ads_->script.supported = false;
+  UseAdverts(false);
   retry_.StartRetry(UserData::Player()->SelectCharaUID, 500, 10, 5, false, false);
   ASSERT_TRUE(RunUntil([&] { return retry_.Step() == Retry::STEP::RETRY; }));
   Tap(Run2Content::kResultAd);
   ASSERT_TRUE(RunUntil([&] { return retry_.Step() == Retry::STEP::AD_PAUSE; }));
   // Try again, and this time the video plays.
-  ads_->script.supported = true;
+  UseAdverts(true);
   ASSERT_TRUE(RunUntil([] { return Popup::System::Active(); }));
   for (int i = 0; i < 5; ++i) Frame();
   Tap(UiContent::kButtonYes);
   ASSERT_TRUE(RunUntil([&] { return retry_.Step() == Retry::STEP::RETRY && retry_.EndCoin() > 10; }));
 
   // A second result whose video fails: give up.
-  ads_->script.supported = false;
+  UseAdverts(false);
   retry_.StartRetry(UserData::Player()->SelectCharaUID, 600, 10, 5, false, false);
   ASSERT_TRUE(RunUntil([&] { return retry_.Step() == Retry::STEP::RETRY; }));
   Tap(Run2Content::kResultAd);
@@ -215,6 +231,101 @@ TEST_F(ResultTest, RetryIsCountedSixtyUpdatesAfterTheTap) {
   }
   EXPECT_EQ(frames, Retry::WAIT_FRAMES);
   EXPECT_EQ(retry_.Step(), Retry::STEP::NONE);
+}
+
+}  // namespace
+
+namespace {
+
+class ResultAdvertTest : public ResultTest {
+ protected:
+  static void Script(Platform::RewardVideo::Script script) {
+    AdsManager::Destroy();
+    Platform::RewardVideo::SetScript(script);
+    AdsManager::Init();
+  }
+  // A new result, answered by the server, with the offer on screen.
+  void NewResult(int coin) {
+    retry_.StartRetry(UserData::Player()->SelectCharaUID, 777, coin, 3, false, false);
+    ASSERT_TRUE(RunUntil([&] { return retry_.Step() == Retry::STEP::RETRY; }));
+  }
+  static std::shared_ptr<Popup::OneWindow> FailureWindow() {
+    return std::dynamic_pointer_cast<Popup::OneWindow>(Popup::System::Head());
+  }
+};
+
+TEST_F(ResultAdvertTest, EachOutcomeEndsInItsTextOrItsReward) {
+  using S = Platform::RewardVideo::Script;
+  using O = Platform::RewardVideo::Outcome;
+  struct Row {
+    const char* what;
+    S script;
+    bool tap_close;  // the player taps the card's close button
+    int text;        // failure text, or -1 for the reward
+  };
+  const Row rows[] = {
+      {"no advert SDK", S{false, 3, O::FINISH, 0.1f}, false, static_cast<int>(Id::SYSTEM_TEXT::ADS_NOT_SUPPORT)},
+      {"never prepared", S{true, -1, O::FINISH, 0.1f}, false, static_cast<int>(Id::SYSTEM_TEXT::ADS_INIT_ERROR)},
+      {"fails while playing", S{true, 3, O::FAIL, 0.1f}, false, static_cast<int>(Id::SYSTEM_TEXT::ADS_NO_ERROR)},
+      {"plays to its end", S{true, 3, O::FINISH, 0.2f}, false, -1},
+      {"closed early by the SDK", S{true, 3, O::CLOSE, 0.05f}, false, -1},
+      {"closed with the card's button", S{true, 3, O::FINISH, 30.0f}, true, -1},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    Script(r.script);
+    Qv::Bgm::Volume = 0.75f;
+    NewResult(10);
+    if (HasFatalFailure()) return;
+    const int32_t credit = UserData::Player()->Credit;
+    Tap(Run2Content::kResultAd);
+    ASSERT_EQ(retry_.Step(), Retry::STEP::AD_WAIT);
+    if (r.tap_close) {
+      ASSERT_TRUE(RunUntil([] {
+        auto* m = static_cast<RewardVideoManager*>(AdsManager::Instance());
+        return m->RewardUtility() != nullptr && m->RewardUtility()->Showing();
+      }));
+      EXPECT_EQ(Qv::Bgm::Volume, 0.0f) << "silent while the advert plays";
+      Tap({RewardVideoManager::CLOSE_BUTTON.X, RewardVideoManager::CLOSE_BUTTON.Y, RewardVideoManager::CLOSE_BUTTON.W,
+           RewardVideoManager::CLOSE_BUTTON.H});
+    }
+    // The 10 s wait for a prepared advert is counted in frames of the game's clock.
+    ASSERT_TRUE(RunUntil([&] {
+      return retry_.Step() == Retry::STEP::AD_PAUSE || retry_.Step() == Retry::STEP::COIN_UP;
+    }));
+    EXPECT_EQ(Qv::Bgm::Volume, 0.75f) << "the music comes back in every outcome";
+    EXPECT_FALSE(Network::Icon::Active) << "the connection icon is off in every outcome";
+    if (r.text < 0) {
+      EXPECT_EQ(retry_.Step(), Retry::STEP::COIN_UP);
+      EXPECT_EQ(UserData::Player()->Credit, credit + DevServer::World::kAdsGold);
+      ASSERT_TRUE(RunUntil([&] { return retry_.Step() == Retry::STEP::RETRY; }));
+      continue;
+    }
+    ASSERT_EQ(retry_.Step(), Retry::STEP::AD_PAUSE);
+    EXPECT_EQ(UserData::Player()->Credit, credit);
+    ASSERT_TRUE(RunUntil([] { return FailureWindow() && FailureWindow()->GetState() == Popup::OneWindow::State::MAIN; }));
+    EXPECT_EQ(FailureWindow()->Text(), MasterData::TextSystem()->Item(static_cast<Id::SYSTEM_TEXT>(r.text)));
+    Tap(UiContent::kButtonNo);
+    ASSERT_TRUE(RunUntil([&] { return retry_.Step() == Retry::STEP::RETRY && !Popup::System::Active(); }));
+  }
+}
+
+TEST_F(ResultAdvertTest, TheServerForcesTheAdvertOnEveryTenthRun) {
+  int forced = 0;
+  for (int run = 1; run <= DevServer::World::kForceAdsEvery; ++run) {
+    const int32_t credit = UserData::Player()->Credit;
+    retry_.StartRetry(UserData::Player()->SelectCharaUID, 500, 20, 3, false, false);
+    ASSERT_TRUE(RunUntil([&] { return retry_.Step() != Retry::STEP::API_WAIT; }));
+    // No tap: a forced result starts its advert by itself in its first frame.
+    Frame();
+    if (!retry_.ForceAds() && retry_.Step() == Retry::STEP::RETRY) continue;
+    ++forced;
+    EXPECT_EQ(run, DevServer::World::kForceAdsEvery);
+    EXPECT_FALSE(retry_.ResultAe()->Item(L::AdButton)->Visible) << "the offer is used up";
+    ASSERT_TRUE(RunUntil([&] { return retry_.Step() == Retry::STEP::RETRY; }));
+    EXPECT_EQ(UserData::Player()->Credit, credit + 20 + DevServer::World::kAdsGold);
+  }
+  EXPECT_EQ(forced, 1);
 }
 
 }  // namespace

@@ -25,6 +25,8 @@ inline constexpr const char* kTutorialGachaBanner = "gacha_tutorial.png";
 inline constexpr int64_t kQuestRewardGold = 500;
 inline constexpr int64_t kWelcomeCoins = 100;
 inline constexpr int64_t kAdsGold = 300;
+// Every this many runs of a player, the result reply asks for the advert at once (force_ads).
+inline constexpr int64_t kForceAdsEvery = 10;
 inline constexpr int64_t kMaxMoney = 99999999;
 // Totals the wire carries as int: clamped like money so that they never wrap.
 inline constexpr int64_t kMaxPlayTime = 2147483647;

@@ -233,6 +233,7 @@ void RegisterGame(Server& server) {
         SavePlayer(context, p);
         Result::ResultData r;
         r.log_id = static_cast<int32_t>(log_id);
+        r.force_ads = RunsOf(p) % World::kForceAdsEvery == 0;
         return Reply<Result::ResultData>::Ok(r);
       });
   using Old = Network::ApiGameResult;

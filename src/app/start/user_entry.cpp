@@ -1,5 +1,9 @@
 #include "app/start/user_entry.h"
 
+#include "app/services/ads.h"
+#include "app/services/ads_manager.h"
+#include "app/services/event_tracker.h"
+#include "app/services/push_notifier.h"
 #include "app/start/error_message.h"
 #include "app/start/game_manager.h"
 #include "app/start/scenes.h"
@@ -19,9 +23,11 @@
 #include "data/ui/touch_effect.h"
 #include "data/settings/user_text.h"
 #include "framework/ae/ae_layer_particle.h"
+#include "home/header/header.h"
 #include "framework/util/rand.h"
 #include "framework/core/sys.h"
 #include "net/client/network_system.h"
+#include "net/user/player_data.h"
 #include "net/user/user_data.h"
 #include "net/wire/serializer.h"
 #include "platform/host/scenes.h"
@@ -54,10 +60,13 @@ void Init() {
   UserText::Init();
   Popup::System::Init();
   ErrorMessage::Init();
-  // The rewarded-video advert service plugs in here.
+  AdsManager::Init();
+  RewardedVideoFlow::Install(&Ads::AsFlow());
   TouchEffect::Create();
   ScreenUtil::Init();
   Network::System::Init();
+  // The player profile keeps the push tag in step with the setting from the login and the options.
+  PlayerData::SetPushNotifier(&PushNotifier::ChangePushNotification);
 
   Qv::AeParticleRandom::Seed(SeedFromTicks(Qv::Rand::LocalTicksNow()));
 
@@ -71,9 +80,11 @@ void Init() {
 void OnDestroy() {
   if (!initialized) return;
   OnDestroyRestart();
+  PlayerData::SetPushNotifier(nullptr);
   Network::System::OnDestroy();
   TouchEffect::OnDestroy();
-  // The rewarded-video advert service is torn down here.
+  RewardedVideoFlow::Install(nullptr);
+  AdsManager::Destroy();
   ErrorMessage::OnDestroy();
   Popup::System::OnDestroy();
   UserText::OnDestroy();
@@ -121,7 +132,8 @@ Platform::Routine InitRestartCoroutine() {
     if (stale()) co_return;
   }
   LanguageManager::Init();
-  // The install-attribution and push-notification services start here.
+  EventTracker::Create();
+  PushNotifier::Init();
   PopupWrapper::Init();
   Ready = true;
 }
@@ -135,10 +147,10 @@ void InitRestart() {
 void OnDestroyRestart() {
   ++generation;
   Ready = false;
-  // The header bar is torn down first, once it exists.
+  if (Header* header = Header::Instance()) header->Destroy();
   PopupWrapper::OnDestroy();
   ScreenUtil::OnDestroy();
-  // The install-attribution service is torn down here.
+  EventTracker::Destroy();
   LanguageManager::OnDestroy();
   SoundSystem::OnDestroy();
   UserData::OnDestroy();

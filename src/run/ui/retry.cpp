@@ -16,11 +16,10 @@
 #include "net/user/player_data.h"
 #include "net/user/stage_data.h"
 #include "net/user/user_data.h"
-#include "platform/device/rewarded_ads.h"
 #include "run/scene/run_draw.h"
 #include "run/scene/run_sound.h"
 #include "run/scene/run_trace.h"
-#include "run/ui/ads_stand_in.h"
+#include "run/ui/rewarded_video_flow.h"
 #include "run/ui/share.h"
 
 namespace {
@@ -32,9 +31,21 @@ std::string MasterText(Id::SYSTEM_TEXT id) {
   return t != nullptr ? t->Item(id) : std::string();
 }
 
-Platform::RewardedAds& Ads() {
-  if (Platform::RewardedAds::Current() == nullptr) Platform::RewardedAds::Install(std::make_shared<AdsStandIn>());
-  return *Platform::RewardedAds::Current();
+// Without the application's flow (the run alone) no video can play.
+class NoVideo final : public RewardedVideoFlow {
+ public:
+  void Play(Purpose, int32_t) override {}
+  void Update() override {}
+  bool Finish() const override { return true; }
+  bool Success() const override { return false; }
+  int32_t AddGold() const override { return 0; }
+  int32_t TextId() const override { return static_cast<int32_t>(Id::SYSTEM_TEXT::ADS_NOT_SUPPORT); }
+};
+
+RewardedVideoFlow& Ads() {
+  static NoVideo none;
+  RewardedVideoFlow* flow = RewardedVideoFlow::Current();
+  return flow != nullptr ? *flow : none;
 }
 
 }  // namespace
@@ -155,7 +166,7 @@ void Retry::HideAdOffer() {
   result_ae_->Item(L::MagniText)->Visible = false;
 }
 
-void Retry::StartAds() { Ads().Play(Platform::RewardedAds::Purpose::RESULT, log_id_); }
+void Retry::StartAds() { Ads().Play(RewardedVideoFlow::Purpose::RESULT, log_id_); }
 
 void Retry::Update(bool normal) {
   Share::Update();
@@ -187,7 +198,7 @@ void Retry::Update(bool normal) {
       RunSound::Se(Id::Se::se001_decision);
       return;
     case STEP::AD_WAIT: {
-      Platform::RewardedAds& ads = Ads();
+      RewardedVideoFlow& ads = Ads();
       ads.Update();
       if (!ads.Finish()) return;
       if (ads.Success()) {
