@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "app/services/ads.h"
+#include "app/services/ads_manager.h"
 #include "app/start/error_message.h"
 #include "app/start/game_manager.h"
 #include "app/start/scenes.h"
@@ -22,6 +24,7 @@
 #include "framework/ae/ae_layer_particle.h"
 #include "framework/draw/graphic.h"
 #include "framework/core/sys.h"
+#include "home/header/header.h"
 #include "net/client/network_system.h"
 #include "net/wire/formatter.h"
 #include "net/wire/serializer.h"
@@ -138,12 +141,17 @@ TEST_F(UserEntryTest, LongLivedObjectsAreMadeInTheirOrder) {
   std::vector<std::string> order;
   for (auto* o : Platform::ObjectWorld::PersistentRoots()) {
     for (const char* n : {ServerSetting::OBJECT_NAME, UserUpdate::OBJECT_NAME, SaveLoad::OBJECT_NAME,
-                          TouchEffect::OBJECT_NAME}) {
+                          AdsManager::OBJECT_NAME, TouchEffect::OBJECT_NAME}) {
       if (o->Name() == n) order.push_back(n);
     }
   }
-  const std::vector<std::string> expected = {"ServerSetting", "UserUpdate", "SaveLoad", "TouchEffect"};
+  const std::vector<std::string> expected = {"ServerSetting", "UserUpdate", "SaveLoad", "AdsManager", "TouchEffect"};
   EXPECT_EQ(order, expected);
+  // The screens' rewarded videos go through the game's flow from now on, until quit.
+  EXPECT_EQ(RewardedVideoFlow::Current(), &Ads::AsFlow());
+  UserEntry::OnDestroy();
+  EXPECT_EQ(RewardedVideoFlow::Current(), nullptr);
+  EXPECT_EQ(AdsManager::Instance(), nullptr);
   // The loading-overlay layer belongs to the system object.
   auto* layer = Qv::Graphic::GetLayer(Qv::Layer::LOADER);
   ASSERT_NE(layer, nullptr);
@@ -172,6 +180,18 @@ TEST_F(UserEntryTest, RegistersTheGameResolverAndSeedsTheRandomGenerator) {
   Boot(App::START_SCENE);
   EXPECT_NE(&Network::Wire::MessagePackSerializer::DefaultResolver(), &none);
   EXPECT_NE(Qv::AeParticleRandom::Next(), unseeded);
+}
+
+TEST_F(UserEntryTest, TheRestartTearsTheHeaderBarDownAndRunsWithoutOne) {
+  Boot(App::START_SCENE);
+  UserEntry::OnDestroyRestart();  // no header: the rest is torn down all the same
+  EXPECT_FALSE(UserEntry::Ready);
+  Header::Create();
+  ASSERT_NE(Header::Instance(), nullptr);
+  UserEntry::OnDestroyRestart();
+  EXPECT_EQ(Header::Instance(), nullptr);
+  QvTest::RunFrames(1);
+  EXPECT_EQ(Platform::ObjectWorld::FindByPath(Header::OBJECT_NAME), nullptr);
 }
 
 TEST(UserEntrySeed, LowThirtyTwoBitsOfTheTicks) {

@@ -446,3 +446,77 @@ TEST_F(HomeStartTest, TheFirstRunGoesStraightToItsTutorialStageWithoutTheHeader)
 }
 
 }  // namespace
+
+#if QV_DEVELOP
+
+#include "app/debug/debug_settings.h"
+#include "app/debug/test_obu.h"
+#include "app/debug/test_pel.h"
+#include "home/popups/option_window.h"
+
+namespace {
+
+// The development scenes of the header bar and the options popup, after a login as the debug menu
+// reaches them.
+class DebugScenesTest : public HomeE2eTest {
+ protected:
+  void SetUp() override {
+    HomeE2eTest::SetUp();
+    if (HasFatalFailure()) return;
+    App::RegisterDebugScenes();
+    Account(kThree, 4321);
+    ASSERT_TRUE(Login());
+  }
+  template <class T>
+  static T* Scene(const char* name) {
+    auto* root = Platform::ObjectWorld::FindByPath(name);
+    return root ? root->GetComponent<T>() : nullptr;
+  }
+  static constexpr UiContent::Box kOptionBack{-180, -420, 360, 100};
+};
+
+TEST_F(DebugScenesTest, TestObuShowsTheHeaderAndWaitsForItsPopups) {
+  Qv::SceneManager::LoadScene(TestObu::SCENE_NAME);
+  ASSERT_TRUE(RunUntil([] {
+    TestObu* s = Scene<TestObu>(TestObu::SCENE_NAME);
+    return s != nullptr && s->GetState() == TestObu::State::MAIN;
+  }));
+  TestObu* scene = Scene<TestObu>(TestObu::SCENE_NAME);
+  ASSERT_NE(Header::Instance(), nullptr);
+  EXPECT_EQ(Text(Header::Instance()->Ae(), AeId::Header::NameText), "Mika");
+  EXPECT_EQ(Text(Header::Instance()->Ae(), AeId::Header::CoinText), "4,321");
+  Shot("debug_test_obu.png");
+  Tap(HomeContent::HeaderBar::kOptions);
+  EXPECT_EQ(scene->GetState(), TestObu::State::HEADER);
+  auto win = std::dynamic_pointer_cast<Popup::OptionWindow>(Popup::System::Head());
+  ASSERT_TRUE(win);
+  ASSERT_TRUE(RunUntil([&] { return win->GetState() == Popup::OptionWindow::State::MAIN; }));
+  Frame();
+  EXPECT_EQ(scene->GetState(), TestObu::State::HEADER) << "waits while the popup is open";
+  Tap(kOptionBack);
+  ASSERT_TRUE(RunUntil([&] { return scene->GetState() == TestObu::State::MAIN; }));
+  EXPECT_TRUE(win->Done());
+}
+
+TEST_F(DebugScenesTest, TestPelOpensTheOptionsAndLeavesForHomeWhenTheyClose) {
+  Qv::SceneManager::LoadScene(TestPel::SCENE_NAME);
+  ASSERT_TRUE(RunUntil([] {
+    TestPel* s = Scene<TestPel>(TestPel::SCENE_NAME);
+    return s != nullptr && s->Step() == TestPel::STEP::GAME && s->Window() &&
+           s->Window()->GetState() == Popup::OptionWindow::State::MAIN;
+  }));
+  TestPel* scene = Scene<TestPel>(TestPel::SCENE_NAME);
+  EXPECT_FALSE(LoaderScreen::IsBusy()) << "faded in before the popup";
+  Shot("debug_test_pel.png");
+  const int push_calls = server_->Calls("user/change_push_setting");
+  Tap(kOptionBack);
+  ASSERT_TRUE(RunUntil([&] { return scene->Step() != TestPel::STEP::GAME; }));
+  EXPECT_EQ(scene->Step(), TestPel::STEP::FOUT);
+  EXPECT_EQ(server_->Calls("user/change_push_setting"), push_calls + 1) << "the popup's own save ran";
+  ASSERT_TRUE(RunUntil([] { return Scene<Home::Home>(Home::Home::SCENE_NAME) != nullptr; }));
+  EXPECT_EQ(Scene<TestPel>(TestPel::SCENE_NAME), nullptr);
+}
+
+}  // namespace
+
+#endif  // QV_DEVELOP

@@ -1,5 +1,8 @@
 #include "app/debug/debug_settings.h"
 
+#include "app/debug/test_obu.h"
+#include "app/debug/test_pel.h"
+
 #if QV_DEVELOP
 
 #include <imgui.h>
@@ -246,6 +249,10 @@ void RegisterDebugScenes() {
   Platform::Scenes::Register(DebugSettings::SCENE_NAME, [] {
     Platform::GameObject::Create(DebugSettings::SCENE_NAME)->AddComponent<DebugSettings>();
   });
+  Platform::Scenes::Register(TestObu::SCENE_NAME,
+                             [] { Platform::GameObject::Create(TestObu::SCENE_NAME)->AddComponent<TestObu>(); });
+  Platform::Scenes::Register(TestPel::SCENE_NAME,
+                             [] { Platform::GameObject::Create(TestPel::SCENE_NAME)->AddComponent<TestPel>(); });
 }
 }  // namespace App
 
