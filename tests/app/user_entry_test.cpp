@@ -11,6 +11,8 @@
 #include "app/services/ads.h"
 #include "app/services/ads_manager.h"
 #include "app/start/error_message.h"
+#include "app/tutorial/tutorial_events.h"
+#include "platform/device/attribution.h"
 #include "app/start/game_manager.h"
 #include "app/start/scenes.h"
 #include "app/start/start_up.h"
@@ -147,14 +149,19 @@ TEST_F(UserEntryTest, LongLivedObjectsAreMadeInTheirOrder) {
   }
   const std::vector<std::string> expected = {"ServerSetting", "UserUpdate", "SaveLoad", "AdsManager", "TouchEffect"};
   EXPECT_EQ(order, expected);
-  // The screens' rewarded videos go through the game's flow from now on, until quit.
-  EXPECT_EQ(RewardedVideoFlow::Current(), &Ads::AsFlow());
-  UserEntry::OnDestroy();
-  EXPECT_EQ(RewardedVideoFlow::Current(), nullptr);
-  EXPECT_EQ(AdsManager::Instance(), nullptr);
   // The loading-overlay layer belongs to the system object.
   auto* layer = Qv::Graphic::GetLayer(Qv::Layer::LOADER);
   ASSERT_NE(layer, nullptr);
+  // The screens' rewarded videos go through the game's flow from now on, until quit.
+  EXPECT_EQ(RewardedVideoFlow::Current(), &Ads::AsFlow());
+  // The tutorial's end reaches the attribution service.
+  const size_t events = Platform::Attribution::Recorded().events.size();
+  TutorialEvents::SendClearTutorial();
+  ASSERT_EQ(Platform::Attribution::Recorded().events.size(), events + 1);
+  EXPECT_EQ(Platform::Attribution::Recorded().events.back(), "tutorial_clear");
+  UserEntry::OnDestroy();
+  EXPECT_EQ(RewardedVideoFlow::Current(), nullptr);
+  EXPECT_EQ(AdsManager::Instance(), nullptr);
 }
 
 TEST_F(UserEntryTest, TheStartUpBeginsHereOnlyOutsideTheBootScene) {

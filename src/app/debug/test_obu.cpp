@@ -15,9 +15,10 @@ void TestObu::UpdateMain() {
   Header* header = Header::Instance();
   switch (state_) {
     case State::START:
-      if (Loader::System::Loading()) return;
+      // The header asks for its files in its first frame, which may come after this scene's.
+      if (header == nullptr || !header->Ae() || Loader::System::Loading()) return;
       // The header's loads are done: it shows its texts and takes taps from now on.
-      if (header != nullptr) header->Open(nullptr, nullptr);
+      header->Open(nullptr, nullptr);
       LoaderScreen::In(LoaderScreen::Mode::Screen, FADE_TIME);
       state_ = State::FADE_IN;
       return;

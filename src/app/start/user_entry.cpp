@@ -5,6 +5,7 @@
 #include "app/services/event_tracker.h"
 #include "app/services/push_notifier.h"
 #include "app/start/error_message.h"
+#include "app/tutorial/tutorial_events.h"
 #include "app/start/game_manager.h"
 #include "app/start/scenes.h"
 #include "app/start/screen_util.h"
@@ -67,6 +68,7 @@ void Init() {
   Network::System::Init();
   // The player profile keeps the push tag in step with the setting from the login and the options.
   PlayerData::SetPushNotifier(&PushNotifier::ChangePushNotification);
+  TutorialEvents::ClearTutorial = &EventTracker::ClearTutorial;
 
   Qv::AeParticleRandom::Seed(SeedFromTicks(Qv::Rand::LocalTicksNow()));
 
@@ -81,6 +83,7 @@ void OnDestroy() {
   if (!initialized) return;
   OnDestroyRestart();
   PlayerData::SetPushNotifier(nullptr);
+  TutorialEvents::ClearTutorial = nullptr;
   Network::System::OnDestroy();
   TouchEffect::OnDestroy();
   RewardedVideoFlow::Install(nullptr);

@@ -1,6 +1,6 @@
 #pragma once
-// What the tutorial tells the install-attribution service. The service lives in the platform layer
-// and is wired in by whoever brings it up; until then the event goes nowhere.
+// What the tutorial tells the install-attribution service. The application entry wires it to
+// EventTracker::ClearTutorial; unwired (tests of the tutorial alone) the event goes nowhere.
 
 #include <functional>
 

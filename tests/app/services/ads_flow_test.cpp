@@ -141,7 +141,9 @@ TEST_F(AdsFlowTest, NeverPreparedGivesUpAfterTenSecondsOfTheGameClock) {
     QvTest::RunFrames(1);
     Ads::Update();
     ++frames;
-    if (!Ads::Finish && Ads::GetState() == Ads::State::PLAY_CHECK) EXPECT_EQ(Qv::Bgm::Volume, 0.0f);
+    if (!Ads::Finish && Ads::GetState() == Ads::State::PLAY_CHECK) {
+      EXPECT_EQ(Qv::Bgm::Volume, 0.0f);
+    }
   }
   EXPECT_EQ(Ads::TextId, static_cast<int32_t>(Id::SYSTEM_TEXT::ADS_INIT_ERROR));
   EXPECT_NEAR(frames, 602, 2) << "10 s at 60 frames a second, plus the start and the end step";
