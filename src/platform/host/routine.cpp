@@ -24,12 +24,12 @@ struct Hosted {
   Component* host;
   Routine routine;
   const char* name = nullptr;
-  std::source_location where;
+  Platform::SourcePlace where;
   bool stopped = false;
 };
 
 // True when the routine has ended; a routine ended by an exception is logged.
-bool Ended(const Routine& r, const char* name, const std::source_location& where) {
+bool Ended(const Routine& r, const char* name, const Platform::SourcePlace& where) {
   if (!r.Done()) return false;
   if (r.Failed()) {
     SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "routine %s failed: %s", TaskName(name, where).c_str(),
@@ -44,7 +44,7 @@ std::vector<Hosted>& Live() {
 bool resuming = false;
 }  // namespace
 
-void StartRoutine(Component* host, Routine routine, const char* name, std::source_location where) {
+void StartRoutine(Component* host, Routine routine, const char* name, Platform::SourcePlace where) {
   if (routine.Done()) return;
   // First leg at once, as the caller expects; later legs in the routine pass.
   routine.Resume();

@@ -4,7 +4,7 @@
 
 #include <coroutine>
 #include <exception>
-#include <source_location>
+#include "platform/host/source_place.h"
 #include <string>
 #include <utility>
 
@@ -66,7 +66,7 @@ class Component;
 // laid out for, the body runs at once up to its first suspension, then once per routine pass. A
 // routine ended by an exception is logged with its name (the caller's file and line when none).
 void StartRoutine(Component* host, Routine routine, const char* name = nullptr,
-                  std::source_location where = std::source_location::current());
+                  Platform::SourcePlace where = Platform::SourcePlace::current());
 // Ends every routine hosted on `host`.
 void StopRoutines(Component* host);
 // Host side: resume each live routine once.

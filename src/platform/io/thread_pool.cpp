@@ -41,7 +41,7 @@ void ThreadPool::FailJobsNamedForTest(std::string name) {
 #endif
 
 bool ThreadPool::Submit(std::function<void()> job, const char* name, FailureFn on_failure,
-                        std::source_location where) {
+                        Platform::SourcePlace where) {
   if (!job) return false;
   {
     std::lock_guard lock(mutex_);

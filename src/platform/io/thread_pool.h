@@ -8,7 +8,7 @@
 #include <deque>
 #include <functional>
 #include <mutex>
-#include <source_location>
+#include "platform/host/source_place.h"
 #include <string>
 #include <thread>
 #include <vector>
@@ -47,7 +47,7 @@ class ThreadPool {
   // Queues a job; false (job dropped) after Shutdown. A job that throws is caught on its worker and
   // logged with its name (the caller's file and line when it has none), then `on_failure` runs.
   bool Submit(std::function<void()> job, const char* name = nullptr, FailureFn on_failure = {},
-              std::source_location where = std::source_location::current());
+              Platform::SourcePlace where = Platform::SourcePlace::current());
   // Runs what is already queued, then joins the workers. Safe to call twice, and from the
   // destructor.
   void Shutdown();
@@ -72,7 +72,7 @@ class ThreadPool {
     std::function<void()> run;
     FailureFn on_failure;
     const char* name = nullptr;
-    std::source_location where;
+    Platform::SourcePlace where;
   };
   void WorkerLoop();
   static void RunJob(Job& job);
