@@ -417,3 +417,46 @@ TEST_F(AtlasPackageTest, LoadsPackageResourcesByName) {
 }
 
 }  // namespace
+
+// Three 4x4 cells side by side: all alpha 0, one texel visible, all opaque (alpha first in each texel).
+std::vector<uint8_t> ClearSpritesAtlas() {
+  constexpr int kW = 12, kH = 4;
+  std::vector<uint8_t> argb(static_cast<size_t>(kW) * kH * 4, 0);
+  for (int y = 0; y < kH; ++y) {
+    for (int x = 8; x < 12; ++x) argb[(static_cast<size_t>(y) * kW + x) * 4] = 255;
+  }
+  argb[(static_cast<size_t>(3) * kW + 7) * 4] = 1;  // the middle cell's top right texel, barely there
+  std::vector<Qv::AtlasSpriteRecord> sprites;
+  const char* names[] = {"Clear", "OneTexel", "Solid"};
+  for (int i = 0; i < 3; ++i)
+    sprites.push_back(Qv::AtlasWriter::MakeSprite(names[i], 4, 4, 0, 0, 4, 4, static_cast<float>(i * 4), 0, kW, kH));
+  return Qv::AtlasWriter::Write(1, kW, kH, argb, {}, sprites);
+}
+
+TEST_F(AtlasAsyncTest, SpritesWithNoVisibleTexelAreKnownAndNotDrawn) {
+  auto now = Qv::Atlas::Create(ClearSpritesAtlas());
+  auto later = Qv::Atlas::Create();
+  later->SetDataAsync(ClearSpritesAtlas());
+  Pump([&] { return later->Ready() || later->Failed(); });
+  for (const auto& atlas : {now, later}) {
+    ASSERT_TRUE(atlas->Ready()) << atlas->ErrorText();
+    EXPECT_TRUE(atlas->Item("Clear").Clear);
+    EXPECT_FALSE(atlas->Item("OneTexel").Clear);
+    EXPECT_FALSE(atlas->Item("Solid").Clear);
+  }
+  // Formats with an alpha texture are never marked.
+  auto with_alpha = Qv::Atlas::Create(QvFixture::AtlasFileOf(3));
+  ASSERT_TRUE(with_alpha->Ready());
+  for (int i = 0; i < with_alpha->Length(); ++i) EXPECT_FALSE(with_alpha->Item(i).Clear);
+
+  Platform::Gfx::SetFillCounting(true);
+  BeginFrame();
+  Qv::Sprite::Disp(now->Item("Clear"), 0, 0, 1920, 1080, Qv::Attribute::NORMAL);
+  EndFrame(false);
+  EXPECT_EQ(Platform::Gfx::FilledPixels(), 0);
+  BeginFrame();
+  Qv::Sprite::Disp(now->Item("OneTexel"), 0, 0, 1920, 1080, Qv::Attribute::NORMAL);
+  EndFrame(false);
+  EXPECT_GT(Platform::Gfx::FilledPixels(), 0);
+  Platform::Gfx::SetFillCounting(false);
+}

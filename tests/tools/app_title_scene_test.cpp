@@ -26,6 +26,7 @@
 #include "net/user/user_data.h"
 #include "platform/host/object.h"
 #include "platform/device/open_url.h"
+#include "platform/gfx/gfx.h"
 #include "platform/io/preferences.h"
 #include "platform/host/scenes.h"
 #include "tools/content/app_title_content.h"
@@ -255,3 +256,18 @@ TEST_F(AppTitleSceneTest, TransferPanelBackReturnsToTheTitle) {
 }
 
 }  // namespace
+
+// Software GL pays for every pixel drawn: the static title keeps to at most two fills of the screen.
+TEST_F(AppTitleSceneTest, TheTitleFrameFillsEachPixelAtMostTwice) {
+  Title* t = Open();
+  ASSERT_NE(t, nullptr);
+  Platform::Gfx::SetFillCounting(true);
+  QvTest::RunFrames(3);
+  const int64_t filled = Platform::Gfx::FilledPixels();
+  Platform::Gfx::SetFillCounting(false);
+  const int64_t area = static_cast<int64_t>(Platform::Gfx::RenderWidth()) * Platform::Gfx::RenderHeight();
+  ASSERT_GT(area, 0);
+  EXPECT_GT(filled, area / 2) << "the title draws its backdrop";
+  EXPECT_LE(filled, 2 * area) << "filled " << filled << " pixels, " << static_cast<double>(filled) / area
+                              << " screens";
+}

@@ -1,5 +1,7 @@
 #include "framework/draw/atlas.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <utility>
 
@@ -30,6 +32,12 @@ void LogError(const std::string& message) {
 // (release); the main thread reads them only after seeing the flag (acquire).
 struct Atlas::AsyncJob {
   BinaryReader reader;
+  // A lone ARGB32 image: its sprite table is read with the pixels, and its clear sprites found there.
+  bool find_clear = false;
+  int argb_w = 0, argb_h = 0;
+  bool have_recs = false;
+  std::vector<AtlasSpriteRecord> recs;
+  std::vector<uint8_t> clear;
   AtlasHeader header;
   size_t raw_size = 0;
   std::vector<uint8_t> out;
@@ -140,6 +148,41 @@ void BuildTable(const std::vector<AtlasSpriteRecord>& recs, const std::shared_pt
   }
 }
 
+// Which sprites have alpha 0 in every texel of their packed rectangle, in an ARGB32 image (alpha first
+// in each texel, rows from v = 0): one flag per record.
+std::vector<uint8_t> FindClearSprites(const std::vector<AtlasSpriteRecord>& recs, const std::vector<uint8_t>& argb,
+                                      int w, int h) {
+  std::vector<uint8_t> clear(recs.size(), 0);
+  if (w <= 0 || h <= 0 || argb.size() < static_cast<size_t>(w) * static_cast<size_t>(h) * 4) return clear;
+  auto span = [](float a, float b, int n, int& lo, int& hi) {
+    const float mn = std::min(a, b), mx = std::max(a, b);
+    lo = std::clamp(static_cast<int>(std::floor(mn * static_cast<float>(n))), 0, n);
+    hi = std::clamp(static_cast<int>(std::ceil(mx * static_cast<float>(n))), 0, n);
+  };
+  for (size_t i = 0; i < recs.size(); ++i) {
+    int x0 = 0, x1 = 0, y0 = 0, y1 = 0;
+    span(recs[i].U0, recs[i].U1, w, x0, x1);
+    span(recs[i].V0, recs[i].V1, h, y0, y1);
+    if (x0 >= x1 || y0 >= y1) continue;  // nothing to look at: not known to be clear
+    bool all_clear = true;
+    for (int y = y0; y < y1 && all_clear; ++y) {
+      const uint8_t* row = argb.data() + (static_cast<size_t>(y) * w + x0) * 4;
+      for (int x = x0; x < x1; ++x, row += 4) {
+        if (*row != 0) {
+          all_clear = false;
+          break;
+        }
+      }
+    }
+    clear[i] = all_clear ? 1 : 0;
+  }
+  return clear;
+}
+
+void ApplyClear(const std::vector<uint8_t>& clear, std::vector<Atlas::Texture>& list) {
+  for (size_t i = 0; i < list.size() && i < clear.size(); ++i) list[i].Clear = clear[i] != 0;
+}
+
 bool MergeNames(const std::unordered_map<std::string, int>& add, std::unordered_map<std::string, int>& into,
                 std::string& error) {
   for (const auto& [name, no] : add) {
@@ -171,6 +214,7 @@ bool Atlas::SetData(std::vector<uint8_t> bytes) {
       return false;
     if (!AtlasFile::ReadSprites(reader, recs, error)) return false;
     BuildTable(recs, tex_, tex_a_, list, dic);
+    if (format_ == TextureFormat::ARGB32 && !tex_a_) ApplyClear(FindClearSprites(recs, raw, width_, height_), list);
     return MergeNames(dic, list_dic_, error);
   }();
   if (!ok) {
@@ -209,11 +253,21 @@ void Atlas::SetDataAsync(std::vector<uint8_t> bytes) {
       job->raw_size = Platform::RawDataSize(self->tex_->Format(), self->width_, self->height_);
       // 2-4. Each block unpacked on the pool, uploaded here.
       const int blocks = self->tex_a_ ? 2 : 1;
+      job->find_clear = blocks == 1 && self->format_ == TextureFormat::ARGB32;
+      job->argb_w = self->width_;
+      job->argb_h = self->height_;
       for (int b = 0; b < blocks; ++b) {
         job->done.Reset();
         const bool queued = Platform::ThreadPool::Shared().Submit(
             [job] {
               job->ok = AtlasFile::UnpackBlock(job->reader, job->raw_size, job->out, job->error);
+              // A lone ARGB32 image: the sprite table follows it in the file, so it is read here, while
+              // the pixels are at hand to find the clear sprites; no copy of them outlives the upload.
+              if (job->ok && job->find_clear) {
+                job->ok = AtlasFile::ReadSprites(job->reader, job->recs, job->error);
+                if (job->ok) job->clear = FindClearSprites(job->recs, job->out, job->argb_w, job->argb_h);
+                job->have_recs = job->ok;
+              }
               job->done.Set();
             },
             "atlas unpack", [job](const std::string& what) { FailJob(*job, what); });
@@ -243,8 +297,14 @@ void Atlas::SetDataAsync(std::vector<uint8_t> bytes) {
       const bool queued = Platform::ThreadPool::Shared().Submit(
           [job] {
             std::vector<AtlasSpriteRecord> recs;
-            job->ok = AtlasFile::ReadSprites(job->reader, recs, job->error);
+            if (job->have_recs) {
+              recs.swap(job->recs);
+              job->ok = true;
+            } else {
+              job->ok = AtlasFile::ReadSprites(job->reader, recs, job->error);
+            }
             if (job->ok) BuildTable(recs, job->tex, job->tex_a, job->list, job->dic);
+            if (job->ok) ApplyClear(job->clear, job->list);
             job->tex.reset();
             job->tex_a.reset();
             job->done.Set();

@@ -33,6 +33,9 @@ class Atlas : public std::enable_shared_from_this<Atlas> {
     float X0 = 0, X1 = 0;  // packed image's left / right edge as fractions of W
     float Y0 = 0, Y1 = 0;  // packed image's lower / upper edge as fractions of H (y up)
     Position4 Uv;          // texture coordinates of the packed image's corners 0..3
+    // Every texel of the packed image is fully transparent (a hit area drawn for its place only), so
+    // drawing it would change no pixel. Known for ARGB32 atlases without an alpha texture; false elsewhere.
+    bool Clear = false;
   };
 
   // The format byte of the file.

@@ -144,24 +144,36 @@ namespace {
 int AtlasPass(const Atlas::Texture& s) {
   return Graphic::AddPass + (s.TexA ? 4 : 0);
 }
+// A sprite with no visible texel changes nothing on screen and costs a blended pass over its area
+// (hit areas are often whole-screen): it is not drawn. The 3D pass writes depth even where it is clear,
+// so there it still draws.
+bool Invisible(const Atlas::Texture& s) {
+  return s.Clear && Graphic::AddPass != 3;
+}
 }  // namespace
 
 void Sprite::Disp(const Atlas::Texture& s, float x, float y, float w, float h, Attribute a) {
+  if (Invisible(s)) return;
   Queue(s.Tex, s.TexA, TrimmedBox(s, x, y, w, h), s.Uv, ColorEx::White, a, AtlasPass(s));
 }
 void Sprite::Disp(const Atlas::Texture& s, float x, float y, float w, float h, ColorEx c, Attribute a) {
+  if (Invisible(s)) return;
   Queue(s.Tex, s.TexA, TrimmedBox(s, x, y, w, h), s.Uv, c, a, AtlasPass(s));
 }
 void Sprite::Disp(const Atlas::Texture& s, const Rect& r, Attribute a) {
+  if (Invisible(s)) return;
   Queue(s.Tex, s.TexA, TrimmedRect(s, r), s.Uv, ColorEx::White, a, AtlasPass(s));
 }
 void Sprite::Disp(const Atlas::Texture& s, const Rect& r, ColorEx c, Attribute a) {
+  if (Invisible(s)) return;
   Queue(s.Tex, s.TexA, TrimmedRect(s, r), s.Uv, c, a, AtlasPass(s));
 }
 void Sprite::Disp(const Atlas::Texture& s, const Position4& p, ColorEx c, Attribute a) {
+  if (Invisible(s)) return;
   Queue(s.Tex, s.TexA, p, s.Uv, c, a, AtlasPass(s));
 }
 void Sprite::Disp(const Atlas::Texture& s, const Position4& p, const Position4& uv, ColorEx c, Attribute a) {
+  if (Invisible(s)) return;
   Queue(s.Tex, s.TexA, p, uv, c, a, AtlasPass(s));
 }
 

@@ -82,6 +82,14 @@ struct State {
   std::vector<BatchRecord> records;
   int draw_calls = 0;
   int last_draw_calls = 0;
+  // Pixel fill statistic: the screen area every colour-writing draw covers, clipped to the viewport
+  // and the scissor; off unless a test or benchmark asks, since it transforms every vertex once more.
+  bool count_fill = false;
+  bool pass_color_write = true;
+  double filled = 0.0;
+  int64_t last_filled = 0;
+  bool scissor_on = false;
+  int scissor[4] = {0, 0, 0, 0};
   bool in_camera = false;
 
   bool s3tc = false, pvrtc = false, etc2 = true;
@@ -107,6 +115,70 @@ Matrix4x4 Mul(const Matrix4x4& a, const Matrix4x4& b) {
     }
   }
   return r;
+}
+
+// Area in pixels that a convex polygon (clip-space corners, as the vertex shader makes them) covers
+// in a w x h viewport, clipped like the rasteriser does, and to the scissor when one is set.
+double CoveredArea(const float (*clip)[4], int n, int w, int h, const int* scissor) {
+  constexpr int kMax = 16;
+  float a[kMax][4], b[kMax][4];
+  int na = n;
+  for (int i = 0; i < n; ++i) {
+    for (int k = 0; k < 4; ++k) a[i][k] = clip[i][k];
+  }
+  // Sutherland-Hodgman against w > 0 and the four side planes: dist(v) >= 0 keeps v.
+  auto cut = [&](auto dist) {
+    int nb = 0;
+    for (int i = 0; i < na && nb + 2 <= kMax; ++i) {
+      const float* p = a[i];
+      const float* q = a[(i + 1) % na];
+      const float dp = dist(p), dq = dist(q);
+      if (dp >= 0) {
+        for (int k = 0; k < 4; ++k) b[nb][k] = p[k];
+        ++nb;
+      }
+      if ((dp >= 0) != (dq >= 0)) {
+        const float t = dp / (dp - dq);
+        for (int k = 0; k < 4; ++k) b[nb][k] = p[k] + (q[k] - p[k]) * t;
+        ++nb;
+      }
+    }
+    na = nb;
+    for (int i = 0; i < nb; ++i) {
+      for (int k = 0; k < 4; ++k) a[i][k] = b[i][k];
+    }
+  };
+  cut([](const float* v) { return v[3] - 1e-5f; });
+  cut([](const float* v) { return v[3] - v[0]; });
+  cut([](const float* v) { return v[3] + v[0]; });
+  cut([](const float* v) { return v[3] - v[1]; });
+  cut([](const float* v) { return v[3] + v[1]; });
+  if (na < 3) return 0.0;
+  // To window pixels (origin bottom left, as the scissor is given).
+  for (int i = 0; i < na; ++i) {
+    a[i][0] = (a[i][0] / a[i][3] * 0.5f + 0.5f) * static_cast<float>(w);
+    a[i][1] = (a[i][1] / a[i][3] * 0.5f + 0.5f) * static_cast<float>(h);
+  }
+  if (scissor != nullptr) {
+    const float x0 = static_cast<float>(scissor[0]), y0 = static_cast<float>(scissor[1]);
+    const float x1 = x0 + static_cast<float>(scissor[2]), y1 = y0 + static_cast<float>(scissor[3]);
+    cut([x0](const float* v) { return v[0] - x0; });
+    cut([x1](const float* v) { return x1 - v[0]; });
+    cut([y0](const float* v) { return v[1] - y0; });
+    cut([y1](const float* v) { return y1 - v[1]; });
+    if (na < 3) return 0.0;
+  }
+  double twice = 0.0;
+  for (int i = 0; i < na; ++i) {
+    const float* p = a[i];
+    const float* q = a[(i + 1) % na];
+    twice += static_cast<double>(p[0]) * q[1] - static_cast<double>(q[0]) * p[1];
+  }
+  return std::abs(twice) * 0.5;
+}
+
+void ToClip(const Matrix4x4& m, float x, float y, float z, float* out) {
+  for (int r = 0; r < 4; ++r) out[r] = m.m[r][0] * x + m.m[r][1] * y + m.m[r][2] * z + m.m[r][3];
 }
 
 // GL wants column-major.
@@ -175,6 +247,17 @@ void Flush() {
   State& s = S();
   const int n = s.nverts;
   if (n == 0 || s.mode == Mode::NONE) return;
+  if (s.count_fill && s.pass_color_write && s.mode == Mode::QUADS) {
+    const int* clip_rect = s.scissor_on ? s.scissor : nullptr;
+    float corners[4][4];
+    for (int q = 0; q + 4 <= n; q += 4) {
+      for (int i = 0; i < 4; ++i) {
+        const GfxVertex& v = s.verts[static_cast<size_t>(q + i)];
+        ToClip(s.matrix, v.x, v.y, v.z, corners[i]);
+      }
+      s.filled += CoveredArea(corners, 4, s.render_w, s.render_h, clip_rect);
+    }
+  }
   if (s.discard_draws) {
     benchmark_sink ^= s.verts[static_cast<size_t>(n - 1)].r;  // the batch is read, as an upload would
     ++s.draw_calls;
@@ -473,6 +556,7 @@ void Gfx::RenderAt(int w, int h) {
   s.render_w = w;
   s.render_h = h;
   s.draw_calls = 0;
+  s.filled = 0.0;
   glBindFramebuffer(GL_FRAMEBUFFER, s.direct ? 0 : s.fbo);
   glViewport(0, 0, w, h);
   glDisable(GL_CULL_FACE);
@@ -524,6 +608,7 @@ void Gfx::RenderAt(int w, int h) {
     if (cam->draw_) cam->draw_();
     if (s.mode != Mode::NONE) End();
     glDisable(GL_SCISSOR_TEST);  // a camera's clip never reaches the next one
+    s.scissor_on = false;
     s.in_camera = false;
   }
   glBindVertexArray(0);
@@ -534,6 +619,7 @@ void Gfx::RenderAt(int w, int h) {
   }
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   s.last_draw_calls = s.draw_calls;
+  s.last_filled = static_cast<int64_t>(s.filled + 0.5);
 }
 
 int Gfx::RenderWidth() {
@@ -559,6 +645,7 @@ void Gfx::SetPass(const Material* material, int pass) {
   ApplyPassState(st);
   s.pass_mat = material;
   s.pass_no = pass;
+  s.pass_color_write = st.color_write;
   s.pass_tex = material->MainTexture().get();
   s.prog = &prog;
 }
@@ -679,7 +766,19 @@ void Gfx::DrawMeshNow(const Mesh& mesh, const Matrix4x4& model) {
   for (size_t i = 0; i < tri_count; ++i) {
     if (mesh.triangles[i] >= n) return;
   }
-  UploadMatrix(s.prog->u_mvp, Mul(s.matrix, model));
+  const Matrix4x4 mvp = Mul(s.matrix, model);
+  if (s.count_fill && s.pass_color_write) {
+    const int* clip_rect = s.scissor_on ? s.scissor : nullptr;
+    float corners[3][4];
+    for (size_t t = 0; t < tri_count; t += 3) {
+      for (size_t i = 0; i < 3; ++i) {
+        const GfxVertex& v = s.mesh_verts[mesh.triangles[t + i]];
+        ToClip(mvp, v.x, v.y, v.z, corners[i]);
+      }
+      s.filled += CoveredArea(corners, 3, s.render_w, s.render_h, clip_rect);
+    }
+  }
+  UploadMatrix(s.prog->u_mvp, mvp);
   glBindVertexArray(s.mesh_vao);
   glBindBuffer(GL_ARRAY_BUFFER, s.mesh_vbo);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(n * sizeof(GfxVertex)), s.mesh_verts.data(),
@@ -712,6 +811,11 @@ void Gfx::SetScissor(int x, int y, int w, int h) {
   if (s.mode != Mode::NONE) End();
   glEnable(GL_SCISSOR_TEST);
   glScissor(x, y, std::max(0, w), std::max(0, h));
+  s.scissor_on = true;
+  s.scissor[0] = x;
+  s.scissor[1] = y;
+  s.scissor[2] = std::max(0, w);
+  s.scissor[3] = std::max(0, h);
 }
 
 void Gfx::ClearScissor() {
@@ -719,6 +823,7 @@ void Gfx::ClearScissor() {
   if (!s.ready) return;
   if (s.mode != Mode::NONE) End();
   glDisable(GL_SCISSOR_TEST);
+  s.scissor_on = false;
 }
 
 void Gfx::PushMatrix() {
@@ -781,6 +886,18 @@ void Gfx::ClearRecordedBatches() {
 }
 void Gfx::SetDiscardDraws(bool on) {
   S().discard_draws = on;
+}
+
+void Gfx::SetFillCounting(bool on) {
+  S().count_fill = on;
+}
+
+int64_t Gfx::FilledPixels() {
+  return S().last_filled;
+}
+
+bool Gfx::DrewDirect() {
+  return S().direct;
 }
 
 int Gfx::DrawCallCount() {

@@ -199,6 +199,14 @@ class Gfx {
   static void SetDiscardDraws(bool on);
   // Draw calls of the last Render.
   static int DrawCallCount();
+  // Pixels the last Render filled while counting was on: the screen area of every colour-writing quad
+  // and mesh triangle, clipped to the viewport and scissor (depth-only mask shapes, clears and the copy
+  // of our own target to the window are not draws and are left out). Off by default: it costs a second
+  // transform of every vertex.
+  static void SetFillCounting(bool on);
+  static int64_t FilledPixels();
+  // Whether the last Render drew straight into the window (no target of our own, no copy).
+  static bool DrewDirect();
   // GL context generation (the host's context serial): GL names of an earlier context are never
   // deleted in a later one. A renderer shut down and brought up again in the same context keeps it, so
   // the textures that outlive the restart stay valid and are freed when their last holder lets go.
