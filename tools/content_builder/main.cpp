@@ -22,6 +22,7 @@
 #include "tools/content/master_content.h"
 #include "tools/content/particle_content.h"
 #include "tools/content/run2_content.h"
+#include "tools/content/tutorial_content.h"
 #include "tools/content/sound_content.h"
 #include "tools/content/ui_content.h"
 
@@ -57,6 +58,12 @@ bool WriteServer(const std::string& dir, const std::string& resver, const std::s
     for (const auto& f : files) pack.groups[static_cast<size_t>(f.group)].push_back({f.name, f.bytes, f.id});
   }
   std::string error;
+  for (const auto& f : TutorialContent::AssetFiles(&error))
+    pack.groups[static_cast<size_t>(f.group)].push_back({f.name, f.bytes, f.id});
+  if (!error.empty()) {
+    std::fprintf(stderr, "tutorial scripts: %s", error.c_str());
+    return false;
+  }
   if (!AssetPackContent::WritePack(pack, dir + "/resource/" + resver + "/Android", &error)) {
     std::fprintf(stderr, "asset packs: %s\n", error.c_str());
     return false;

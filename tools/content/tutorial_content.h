@@ -1,0 +1,45 @@
+#pragma once
+// Development content of the tutorial: the tutorial atlas (labelled placeholders in the sprite order of
+// AtlasId::Tutorial, the veil a translucent black), the veil, the tutorial window and the highlights that
+// lie over the buttons a step asks for (an arrow and a "Button" copy on the real button's box), and the
+// eight tutorial scripts assembled from their readable sources in tools/content/tutorial/.
+
+#include <string>
+#include <vector>
+
+#include "tools/content/loader_content.h"
+#include "tools/content/ui_content.h"
+
+namespace TutorialContent {
+
+using Box = UiContent::Box;
+
+// Where the tutorial window's text and picture lie (tests tap anywhere, so only for the eye).
+inline constexpr Box kTalk{-700, -500, 1400, 300};
+// Highlights of the screens without development layouts of their own yet (the gacha): their button boxes.
+inline constexpr Box kGachaDraw{-300, -400, 600, 160};
+inline constexpr Box kGachaCheckOk{150, -300, 300, 100};  // the confirmation's right button
+inline constexpr Box kGachaResultClose{-150, -300, 300, 100};
+inline constexpr Box kGachaHomeBack{-900, 300, 200, 90};
+
+std::vector<uint8_t> TutorialAtlas();
+std::vector<uint8_t> FilterAe();
+std::vector<uint8_t> WindowAe();
+// A highlight: layer Button over `b`, an Arrow above it, and (with_text) a Text layer on the button.
+std::vector<uint8_t> HighlightAe(const Box& b, bool with_text);
+
+// The script sources: one readable text per script, Id::Bytes 1..8 (the file names of the asset packs).
+struct Source {
+  int id;
+  std::string name;  // "Tutorial_Script01_Home01"
+  std::string path;  // the text file
+};
+std::vector<Source> Sources();
+// A script assembled from its source; an empty result (and the reason in *error) when it does not assemble.
+std::vector<uint8_t> Script(const Source& s, std::string* error = nullptr);
+
+// Every file above for the asset packs. A script that does not assemble is left out, with its reason in
+// *error (the content builder fails on it).
+std::vector<LoaderContent::AssetFile> AssetFiles(std::string* error = nullptr);
+
+}  // namespace TutorialContent
