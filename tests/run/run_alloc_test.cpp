@@ -71,16 +71,15 @@ void Busy(MainGame& g) {
   g.CoinFalls().AddCoin(64, p.x, p.y, 3);
 }
 
-// Disabled while one allocation per 600 frames that came with the HUD's trace lines is tracked down
-// (QV_ALLOC_TRACE=1 prints where); it passed with zero before them.
-TEST_F(RunAllocTest, DISABLED_SixHundredBusyFramesAllocateNothing) {
+// QV_ALLOC_TRACE=1 prints where the first allocations of the counted frames come from.
+TEST_F(RunAllocTest, SixHundredBusyFramesAllocateNothing) {
   PlayerStatus::ShadowLevel = 32;
   ASSERT_TRUE(Enter(RunContent::kStageBusy, 9));
   MainGame& g = *Game();
   EXPECT_EQ(StageData::SLane, 4);
   while (g.Step() != MainGame::STEP::GAME) Advance(RunTest::kFrame60);
-  // Warm-up: every pool and text buffer reaches its working size, and the font has met every digit at
-  // every size the HUD and the pop-ups use (a glyph is rasterised and kept the first time it is seen).
+  // Warm-up: every pool and text buffer reaches its working size (the digits of the HUD's and the
+  // pop-ups' texts are rasterised by the run itself when it loads, not by this warm-up).
   for (int i = 0; i < 600; ++i) {
     Busy(g);
     Advance(RunTest::kFrame60);

@@ -43,6 +43,7 @@
 #include "run/scene/run_trace.h"
 #include "run/shadow/shadow.h"
 #include "run/status/player_status.h"
+#include "tools/content/home_content.h"
 #include "tools/content/master_content.h"
 #include "tools/content/run2_content.h"
 #include "tools/content/run_content.h"
@@ -82,7 +83,8 @@ class Fixture : public LoaderTest::Fixture {
 
   AssetPackContent::Pack MakePack() override {
     AssetPackContent::Pack pack = LoaderTest::Fixture::MakePack();
-    for (const auto& files : {RunContent::AssetFiles(), Run2Content::AssetFiles()})
+    // The home's files too: the development master rows give every character the home's atlas.
+    for (const auto& files : {RunContent::AssetFiles(), Run2Content::AssetFiles(), HomeContent::AssetFiles()})
       for (const auto& f : files) pack.groups[static_cast<size_t>(f.group)].push_back({f.name, f.bytes, f.id});
     return pack;
   }

@@ -227,6 +227,11 @@ void AdCoinPop::Create(const std::shared_ptr<Qv::Atlas>& atlas) {
   }
 }
 
+void AdCoinPop::PrepareGlyphs() {
+  for (const auto& ae : ae_)
+    if (ae) RunDraw::PrepareDigits(*ae);
+}
+
 void AdCoinPop::Delete() {
   for (auto& ae : ae_) {
     if (ae) ae->Delete();

@@ -94,6 +94,8 @@ class AdCoinPop {
   static constexpr int POP_TEXT_LAYER = 1;
 
   void Create(const std::shared_ptr<Qv::Atlas>& atlas);
+  // Once loaded: the digits of the pop-up texts rasterised before the run (RunDraw::PrepareDigits).
+  void PrepareGlyphs();
   void Delete();
   void AddCoinPop(float x, float y, int coin);
   void Update(bool pause);

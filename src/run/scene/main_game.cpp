@@ -314,6 +314,7 @@ void MainGame::UpdateMain() {
 void MainGame::Load() {
   if (chara_atlas_) _player->SetCharaAtlasCount(chara_atlas_->Length());
   ingameui_->Play(StageData::IsTutorial());
+  adcoinpop_->PrepareGlyphs();
   LoaderScreen::In(LoaderScreen::Mode::Screen, 0.5f);
   if (StageData::IsTutorial()) PlaceTutorialItems();
   BgmPlayer::Stop(0.0f);

@@ -1,6 +1,8 @@
 #include "run/scene/run_draw.h"
 
 #include "framework/draw/sprite.h"
+#include "framework/text/text.h"
+#include "platform/gfx/font.h"
 #include "framework/util/math.h"
 
 namespace RunDraw {
@@ -59,6 +61,17 @@ void Ae(Qv::AePlayer& ae) {
   // Always a full Disp: the layers place their quads while they draw, and buttons answer touch from
   // those places. With the null sink the renderer is left out (the caller's render hook), not the player.
   ae.Disp();
+}
+
+void PrepareDigits(const Qv::AePlayer& ae) {
+  static constexpr std::string_view kChars = "0123456789.,+-x";
+  if (!ae.Ready()) return;
+  for (int i = 0; i < ae.Length(); ++i) {
+    const auto env = ae.Item(i)->Environment();
+    if (!env) continue;
+    const auto& font = env->GetFont() ? env->GetFont() : Qv::Text::Font();
+    if (font) font->RequestCharacters(kChars, env->FontSize);
+  }
 }
 
 }  // namespace RunDraw

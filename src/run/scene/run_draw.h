@@ -33,5 +33,9 @@ void RotateSprite(const Qv::Atlas::Texture& tex, float x, float y, float w, floa
                   bool invincible);
 // One frame of an Ae player: placed, drawn and advanced.
 void Ae(Qv::AePlayer& ae);
+// Rasterises the digits and signs of number texts for every text layer of a ready player, at the layer's
+// size: a glyph met for the first time is rasterised and stored in the frame that shows it, which would
+// be an allocation in the middle of a run.
+void PrepareDigits(const Qv::AePlayer& ae);
 
 }  // namespace RunDraw

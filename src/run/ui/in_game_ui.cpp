@@ -54,6 +54,7 @@ void InGameUI::Play(bool tutorial) {
 
   text_set_.fill(false);
   charge_max_ = false;
+  RunDraw::PrepareDigits(*ae_);
   ae_->Play();
 }
 
