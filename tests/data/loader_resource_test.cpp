@@ -33,6 +33,7 @@ class LoaderResourceTest : public LoaderTest::Fixture {
     atlases.push_back({"Title.bytes", {'Q', 'v', '1', 0, 9, 9}, static_cast<int>(Id::Atlas::Title)});
     auto& aes = pack.groups[static_cast<size_t>(Asset::Group::Ae)];
     aes.push_back({"Home.bytes", LoaderContent::LoadScreenAe(), static_cast<int>(Id::Ae::Home)});
+    aes.push_back({"Result.bytes", {'n', 'o', 't', ' ', 'a', 'e'}, static_cast<int>(Id::Ae::Result)});
     pack.groups[static_cast<size_t>(Asset::Group::Bytes)].push_back(
         {"Tutorial_Script01_Home01.bytes", kScript, static_cast<int>(Id::Bytes::Tutorial_Script01_Home01)});
     return pack;
@@ -199,6 +200,68 @@ TEST_F(LoaderResourceTest, WaitingLoadSurvivesASceneChangeDuringTheSharedRead) {
   EXPECT_TRUE(first->Ready());
   EXPECT_TRUE(second->Ready());
   EXPECT_EQ(Hits(ItemPath("Home.bytes")), 1);
+}
+
+// Players of one file on one atlas list share a single parsed model in a scene, recycled or not;
+// another atlas list, a new scene or sharing switched off give models of their own.
+TEST_F(LoaderResourceTest, PlayersOfOneFileShareOneParsedModelPerAtlasList) {
+  auto atlas = Loader::Atlas::LoadAsync(Id::Atlas::LoadScreen);
+  auto other_atlas = Loader::Atlas::LoadAsync(Id::Atlas::Kui);
+  std::vector<std::shared_ptr<Qv::AePlayer>> same;
+  for (int i = 0; i < 6; ++i) same.push_back(Loader::AePlayer::LoadAsync(Id::Ae::Home, atlas, i == 3));
+  auto other = Loader::AePlayer::LoadAsync(Id::Ae::Home, other_atlas, false);
+  auto two = Loader::AePlayer::LoadAsync(Id::Ae::Home, Loader::AePlayer::Atlases{atlas, other_atlas}, false);
+  ASSERT_TRUE(Settle());
+  for (const auto& p : same) {
+    ASSERT_TRUE(p->Ready());
+    EXPECT_EQ(p->Model(), same[0]->Model());
+    EXPECT_FALSE(p->Active);
+  }
+  ASSERT_TRUE(other->Ready());
+  ASSERT_TRUE(two->Ready());
+  EXPECT_NE(other->Model(), same[0]->Model());
+  EXPECT_NE(two->Model(), same[0]->Model());
+  EXPECT_NE(two->Model(), other->Model());
+  // Each player keeps its own layer objects and timeline on the shared model.
+  EXPECT_NE(same[0]->ItemPtr(0), same[1]->ItemPtr(0));
+  same[0]->Play();
+  EXPECT_TRUE(same[0]->Active);
+  EXPECT_FALSE(same[1]->Active);
+  ASSERT_NE(Loader::AePlayer::Cached(static_cast<int>(Id::Ae::Home)), nullptr);
+  EXPECT_EQ(Loader::AePlayer::Cached(static_cast<int>(Id::Ae::Home))->Models.size(), 3u);
+
+  // A new scene parses again (its atlases are new objects too).
+  ChangeScene("B");
+  auto atlas_b = Loader::Atlas::LoadAsync(Id::Atlas::LoadScreen);
+  auto after = Loader::AePlayer::LoadAsync(Id::Ae::Home, atlas_b, false);
+  ASSERT_TRUE(Settle());
+  ASSERT_TRUE(after->Ready());
+  EXPECT_NE(after->Model(), same[0]->Model());
+
+  Loader::AePlayer::SetShareModels(false);
+  auto own1 = Loader::AePlayer::LoadAsync(Id::Ae::Home, atlas_b, false);
+  auto own2 = Loader::AePlayer::LoadAsync(Id::Ae::Home, atlas_b, false);
+  ASSERT_TRUE(Settle());
+  Loader::AePlayer::SetShareModels(true);
+  ASSERT_TRUE(own1->Ready());
+  ASSERT_TRUE(own2->Ready());
+  EXPECT_NE(own1->Model(), own2->Model());
+  EXPECT_NE(own1->Model(), after->Model());
+}
+
+// A shared parse that fails leaves nobody waiting: every player of that file fails on its own and
+// nothing stays announced in the cache.
+TEST_F(LoaderResourceTest, AFailedSharedParseFailsEveryWaiterAndLeavesNothingCached) {
+  auto atlas = Loader::Atlas::LoadAsync(Id::Atlas::LoadScreen);
+  std::vector<std::shared_ptr<Qv::AePlayer>> bad;
+  for (int i = 0; i < 4; ++i) bad.push_back(Loader::AePlayer::LoadAsync(Id::Ae::Result, atlas, false));
+  ASSERT_TRUE(Settle());
+  for (const auto& p : bad) {
+    EXPECT_TRUE(p->LoadFailed());
+    EXPECT_FALSE(p->Ready());
+  }
+  ASSERT_NE(Loader::AePlayer::Cached(static_cast<int>(Id::Ae::Result)), nullptr);
+  EXPECT_TRUE(Loader::AePlayer::Cached(static_cast<int>(Id::Ae::Result))->Models.empty());
 }
 
 TEST_F(LoaderResourceTest, ByteFileIsReadyOnlyOnceRead) {

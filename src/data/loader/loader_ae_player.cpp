@@ -72,6 +72,25 @@ class AePlayer::Request : public System::Request {
           else if (!a->Ready())
             return;
         }
+        if (bytes_ && !failed && share_ && share_models_) {
+          if (auto rec = Record(id_)) {
+            for (const auto& m : rec->Models) {
+              if (SameAtlases(m->atlases, atlases_) && SameBytes(m->Bytes, bytes_)) {
+                other_model_ = m;
+                break;
+              }
+            }
+            if (other_model_) {
+              state_ = PARSING_OTHER;
+              Update();
+              return;
+            }
+            mine_model_ = std::make_shared<Shared>();
+            mine_model_->atlases = atlases_;
+            mine_model_->Bytes = bytes_;
+            rec->Models.push_back(mine_model_);
+          }
+        }
         // A failed atlas would never become ready; the player is refused instead of waited for.
         std::vector<uint8_t> bytes;
         if (bytes_ && !failed) bytes = *bytes_;
@@ -84,19 +103,56 @@ class AePlayer::Request : public System::Request {
       case WAIT:
         if (ae_->LoadFailed()) {
           Qv::QvDebug::LogWarning("ae " + std::to_string(id_) + " failed: " + ae_->LoadError());
+          Unpublish();
         } else if (!ae_->Ready()) {
           return;
+        } else if (mine_model_) {
+          mine_model_->Model = ae_->Model();
+          mine_model_->Parsing = false;
+          mine_model_.reset();
         }
         state_ = END;
         [[fallthrough]];
       case END:
         End();
         return;
+      case PARSING_OTHER:
+        if (other_model_->Parsing) return;
+        if (other_model_->Model) {
+          ae_->SetModel(other_model_->Model);
+          other_model_.reset();
+          bytes_.reset();
+          atlases_.clear();
+          state_ = WAIT;
+        } else {
+          // That parse failed: this request tries its own.
+          other_model_.reset();
+          share_ = false;
+          state_ = CREATE;
+        }
+        Update();
+        return;
     }
   }
 
+  ~Request() override { Unpublish(); }
+
  private:
-  enum State { START = 0, READING_OTHER = 1, READING = 2, CREATE = 3, WAIT = 4, END = 5 };
+  enum State { START = 0, READING_OTHER = 1, READING = 2, CREATE = 3, WAIT = 4, END = 5, PARSING_OTHER = 6 };
+
+  static bool SameAtlases(const Atlases& a, const Atlases& b) { return a == b; }
+  static bool SameBytes(const std::shared_ptr<const std::vector<uint8_t>>& a,
+                        const std::shared_ptr<const std::vector<uint8_t>>& b) {
+    return a == b || (a && b && *a == *b);
+  }
+  // A parse this request announced and did not finish: waiting requests parse their own, and the next
+  // request of the scene may try again.
+  void Unpublish() {
+    if (!mine_model_) return;
+    mine_model_->Parsing = false;
+    if (auto rec = Record(id_)) std::erase(rec->Models, mine_model_);
+    mine_model_.reset();
+  }
   std::shared_ptr<Qv::AePlayer> ae_;
   Atlases atlases_;
   int id_;
@@ -104,6 +160,9 @@ class AePlayer::Request : public System::Request {
   std::shared_ptr<const std::vector<uint8_t>> bytes_;
   std::shared_ptr<Item> mine_;   // the record this request marked and fills
   std::shared_ptr<Item> other_;  // the record another request is filling
+  std::shared_ptr<Shared> mine_model_;   // the shared model this request parses
+  std::shared_ptr<Shared> other_model_;  // the shared model another request parses
+  bool share_ = true;
   State state_ = START;
 };
 

@@ -3,6 +3,8 @@
 // not started player (the caller plays it) built with the given atlases once they are all ready.
 // With `recycle` the file's bytes are kept for the rest of the scene: later loads of the same id, with
 // or without recycle, take the kept bytes or wait for the read in progress instead of reading again.
+// Whatever the read, a file is parsed once per scene for a given atlas list: players of the same bytes
+// on the same atlases share that one immutable model (a parse in progress is waited for).
 
 #include <cstdint>
 #include <memory>
@@ -10,6 +12,7 @@
 #include <vector>
 
 #include "data/ids/resource_id.h"
+#include "framework/ae/ae_model.h"
 
 namespace Qv {
 class AePlayer;
@@ -22,10 +25,20 @@ class AePlayer {
  public:
   using Atlases = std::vector<std::shared_ptr<Qv::Atlas>>;
 
+  // A model parsed in this scene from `Bytes` with `atlases`; null while `Parsing`, and left null when
+  // that parse failed (a waiting request then parses its own).
+  struct Shared {
+    Atlases atlases;
+    std::shared_ptr<const std::vector<uint8_t>> Bytes;
+    Qv::AeModelPtr Model;
+    bool Parsing = true;
+  };
+
   // One record of the per-scene bytes cache.
   struct Item {
     std::shared_ptr<const std::vector<uint8_t>> Bytes;  // the plain file, or null
     bool Loading = false;                               // a recycle request is reading it
+    std::vector<std::shared_ptr<Shared>> Models;        // one per atlas list (and file contents)
   };
 
   // A new empty player with a queued request. Poll Ready; a file that does not parse, an atlas that
@@ -46,11 +59,15 @@ class AePlayer {
   // The cache record of a slot, or null (tests).
   static std::shared_ptr<const Item> Cached(int id);
 
+  // Off: every request parses its own copy, as before models were shared (measurements only).
+  static void SetShareModels(bool share) { share_models_ = share; }
+
  private:
   class Request;
   static std::shared_ptr<Item> Record(int id);
 
   static inline std::vector<std::shared_ptr<Item>> item_;
+  static inline bool share_models_ = true;
 };
 
 }  // namespace Loader
