@@ -111,15 +111,10 @@ TEST_F(HomeTexts, QuestsSplitIntoTabs) {
   EXPECT_FALSE(Popup::RewardWindow::Split({quests[0], quests[1], quests[3]}, tabs)) << "nothing cleared";
 }
 
-TEST_F(HomeTexts, PlayTimeAndDistance) {
+TEST_F(HomeTexts, PlayTime) {
   const std::string format = Home::HomeText::Get(Id::SYSTEM_TEXT::POPUP_TIME);
   EXPECT_EQ(Popup::UserNameWindow::GetPlayTime(3725), Format(format, {"1", "02", "05"}));
   EXPECT_EQ(Popup::UserNameWindow::GetPlayTime(360000), Format(format, {"100", "00", "00"}));
-  struct Case {
-    uint64_t d;
-    const char* text;
-  } cases[] = {{12345, "123.45"}, {5, "0.05"}, {0, "0.00"}, {100, "1.00"}};
-  for (const Case& c : cases) EXPECT_EQ(Popup::UserNameWindow::GetDistString(c.d), c.text);
 }
 
 TEST_F(HomeTexts, SkillNextLevel) {

@@ -29,6 +29,7 @@
 #include "home/pages/chara_disp.h"
 #include "home/pages/chara_select.h"
 #include "home/pages/detail.h"
+#include "home/popups/combine_window.h"
 #include "home/scene/home.h"
 #include "home/scene/home_tutorial.h"
 #include "net/user/stage_data.h"
@@ -273,7 +274,10 @@ TEST_F(HomeFlowTest, PowerUpRaisesTheLevelOnTheServerAndOnTheGauge) {
   const nlohmann::json state = ServerState(hash);
   ASSERT_NE(ServerChara(state, 1), nullptr);
   EXPECT_EQ(ServerChara(state, 1)->value("sdw", 0), 2);
-  EXPECT_LT(state.value("money", 0), 50000);  // the server charges gold for it
+  // The step is paid with the character's own points (power_up_cost 200 for character 1), not gold.
+  EXPECT_EQ(ServerChara(state, 1)->value("kp", 0), 900 - 200);
+  EXPECT_EQ(state.value("money", 0), 50000);
+  EXPECT_EQ(Text(detail, AeId::HomeStatus::KPText), "700");
   EXPECT_EQ(UserData::Chara()->Item(1)->LvBranch, 2);
   EXPECT_TRUE(shadow_gauge->Item(65 - 2)->Visible);
   EXPECT_FALSE(shadow_gauge->Item(65 - 3)->Visible);
@@ -294,6 +298,30 @@ TEST_F(HomeFlowTest, CombineTwoAndTheMaterialsAreGone) {
   const auto& detail = home->GetDetail()->Ae();
   ASSERT_TRUE(detail->Item(AeId::HomeStatus::CombineOk)->Active);
   Tap(At(detail->Item(AeId::HomeStatus::CombineOk)));
+  // The confirmation shows the two materials and the gain; "mix" sends the call.
+  std::shared_ptr<Popup::CombineWindow> confirm;
+  ASSERT_TRUE(RunUntil([&] {
+    confirm = std::dynamic_pointer_cast<Popup::CombineWindow>(Popup::System::Head());
+    return confirm && confirm->GetState() == Popup::CombineWindow::State::MAIN;
+  }));
+  Frame();
+  const auto confirm_ae = confirm->Ae();
+  EXPECT_EQ(Text(confirm_ae, AeId::Combine::GetKPText), std::to_string(home->GetCharaCombine()->PlusKP()));
+  EXPECT_TRUE(confirm_ae->Item(AeId::Combine::CharaIcon1 + 1)->Visible);
+  EXPECT_FALSE(confirm_ae->Item(AeId::Combine::CharaIcon1 + 2)->Visible);
+  EXPECT_EQ(server_->Calls("user_chara/mix"), 0);
+  Tap(At(confirm_ae->Item(AeId::Combine::ButtonMix)));
+  // The result: total points before and after.
+  std::shared_ptr<Popup::MixWindow> mixed;
+  ASSERT_TRUE(RunUntil([&] {
+    mixed = std::dynamic_pointer_cast<Popup::MixWindow>(Popup::System::Head());
+    return mixed && mixed->GetState() == Popup::MixWindow::State::MAIN;
+  }));
+  Frame();
+  const auto mix_ae = mixed->Ae();
+  EXPECT_EQ(Text(mix_ae, AeId::Mix::CollectKP), "300");
+  EXPECT_EQ(Text(mix_ae, AeId::Mix::CollectKP2), std::to_string(300 + 50 + 70));
+  Tap(At(mix_ae->Item(AeId::Mix::Button)));
   ASSERT_TRUE(RunUntil([&] { return home->GetCharaCombine()->Done() && home->GetState() == Home::Home::State::MAIN; }));
   Settle();
   const nlohmann::json state = ServerState(hash);

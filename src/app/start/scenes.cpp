@@ -5,7 +5,9 @@
 #include "app/start/game_start.h"
 #include "app/title/title.h"
 #include "app/tutorial/tutorial_manager.h"
+#include "home/gacha/gacha.h"
 #include "home/scene/home.h"
+#include "home/stage/stage_select.h"
 #include "platform/host/object.h"
 #include "platform/host/scenes.h"
 #include "run/scene/main_game_scene.h"
@@ -21,6 +23,8 @@ void RegisterScenes() {
   RegisterRestartScenes();
   RegisterDebugScenes();  // development builds only
   Home::RegisterHomeScene();
+  Home::RegisterGachaScene();
+  Home::RegisterStageSelectScene();
   Tutorial::RegisterHooks();
 }
 

@@ -20,6 +20,7 @@
 #include "net/user/player_data.h"
 #include "net/user/user_data.h"
 #include "platform/host/object.h"
+#include "run/ui/retry.h"
 
 namespace Popup {
 
@@ -60,13 +61,6 @@ std::string UserNameWindow::GetPlayTime(int seconds) {
                                 {std::to_string(seconds / 3600), mm, ss});
 }
 
-std::string UserNameWindow::GetDistString(uint64_t num) {
-  std::string digits = std::to_string(num);
-  while (digits.size() < 3) digits.insert(digits.begin(), '0');
-  digits.insert(digits.end() - 2, '.');
-  return digits;
-}
-
 void UserNameWindow::UpdateName(const std::string& name) {
   ae_->Item(L::UserName)->SetString(name);
 }
@@ -89,7 +83,7 @@ void UserNameWindow::Init() {
   ae_->Item(L::Coin)->SetString(
       Home::HomeText::Format(Home::HomeText::Get(Id::SYSTEM_TEXT::POPUP_COIN), {std::to_string(p->TotalMoney)}));
   ae_->Item(L::Distance)->SetString(
-      Home::HomeText::Format(Home::HomeText::Get(Id::SYSTEM_TEXT::POPUP_DISTANCE), {GetDistString(p->MaxDistance)}));
+      Home::HomeText::Format(Home::HomeText::Get(Id::SYSTEM_TEXT::POPUP_DISTANCE), {Retry::GetDistString(p->MaxDistance)}));
   const bool owns = !user_title_list_.title_ids.empty();
   Qv::AeTexture change = ae_->Item(L::Trophy_change_Botton)->Texture();
   if (atlas_ && atlas_->Length() > AtlasId::ChangeUserName::Change) change = Qv::AeTexture(atlas_, AtlasId::ChangeUserName::Change);

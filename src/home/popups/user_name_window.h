@@ -33,8 +33,6 @@ class UserNameWindow : public BaseWindow {
   State GetState() const { return state_; }
 
   static std::string GetPlayTime(int seconds);
-  // Best distance as shown (distance units are centimetres of the course: metres with two decimals).
-  static std::string GetDistString(uint64_t distance);
 
  protected:
   void Opened() override;

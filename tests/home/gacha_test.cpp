@@ -1,0 +1,160 @@
+// The gacha's checks and what it shows: which gachas get a panel, the advert wait, a button's
+// possibility by its cost and the character box, the box look by rarity, and the stage lists.
+
+#include <gtest/gtest.h>
+
+#include "data/ids/atlas_id.h"
+#include "home/gacha/gacha.h"
+#include "home/gacha/gacha_check_window.h"
+#include "home/stage/stage_select.h"
+#include "home_test_support.h"
+#include "net/user/chara_data.h"
+#include "net/user/player_data.h"
+
+namespace {
+
+using Home::Gacha;
+using P = Gacha::Possible;
+using Cost = Id::GACHA_COST_TYPES;
+using Type = Id::GACHA_TYPE;
+
+Gacha::GachaData G(int id, Type type) {
+  Gacha::GachaData g;
+  g.id = id;
+  g.type = type;
+  return g;
+}
+
+TEST(GachaPanels, OnePanelPerKindAndNoMoreThanTheSlots) {
+  // A fifth gacha and two of one kind used to land outside the layout or share a panel.
+  const std::vector<Gacha::GachaData> list = {G(1, Type::PREMIUM), G(2, Type::PREMIUM), G(3, Type::GOLD),
+                                              G(4, Type::TUTORIAL),  G(5, Type::ADS),     G(6, Type::GOLD)};
+  const auto shown = Gacha::ShownGachas(list);
+  ASSERT_EQ(shown.size(), 3u);
+  EXPECT_EQ(shown[0], 0u);
+  EXPECT_EQ(shown[1], 2u);
+  EXPECT_EQ(shown[2], 4u) << "the tutorial gacha shares the premium panel, so the advert one comes next";
+  EXPECT_TRUE(Gacha::ShownGachas({}).empty());
+}
+
+TEST(GachaPanels, AdvertWaitInHours) {
+  struct Case {
+    int wait, hours;
+  } cases[] = {{1, 1}, {1799, 1}, {5399, 1}, {5400, 2}, {9000, 3}, {0, 1}};
+  for (const Case& c : cases) EXPECT_EQ(Gacha::WaitHours(c.wait), c.hours) << c.wait;
+}
+
+TEST(GachaBox, ChestByBestRarity) {
+  using A = AtlasId::GachaBox;
+  struct Case {
+    int rarity, shine, box1, box2;
+  } cases[] = {{1, A::ShineA, A::Box1, A::Box2},           {2, A::ShineA, A::Box1, A::Box2},
+               {3, A::ShineA, A::SilverChest, A::SilverChest2}, {4, A::ShineB, A::GoldChest, A::GoldChest2},
+               {5, A::ShineB, A::GoldChest, A::GoldChest2}};
+  for (const Case& c : cases) {
+    const auto look = Popup::GachaCheckWindow::LookFor(c.rarity);
+    EXPECT_EQ(look.shine, c.shine) << c.rarity;
+    EXPECT_EQ(look.box1, c.box1) << c.rarity;
+    EXPECT_EQ(look.box2, c.box2) << c.rarity;
+  }
+}
+
+class GachaChecks : public HomeTest::World {
+ protected:
+  void Own(int n) {
+    for (int i = 0; i < n; ++i) {
+      Network::Api::CommonCharaResultData c;
+      c.uid = 100 + UserData::Chara()->Count();
+      c.cid = 1;
+      UserData::Chara()->SetDataOw(c);
+    }
+  }
+};
+
+TEST_F(GachaChecks, PossibilityByCostAndBox) {
+  PlayerData* p = UserData::Player();
+  p->PayCurrency = 60;
+  p->FreeCurrency = 10;
+  p->Credit = 1000;
+  p->CharaMax = 5;
+  Own(2);
+  Gacha::ButtonData b;
+  struct Case {
+    Cost cost;
+    int prc, wait;
+    P expect;
+  } cases[] = {
+      {Cost::PAY_CURRENCY, 60, 0, P::OK},  {Cost::PAY_CURRENCY, 61, 0, P::SHORT_CURRENCY},
+      {Cost::CURRENCY, 70, 0, P::OK},      {Cost::CURRENCY, 71, 0, P::SHORT_CURRENCY},
+      {Cost::MONEY, 1000, 0, P::OK},       {Cost::MONEY, 1001, 0, P::CANNOT},
+      {Cost::ADS, 0, 0, P::OK},            {Cost::ADS, 0, 30, P::CANNOT},
+  };
+  for (const Case& c : cases) {
+    b.type = c.cost;
+    b.prc = c.prc;
+    b.wait = c.wait;
+    EXPECT_EQ(Gacha::GetGachaPossible(&b), c.expect) << static_cast<int>(c.cost) << " " << c.prc;
+  }
+  EXPECT_EQ(Gacha::GetGachaPossible(nullptr), P::CANNOT);
+  // A full box outranks a premium shortfall; a money shortfall outranks a full box.
+  Own(3);
+  b.type = Cost::CURRENCY;
+  b.prc = 500;
+  EXPECT_EQ(Gacha::GetGachaPossible(&b), P::BOX_FULL);
+  b.type = Cost::MONEY;
+  b.prc = 5000;
+  EXPECT_EQ(Gacha::GetGachaPossible(&b), P::CANNOT);
+  b.prc = 10;
+  EXPECT_EQ(Gacha::GetGachaPossible(&b), P::BOX_FULL);
+}
+
+TEST_F(GachaChecks, ButtonsByCount) {
+  Gacha::GachaData g;
+  Gacha::ButtonData one, eleven;
+  one.id = 1;
+  one.cnt = 1;
+  eleven.id = 2;
+  eleven.cnt = 11;
+  g.btns = {eleven, one};
+  ASSERT_NE(Gacha::GetGachaButtonResultData(g, Gacha::GachaType::ONE), nullptr);
+  EXPECT_EQ(Gacha::GetGachaButtonResultData(g, Gacha::GachaType::ONE)->id, 1);
+  EXPECT_EQ(Gacha::GetGachaButtonResultData(g, Gacha::GachaType::ELEVEN)->id, 2);
+  g.btns = {one};
+  EXPECT_EQ(Gacha::GetGachaButtonResultData(g, Gacha::GachaType::ELEVEN), nullptr);
+}
+
+TEST(StageLists, PagesWrapAround) {
+  using S = Home::StageSelect;
+  EXPECT_EQ(S::GetPageMax(0), 1);
+  EXPECT_EQ(S::GetPageMax(4), 1);
+  EXPECT_EQ(S::GetPageMax(5), 2);
+  EXPECT_EQ(S::GetPageMax(9), 3);
+  EXPECT_EQ(S::GetPage(0, -1, 1), 1);
+  EXPECT_EQ(S::GetPage(1, +1, 1), 0);
+  EXPECT_EQ(S::GetPage(1, +1, 2), 2);
+  EXPECT_EQ(S::GetPage(0, -1, 0), 0);
+}
+
+TEST(StageLists, Dates) {
+  using S = Home::StageSelect;
+  EXPECT_EQ(S::GetDate("2018-04-01 12:00:00"), "2018/04/01");
+  EXPECT_EQ(S::GetDate("2099/12/31"), "2099/12/31");
+  EXPECT_EQ(S::GetDate("soon"), "1900/1/1");
+  EXPECT_EQ(S::GetDate("2018-13-01"), "1900/1/1");
+  EXPECT_EQ(S::GetDate(""), "1900/1/1");
+}
+
+class StageListSplit : public HomeTest::World {};
+
+TEST_F(StageListSplit, ByTypeAndSortId) {
+  // Development master: stage id has type id % 2 (1 challenge, 0 neither) and sort_id id.
+  std::vector<Home::StageSelect::SortBuf> ranking, challenge;
+  Home::StageSelect::Split({5, 3, 1, 2, 4, 999}, ranking, challenge);
+  EXPECT_TRUE(ranking.empty());
+  ASSERT_EQ(challenge.size(), 3u) << "even ids are of type 0 and the unknown id is left out";
+  EXPECT_EQ(challenge[0].id, 1);
+  EXPECT_EQ(challenge[1].id, 3);
+  EXPECT_EQ(challenge[2].id, 5);
+}
+
+}  // namespace
