@@ -9,6 +9,7 @@
 #include "net/endpoints/api_present.h"
 #include "net/endpoints/api_quest.h"
 #include "net/endpoints/api_stage.h"
+#include "net/endpoints/debug_api.h"
 #include "tools/dev_client.h"
 #include "tools/dev_server/handlers.h"
 
@@ -89,7 +90,9 @@ TEST_F(DevGameTest, DrawsPayAndReportTheTotalsAfterwards) {
       const auto after = Profile();
       EXPECT_EQ(a.record->money[0].qty, after.money);
       EXPECT_EQ(a.record->qv_coin[0].free, after.qv_coin.value().free);
-      if (b.type == Id::GACHA_COST_TYPES::MONEY) EXPECT_EQ(after.money, p.money - b.prc);
+      if (b.type == Id::GACHA_COST_TYPES::MONEY) {
+        EXPECT_EQ(after.money, p.money - b.prc);
+      }
     }
   }
   EXPECT_LT(Profile().money + Profile().qv_coin.value().free, before.money + before.qv_coin.value().free);
@@ -111,10 +114,30 @@ TEST_F(DevGameTest, PowerUpAndCombineChangeOnlyWhatTheyShould) {
   for (int i = 0; i < 2; ++i) ASSERT_EQ(Call<ApiGachaPlay>(draw).result, 0);
   auto charas = Charas();
   ASSERT_EQ(charas.size(), 3u);
+  // A power-up step costs the character's own points (the master's power_up_cost: 100 * (1 + id % 5) in
+  // the development data), never gold, and stops at the master's maximum (10).
+  const int32_t cost = 100 * (1 + charas[0].cid % 5);
+  DebugApiCharaKPChange::SendData points;
+  points.chara_uid = charas[0].uid;
+  points.kp = cost - 1;
+  ASSERT_EQ(Call<DebugApiCharaKPChange>(points).result, 0);
   ApiCharaPowerUp::SendData up;
   up.chara_uid = charas[0].uid;
   up.place_id = 4;
-  EXPECT_EQ(Call<ApiCharaPowerUp>(up).result, 1004);  // no gold left
+  EXPECT_EQ(Call<ApiCharaPowerUp>(up).result, 1004) << "one point short";
+  points.kp = cost * 20;
+  ASSERT_EQ(Call<DebugApiCharaKPChange>(points).result, 0);
+  const int32_t gold = Profile().money;
+  auto powered = Call<ApiCharaPowerUp>(up);
+  ASSERT_TRUE(powered.record && powered.record->chara);
+  EXPECT_EQ(powered.record->chara->fly, 2);
+  EXPECT_EQ(powered.record->chara->kp, cost * 19);
+  EXPECT_EQ(Profile().money, gold) << "no gold is taken";
+  for (int level = 3; level <= 10; ++level) ASSERT_EQ(Call<ApiCharaPowerUp>(up).result, 0) << level;
+  EXPECT_EQ(Call<ApiCharaPowerUp>(up).result, 1004) << "flight is at its maximum";
+  up.place_id = 1;
+  EXPECT_EQ(Call<ApiCharaPowerUp>(up).result, 0) << "the shadow is not";
+  charas = Charas();
 
   ApiCharaLock::SendData lock;
   lock.chara_uid = charas[2].uid;

@@ -61,7 +61,11 @@ Account MakeAccount(DevServer::Server& server) {
   (*player)["qv_coin"] = {{"pay", 0}, {"ads", 0}, {"free", 1000}};
   (*player)["runs"] = 3;
   (*player)["last_log_id"] = 7;
-  for (int i = 0; i < 3; ++i) a.uid[i] = static_cast<int32_t>(DevServer::Int(DevServer::AddChara(*player, store, i + 1), "uid"));
+  for (int i = 0; i < 3; ++i) {
+    nlohmann::json& c = DevServer::AddChara(*player, store, i + 1);
+    c["kp"] = 1000;  // enough for a power-up step of any of them
+    a.uid[i] = static_cast<int32_t>(DevServer::Int(c, "uid"));
+  }
   EXPECT_TRUE(store.SaveUser(a.hash, *player));
   return a;
 }

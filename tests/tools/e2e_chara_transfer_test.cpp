@@ -10,6 +10,7 @@
 #include "framework/core/scene_manager.h"
 #include "net/endpoints/api_chara.h"
 #include "net/endpoints/api_gacha.h"
+#include "net/endpoints/debug_api.h"
 
 namespace {
 
@@ -50,7 +51,8 @@ TEST_F(E2eCharaTransferTest, PowerUpLockAndCombineAsTheServerKeepsThem) {
   EXPECT_EQ(UserData::Chara()->Count(), 2);
   EXPECT_EQ(UserData::Player()->FreeCurrency, 240) << "two draws of 30 from 300";
 
-  // Power-up: the reply's character replaces ours.
+  // Power-up: paid with the character's own points; the reply's character replaces ours.
+  Send<DebugApiCharaKPChange>(nullptr, base, 5000, false);
   Send<ApiCharaPowerUp>(
       [](ApiCharaPowerUp& up) {
         ASSERT_TRUE(up.Result().chara.has_value());
@@ -99,7 +101,7 @@ TEST_F(E2eCharaTransferTest, PowerUpLockAndCombineAsTheServerKeepsThem) {
   EXPECT_EQ(kept->LvSkill, skill_level);
   EXPECT_FALSE(kept->IsNew);
   EXPECT_FALSE(UserData::Chara()->ContainsKey(material));
-  EXPECT_EQ(UserData::Player()->Credit, 900) << "the power-up cost 100 gold";
+  EXPECT_EQ(UserData::Player()->Credit, 1000) << "a power-up costs the character's points, not gold";
   EXPECT_EQ(UserData::Player()->FreeCurrency, 240);
 }
 

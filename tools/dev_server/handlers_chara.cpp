@@ -1,9 +1,13 @@
 // Owned characters: the list, the selection, power-ups, combining, slots, the new mark and the lock.
 
 #include <algorithm>
+#include <array>
+#include <map>
+#include <optional>
 #include <set>
 
 #include "net/endpoints/api_chara.h"
+#include "tools/content/master_content.h"
 #include "tools/dev_server/dev_world.h"
 #include "tools/dev_server/handlers.h"
 #include "tools/dev_server/user_state.h"
@@ -11,8 +15,6 @@
 namespace DevServer {
 namespace {
 
-constexpr int64_t kPowerUpMaxLevel = 50;
-constexpr int64_t kPowerUpPricePerLevel = 100;  // gold
 constexpr int64_t kExtensionPrice = 50;         // premium coins
 constexpr int64_t kExtensionCount = 5;
 constexpr int64_t kSkillLevelMax = 10;
@@ -30,6 +32,32 @@ const char* PlaceKey(int32_t place) {
     default:
       return nullptr;
   }
+}
+
+// What one power-up step of a character costs (its own points, not gold) and how far each place goes,
+// as the development master data that the game reads says.
+struct PowerUpRule {
+  int64_t cost = 0;
+  std::array<int64_t, 4> max{};  // shadow, speed, jump, flight
+};
+
+std::optional<PowerUpRule> RuleFor(int64_t cid) {
+  static const std::map<int64_t, PowerUpRule> rules = [] {
+    std::map<int64_t, PowerUpRule> m;
+    MasterContent::Options options;
+    options.run_rows = true;  // every character the development content may name
+    const nlohmann::json master = nlohmann::json::parse(MasterContent::BuildJson(options));
+    for (const nlohmann::json& row : master.value("Chara", nlohmann::json::array())) {
+      PowerUpRule r;
+      r.cost = Int(row, "power_up_cost");
+      r.max = {Int(row, "max_sha"), Int(row, "max_spd"), Int(row, "max_jmp"), Int(row, "max_fli")};
+      m[Int(row, "id")] = r;
+    }
+    return m;
+  }();
+  const auto it = rules.find(cid);
+  if (it == rules.end()) return std::nullopt;
+  return it->second;
 }
 
 }  // namespace
@@ -64,12 +92,16 @@ void RegisterChara(Server& server) {
         nlohmann::json* chara = FindChara(*player, send.chara_uid);
         const char* key = PlaceKey(send.place_id);
         if (!chara || !key) return Reply<PowerUp::ResultData>::Code(1004, "強化できません");
+        const std::optional<PowerUpRule> rule = RuleFor(Int(*chara, "cid"));
+        if (!rule) return Reply<PowerUp::ResultData>::Code(1004, "強化できません");
+        // The client enables a place while its level is below the maximum and the character's points
+        // cover the cost; the server holds to the same rule and takes the points.
         const int64_t level = Int(*chara, key, 1);
-        const int64_t price = level * kPowerUpPricePerLevel;
-        if (level >= kPowerUpMaxLevel || Int(*player, "money") < price) {
+        const int64_t points = Int(*chara, "kp");
+        if (level >= rule->max[static_cast<size_t>(send.place_id - 1)] || points < rule->cost) {
           return Reply<PowerUp::ResultData>::Code(1004, "強化できません");
         }
-        (*player)["money"] = Int(*player, "money") - price;
+        (*chara)["kp"] = points - rule->cost;
         (*chara)[key] = level + 1;
         PowerUp::ResultData r;
         r.chara = ToRecord(*chara);
