@@ -83,6 +83,12 @@ TEST(AeLayerBase, ColourAlphaAndInitialQuad) {
   ev.SetEvent([&] { ++calls; });
   ev.Disp(*player, Rec(0, 0, 1, 0, 0, 1));
   EXPECT_EQ(calls, 1);
+  // Drawn, it is placed like any layer (touch areas and anchors are event layers in some layouts).
+  ev.Disp(*player, Rec(100, 50, 200, 0, 0, 80));
+  EXPECT_EQ(ev.X(), 100);
+  EXPECT_EQ(ev.Y(), 50);
+  EXPECT_EQ(ev.W(), 200);
+  EXPECT_EQ(ev.H(), 80);
 }
 
 class AeLayerTouch : public ::testing::Test {

@@ -428,6 +428,28 @@ TEST_F(HomeFlowTest, BannersAnswerOnlyOnTheMainPageAndOpenOnlyTheMenus) {
   EXPECT_TRUE(RunUntil([] { return Qv::SceneManager::ActiveSceneName() == "Gacha"; }));
 }
 
+TEST_F(HomeFlowTest, ABannerAnswersOnlyInsideItsStrip) {
+  Account(kThree);
+  Home::Home* home = Arrive();
+  ASSERT_NE(home, nullptr);
+  Home::Banner* banner = home->GetBanner();
+  ASSERT_TRUE(RunUntil([&] { return banner->GetState() == Home::Banner::State::Idle; }));
+  ASSERT_FALSE(banner->Elements().empty());
+  Frame();
+  const Qv::Position4 strip = home->GetCharaDisp()->Ae()->Item(AeId::Home::BannerScroll)->Pos();
+  const Qv::Position4 picture = banner->Elements()[0].Ae->Item(AeId::Banner::BannerButton)->Pos();
+  // The picture stands over an edge of the strip; that part is clipped away and takes no tap.
+  ASSERT_TRUE(picture.Y0 < strip.Y0 || picture.Y2 > strip.Y2);
+  const float x = (picture.X0 + picture.X2) / 2;
+  const float outside = picture.Y0 < strip.Y0 ? (picture.Y0 + strip.Y0) / 2 : (strip.Y2 + picture.Y2) / 2;
+  Tap({x - 1, outside - 1, 2, 2});
+  for (int i = 0; i < 5; ++i) Frame();
+  EXPECT_EQ(home->GetState(), Home::Home::State::MAIN) << "a tap outside the strip opened the banner";
+  // Inside the strip the same picture answers (its record leads to stage select).
+  Tap({x - 1, (std::max(picture.Y0, strip.Y0) + std::min(picture.Y2, strip.Y2)) / 2 - 1, 2, 2});
+  EXPECT_TRUE(RunUntil([] { return Qv::SceneManager::ActiveSceneName() == "StageSelect"; }));
+}
+
 TEST_F(HomeFlowTest, ACharacterTheMasterDataLacksIsLeftOut) {
   Account({{1, 1, 1, 1, 0, 30, 1}, {2, 999, 1, 1, 0, 10, 1}, {3, 3, 1, 1, 0, 20, 1}});
   Home::Home* home = ToSelect();

@@ -94,7 +94,10 @@ void AeLayerMask::Disp(AePlayer&, const AeFrameData&) {
   mask_->End();
 }
 
-void AeLayerEvent::Disp(AePlayer&, const AeFrameData&) {
+void AeLayerEvent::Disp(AePlayer& player, const AeFrameData& record) {
+  // Layouts use event layers as touch areas and anchors: they are placed like any other layer, or a
+  // query on one would see the never-placed quad off the screen's edge.
+  SetPosNormal(player, record);
   if (Func) Func();
 }
 

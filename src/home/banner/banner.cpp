@@ -9,6 +9,7 @@
 #include "data/ui/ae_scroll_view.h"
 #include "framework/ae/ae_layer_atlas.h"
 #include "framework/ae/ae_player.h"
+#include "framework/input/touch.h"
 #include "platform/device/scroll_view.h"
 #include "platform/host/object.h"
 
@@ -75,6 +76,9 @@ void Banner::Update() {
   }
   tap_banner_ = nullptr;
   if (!touch_enabled_) return;
+  // The pictures are clipped to the strip: a tap counts only inside it (an entry scrolled out of view,
+  // or the part of a picture that stands over the strip's edge, takes none).
+  if (!ae_ || !ae_->Ready() || !Qv::Touch::CheckTap(ae_->Item(AeId::Home::BannerScroll)->Pos(), 0)) return;
   for (const Element& e : elements_) {
     if (e.Ae && e.Ae->Ready() && e.Ae->Item(AeId::Banner::BannerButton)->Tap()) {
       tap_banner_ = &e.Result;
