@@ -15,6 +15,7 @@ PKGS=(
   libcpp-httplib-dev libsqlite3-dev libssl-dev
   libimgui-dev
   libwebkit2gtk-4.1-dev
+  xvfb  # a display for the page view's test
 )
 
 missing=()

@@ -3,13 +3,17 @@
 
 #include <gtest/gtest.h>
 
+#include "data/ids/ae_id.h"
 #include "data/ids/atlas_id.h"
+#include "framework/ae/ae_layer.h"
 #include "home/gacha/gacha.h"
 #include "home/gacha/gacha_check_window.h"
+#include "home/gacha/gacha_result_window.h"
 #include "home/stage/stage_select.h"
 #include "home_test_support.h"
 #include "net/user/chara_data.h"
 #include "net/user/player_data.h"
+#include "tools/content/home_content.h"
 
 namespace {
 
@@ -108,6 +112,33 @@ TEST_F(GachaChecks, PossibilityByCostAndBox) {
   EXPECT_EQ(Gacha::GetGachaPossible(&b), P::BOX_FULL);
 }
 
+TEST_F(GachaChecks, AdvertPanelShowsTheWaitOfItsButtonOnly) {
+  PlayerData* p = UserData::Player();
+  p->CharaMax = 50;
+  Gacha::ButtonData b;
+  b.type = Cost::ADS;
+  b.cnt = 1;
+  struct Case {
+    const Gacha::ButtonData* button;
+    int wait;
+    bool see_ads, time_left;
+    const char* hours;
+  } cases[] = {
+      {nullptr, 0, false, false, ""},  // no button: there is no wait to read, and none is shown
+      {&b, 0, true, false, ""},
+      {&b, 1, false, true, "1"},
+      {&b, 5400, false, true, "2"},
+      {&b, 9000, false, true, "3"},
+  };
+  for (const Case& c : cases) {
+    b.wait = c.wait;
+    const Gacha::AdLook look = Gacha::AdPanelLook(c.button);
+    EXPECT_EQ(look.see_ads, c.see_ads) << c.wait;
+    EXPECT_EQ(look.time_left, c.time_left) << c.wait;
+    EXPECT_EQ(look.hours, c.hours) << c.wait;
+  }
+}
+
 TEST_F(GachaChecks, ButtonsByCount) {
   Gacha::GachaData g;
   Gacha::ButtonData one, eleven;
@@ -121,6 +152,57 @@ TEST_F(GachaChecks, ButtonsByCount) {
   EXPECT_EQ(Gacha::GetGachaButtonResultData(g, Gacha::GachaType::ELEVEN)->id, 2);
   g.btns = {one};
   EXPECT_EQ(Gacha::GetGachaButtonResultData(g, Gacha::GachaType::ELEVEN), nullptr);
+}
+
+class GachaResult : public HomeTest::World {
+ protected:
+  static std::shared_ptr<Qv::AePlayer> HomeAe(Id::Ae id, const std::shared_ptr<Qv::Atlas>& atlas) {
+    for (auto& f : HomeContent::AssetFiles()) {
+      if (f.group == Asset::Group::Ae && f.id == static_cast<int32_t>(id))
+        return Qv::AePlayer::Create(std::span<const uint8_t>(f.bytes), atlas, false);
+    }
+    ADD_FAILURE() << "no home file " << static_cast<int>(id);
+    return nullptr;
+  }
+  std::shared_ptr<Popup::GachaResultWindow> Open(size_t drawn, Id::Ae layout) {
+    std::vector<Network::Api::CommonCharaResultData> charas(drawn);
+    for (size_t i = 0; i < drawn; ++i) {
+      charas[i].uid = static_cast<int32_t>(500 + i);
+      charas[i].cid = 1 + static_cast<int32_t>(i % 8);
+    }
+    dialog_ = HomeTest::Atlas(Id::Atlas::Dialog);
+    ae_ = HomeTest::Ae(layout, dialog_);
+    icons_.clear();
+    for (int i = 0; i < Popup::GachaResultWindow::MAX_TILES; ++i) icons_.push_back(HomeAe(Id::Ae::CharaIcon, nullptr));
+    auto w = Popup::System::Open<Popup::GachaResultWindow>(charas, dialog_, ae_, icons_,
+                                                            std::map<Id::Atlas, std::shared_ptr<Qv::Atlas>>{});
+    for (int i = 0; i < 30 && w->GetState() != Popup::GachaResultWindow::State::MAIN; ++i) Frame();
+    EXPECT_EQ(w->GetState(), Popup::GachaResultWindow::State::MAIN);
+    Frame();
+    return w;
+  }
+  std::shared_ptr<Qv::Atlas> dialog_;
+  std::shared_ptr<Qv::AePlayer> ae_;
+  std::vector<std::shared_ptr<Qv::AePlayer>> icons_;
+};
+
+TEST_F(GachaResult, AtMostElevenTilesInTheSlotsOfTheLayout) {
+  // A reply of twelve characters used to index past the eleven slots and the eleven lent players.
+  auto w = Open(12, Id::Ae::GachaResultB);
+  EXPECT_EQ(w->TileCount(), 11);
+  for (int k = 0; k < 11; ++k) {
+    EXPECT_EQ(ae_->Item(AeId::GachaResultB::CharaIcon - k)->Player(), icons_[static_cast<size_t>(k)]) << k;
+  }
+}
+
+TEST_F(GachaResult, TheLayoutFollowsTheReply) {
+  // One character: the single layout's one slot. Several from a single button: the several layout.
+  EXPECT_TRUE(Home::Gacha::SingleResultLayout(1));
+  EXPECT_FALSE(Home::Gacha::SingleResultLayout(3));
+  EXPECT_FALSE(Home::Gacha::SingleResultLayout(11));
+  auto one = Open(1, Id::Ae::GachaResultA);
+  EXPECT_EQ(one->TileCount(), 1);
+  EXPECT_EQ(ae_->Item(AeId::GachaResultA::CharaIcon)->Player(), icons_[0]);
 }
 
 TEST(StageLists, PagesWrapAround) {

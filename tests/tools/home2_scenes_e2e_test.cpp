@@ -8,6 +8,8 @@
 #include "data/ids/ae_id.h"
 #include "data/loader/loader_screen.h"
 #include "data/loader/loader_system.h"
+#include "data/master/master_data.h"
+#include "data/master/master_text_system.h"
 #include "data/ui/popup_wrapper.h"
 #include "e2e_fixture.h"
 #include "framework/ae/ae_player.h"
@@ -16,6 +18,7 @@
 #include "home/gacha/gacha_check_window.h"
 #include "home/gacha/gacha_result_window.h"
 #include "home/header/header.h"
+#include "home/popups/chara_profile_window.h"
 #include "home/stage/stage_select.h"
 #include "net/endpoints/api_chara.h"
 #include "net/endpoints/api_gacha.h"
@@ -23,6 +26,7 @@
 #include "net/user/player_data.h"
 #include "net/user/stage_data.h"
 #include "net/user/tutorial_data.h"
+#include "platform/device/web_view.h"
 #include "platform/host/scenes.h"
 #include "run/status/player_status.h"
 #include "tools/content/home2_content.h"
@@ -217,6 +221,30 @@ TEST_F(HomeScenesE2e, StagePickedAndHandedOverToTheRun) {
   ASSERT_FALSE(s->Challenge().empty() && s->Ranking().empty());
   Frame();
   Shot("home2_stage_select.png");
+
+  // A long press on the tile opens the character's profile with its page in a view of its own, which
+  // goes with the popup.
+  const size_t views_before = Platform::RecordingWebView::Made().size();
+  const Qv::AeLayer* tile = s->Ae()->Item(AeId::StageSelect::CharaIcon);
+  const float tx = tile->X() + tile->W() / 2 + 960.0f, ty = tile->Y() + tile->H() / 2 + 540.0f;
+  Platform::Input::InjectDown(1, tx, ty);
+  ASSERT_TRUE(RunUntil([&] { return s->GetState() == Home::StageSelect::State::WAIT_CHARA_PROFILE_WINDOW; }));
+  Platform::Input::InjectUp(1, tx, ty);
+  auto profile = Front<Popup::CharaProfileWindow>();
+  ASSERT_TRUE(profile);
+  ASSERT_TRUE(RunUntil([&] { return profile->GetState() == Popup::CharaProfileWindow::State::MAIN; }));
+  ASSERT_EQ(Platform::RecordingWebView::Made().size(), views_before + 1);
+  const Platform::RecordingWebView* view = Platform::RecordingWebView::Made().back();
+  ASSERT_FALSE(view->loads.empty());
+  const std::string page = MasterData::TextSystem()->Item(Id::SYSTEM_TEXT::URL_CHARA) +
+                           std::to_string(UserData::Chara()->Item(uid)->CharaId);
+  EXPECT_TRUE(view->loads.back().url.ends_with(page)) << view->loads.back().url;
+  EXPECT_TRUE(view->visible);
+  EXPECT_GT(view->margin_calls, 0) << "placed on the window's page frame";
+  const auto profile_ae = profile->Ae();
+  TapLayer(profile_ae->Item(AeId::CharaProfile::ButtonClose));
+  ASSERT_TRUE(RunUntil([&] { return s->GetState() == Home::StageSelect::State::MAIN; }));
+  EXPECT_EQ(Platform::RecordingWebView::Made().size(), views_before) << "the profile's view is gone with it";
   const bool challenge = !s->Challenge().empty();
   const int want = challenge ? s->Challenge()[0].id : s->Ranking()[0].id;
   TapLayer(s->Ae()->Item(challenge ? Home::StageSelect::challenge_index_tbl_[0] : Home::StageSelect::ranking_index_tbl_[0]));

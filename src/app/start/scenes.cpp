@@ -4,6 +4,7 @@
 #include "app/restart/restart.h"
 #include "app/start/game_start.h"
 #include "app/title/title.h"
+#include "app/tutorial/script_commands.h"
 #include "app/tutorial/tutorial_manager.h"
 #include "home/gacha/gacha.h"
 #include "home/scene/home.h"
@@ -26,6 +27,11 @@ void RegisterScenes() {
   Home::RegisterGachaScene();
   Home::RegisterStageSelectScene();
   Tutorial::RegisterHooks();
+  // The tutorial's gacha checkpoint reads the running gacha's "draw finished" flag.
+  Script::GachaEndPlay = []() -> std::optional<bool> {
+    if (const Home::Gacha* g = Home::Gacha::Instance()) return g->EndGachaPlay;
+    return std::nullopt;
+  };
 }
 
 }  // namespace App

@@ -201,6 +201,18 @@ int Gacha::WaitHours(int wait) {
   return hours == 0 ? 1 : hours;
 }
 
+Gacha::AdLook Gacha::AdPanelLook(const ButtonData* one) {
+  AdLook look;
+  if (one == nullptr) return look;  // no button: no wait to read, none shown
+  if (GetGachaPossible(one) == Possible::CANNOT) {
+    look.time_left = true;
+    look.hours = std::to_string(WaitHours(one->wait));
+  } else {
+    look.see_ads = true;
+  }
+  return look;
+}
+
 void Gacha::SetList(State next_state) {
   state_ = State::NONE;
   elements_.clear();
@@ -255,20 +267,10 @@ void Gacha::InitAe() {
       }
     } else {
       e.Ae->SetItem(GC::GachaAd, picture);
-      if (one == nullptr) {
-        // No button: no wait to show.
-        e.Ae->Item(GC::SeeAds)->Visible = false;
-        e.Ae->Item(GC::TimeLeft)->Visible = false;
-        e.Ae->Item(GC::red)->SetString("");
-      } else if (p1 == Possible::CANNOT) {
-        e.Ae->Item(GC::SeeAds)->Visible = false;
-        e.Ae->Item(GC::TimeLeft)->Visible = true;
-        e.Ae->Item(GC::red)->SetString(std::to_string(WaitHours(one->wait)));
-      } else {
-        e.Ae->Item(GC::SeeAds)->Visible = true;
-        e.Ae->Item(GC::TimeLeft)->Visible = false;
-        e.Ae->Item(GC::red)->SetString("");
-      }
+      const AdLook look = AdPanelLook(one);
+      e.Ae->Item(GC::SeeAds)->Visible = look.see_ads;
+      e.Ae->Item(GC::TimeLeft)->Visible = look.time_left;
+      e.Ae->Item(GC::red)->SetString(look.hours);
       e.Ae->SetItem(GC::GachaBotton, ButtonLayer(atlas_, p1 == Possible::CANNOT));
     }
     ae_->Item(GS::Gacha1 - static_cast<int>(i))->SetPlayer(e.Ae);
@@ -401,7 +403,7 @@ void Gacha::UpdateMain() {
       auto check = std::dynamic_pointer_cast<Popup::GachaCheckWindow>(popup_window_);
       if (check && check->Result()) {
         // The layout follows what came back, not the button's count.
-        const auto& ae = CharaResultDatas.size() == 1 ? ae_result_a_ : ae_result_b_;
+        const auto& ae = SingleResultLayout(CharaResultDatas.size()) ? ae_result_a_ : ae_result_b_;
         popup_window_ = Popup::System::Open<Popup::GachaResultWindow>(CharaResultDatas, atlas_dialog_, ae,
                                                                       ae_chara_icons_, chara_atlas_dic_);
         state_ = State::WAIT_GACHA_RESULT;

@@ -6,6 +6,7 @@
 
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "data/ids/resource_id.h"
@@ -80,6 +81,16 @@ class Gacha : public Qv::BaseScene {
   static std::vector<size_t> ShownGachas(const std::vector<GachaData>& gachas);
   // Hours of an advert wait as shown: (wait + 1800) / 3600, at least 1.
   static int WaitHours(int wait);
+  // What the advert panel shows for its button: the "see the advert" sign, or the time left with its
+  // hours; neither when the gacha has no button (there is no wait to read).
+  struct AdLook {
+    bool see_ads = false;
+    bool time_left = false;
+    std::string hours;
+  };
+  static AdLook AdPanelLook(const ButtonData* one);
+  // The result popup's layout follows the characters that came back, not the button's count.
+  static bool SingleResultLayout(size_t drawn) { return drawn == 1; }
 
   State GetState() const { return state_; }
   const std::vector<Element>& Elements() const { return elements_; }

@@ -30,6 +30,7 @@ class CharaProfileWindow : public BaseWindow {
   void Delete() override;
   State GetState() const { return state_; }
   bool LockNow() const { return lock_now_; }
+  const std::shared_ptr<Qv::AePlayer>& Ae() const { return ae_; }
 
  private:
   void SetVoiceButton();

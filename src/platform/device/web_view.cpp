@@ -6,10 +6,6 @@
 
 namespace Platform {
 
-// Defined by the WebKit backend; nullptr where it was not built or cannot start.
-std::unique_ptr<WebView> CreateWebKitView();
-bool WebKitBuilt();
-
 namespace {
 WebView::Factory& FactorySlot() {
   static WebView::Factory factory;

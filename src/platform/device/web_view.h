@@ -43,6 +43,10 @@ class WebView {
   static bool NativeAvailable();
 };
 
+// The WebKitGTK view itself, or nullptr where it was not built or GTK cannot start on the display.
+std::unique_ptr<WebView> CreateWebKitView();
+bool WebKitBuilt();
+
 // Records every call; tests post page messages with Post.
 class RecordingWebView : public WebView {
  public:
