@@ -38,7 +38,7 @@ TEST(MasterParser, ReadsEveryTableOfTheDevelopmentFile) {
   EXPECT_EQ(d.QuestRewardSets.size(), 5u);
   EXPECT_EQ(d.QuestRewards.size(), 5u);
   EXPECT_EQ(d.ItemTypes.size(), 4u);
-  EXPECT_EQ(d.Gachas.size(), 2u);
+  EXPECT_EQ(d.Gachas.size(), 3u);  // gold, premium, advert
 
   // Fields of every kind land in the right member.
   const MasterChara::Items& c = d.Chara[2];

@@ -161,7 +161,7 @@ TEST_F(E2eContentTest, MasterDataDownloadsAndHoldsWhatTheServerRefersTo) {
   for (int32_t id = 1; id <= W::kStageCount; ++id) EXPECT_EQ(MasterData::Stages()->Item(id).id, id);
   for (int32_t id = 1; id <= W::kQuestCount; ++id) EXPECT_EQ(MasterData::Quests()->Item(id).id, id);
   for (int32_t id = 1; id <= W::kTitleCount; ++id) EXPECT_EQ(MasterData::Titles()->Item(id).id, id);
-  for (const int32_t id : {W::kGoldGacha, W::kPremiumGacha}) EXPECT_EQ(MasterData::Gachas()->Item(id).id, id);
+  for (const int32_t id : {W::kGoldGacha, W::kPremiumGacha, W::kAdsGacha}) EXPECT_EQ(MasterData::Gachas()->Item(id).id, id);
   EXPECT_EQ(MasterBase::MissingLookups(), missing);
 }
 

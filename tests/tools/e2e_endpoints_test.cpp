@@ -52,7 +52,7 @@ TEST_F(E2eEndpointsTest, EveryReplyDecodesAtTheFirstTry) {
       {ApiUserTitleList::method, Make<ApiUserTitleList>(),
        Check<ApiUserTitleList>([](const auto& r) { EXPECT_EQ(r.title_ids, std::vector<int32_t>{1}); })},
       {ApiGachaList::method, Make<ApiGachaList>(), Check<ApiGachaList>([](const auto& r) {
-         ASSERT_EQ(r.gachas.size(), 2u);
+         ASSERT_EQ(r.gachas.size(), 3u);  // premium, gold and advert
          for (const auto& g : r.gachas) EXPECT_FALSE(g.btns.empty()) << g.id;
        })},
       {ApiStageList::method, Make<ApiStageList>(),

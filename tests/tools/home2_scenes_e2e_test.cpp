@@ -10,11 +10,13 @@
 #include "data/loader/loader_system.h"
 #include "data/master/master_data.h"
 #include "data/master/master_text_system.h"
+#include "data/ui/popup_window.h"
 #include "data/ui/popup_wrapper.h"
 #include "e2e_fixture.h"
 #include "framework/ae/ae_player.h"
 #include "framework/core/scene_manager.h"
 #include "home/gacha/gacha.h"
+#include "home/gacha/gacha_ads.h"
 #include "home/gacha/gacha_check_window.h"
 #include "home/gacha/gacha_result_window.h"
 #include "home/header/header.h"
@@ -78,6 +80,7 @@ class HomeScenesE2e : public E2e::Fixture {
     ASSERT_TRUE(RunUntil([&] { return done; }));
   }
   void TearDown() override {
+    Home::GachaAds::Reset();
     PopupWrapper::OnDestroy();
     LoaderScreen::OnDestory();
     QvTest::ResetWorld();
@@ -149,7 +152,7 @@ TEST_F(HomeScenesE2e, GoldDrawThroughConfirmationAndResult) {
   ASSERT_GE(gold_before, 1000);
   auto* g = OpenScene<Home::Gacha>("Gacha", [](Home::Gacha* s) { return s->GetState() == Home::Gacha::State::MAIN; });
   ASSERT_NE(g, nullptr);
-  ASSERT_EQ(g->Elements().size(), 2u);
+  ASSERT_EQ(g->Elements().size(), 3u) << "premium, gold and advert";
   Frame();
   Shot("home2_gacha.png");
 
@@ -169,6 +172,61 @@ TEST_F(HomeScenesE2e, GoldDrawThroughConfirmationAndResult) {
   ASSERT_TRUE(Login());
   EXPECT_EQ(UserData::Player()->Credit, gold_before - 1000);
   EXPECT_EQ(UserData::Chara()->Count(), owned_before + 1);
+}
+
+TEST_F(HomeScenesE2e, AdvertDrawAfterAVideoAndThenItsWait) {
+  // A stand-in for the rewarded video: the first one fails, the retry succeeds.
+  int plays = 0;
+  Home::GachaAds::Play = [&plays] { ++plays; };
+  Home::GachaAds::Finish = [] { return true; };
+  Home::GachaAds::Success = [&plays] { return plays >= 2; };
+  auto* g = OpenScene<Home::Gacha>("Gacha", [](Home::Gacha* s) { return s->GetState() == Home::Gacha::State::MAIN; });
+  ASSERT_NE(g, nullptr);
+  auto advert = [&]() -> const Home::Gacha::Element* {
+    for (const auto& e : g->Elements()) {
+      if (e.Result.type == Id::GACHA_TYPE::ADS) return &e;
+    }
+    return nullptr;
+  };
+  ASSERT_NE(advert(), nullptr);
+  EXPECT_TRUE(advert()->Ae->Item(AeId::GachaC::SeeAds)->Visible);
+  EXPECT_FALSE(advert()->Ae->Item(AeId::GachaC::TimeLeft)->Visible);
+  const int owned_before = UserData::Chara()->Count();
+  TapLayer(advert()->Ae->Item(AeId::GachaC::GachaBotton));
+  auto check = Front<Popup::GachaCheckWindow>();
+  ASSERT_TRUE(check);
+  ASSERT_TRUE(RunUntil([&] { return check->GetState() == Popup::GachaCheckWindow::State::MAIN; }));
+  Frame();
+  const auto check_ae = check->Ae();
+  EXPECT_TRUE(check_ae->Item(AeId::GachaCheck::GachaTextFree)->Visible) << "an advert draw has the short text";
+  EXPECT_FALSE(check_ae->Item(AeId::GachaCheck::GachaText)->Visible);
+  TapLayer(check_ae->Item(AeId::GachaCheck::ButtonDraw));
+  // The failed video asks whether to try again; yes plays another.
+  std::shared_ptr<Popup::TwoWindow> ask;
+  ASSERT_TRUE(RunUntil([&] {
+    ask = Front<Popup::TwoWindow>();
+    return ask && ask->GetState() == Popup::OneWindow::State::MAIN;
+  }));
+  EXPECT_EQ(server_->Calls("gacha/lottery"), 0) << "no draw without a watched video";
+  Tap(UiContent::kButtonYes);
+  std::shared_ptr<Popup::GachaResultWindow> result;
+  ASSERT_TRUE(RunUntil([&] {
+    result = Front<Popup::GachaResultWindow>();
+    return result && result->GetState() == Popup::GachaResultWindow::State::MAIN;
+  }));
+  EXPECT_EQ(plays, 2);
+  EXPECT_EQ(server_->Calls("gacha/lottery"), 1);
+  EXPECT_EQ(result->TileCount(), 1);
+  EXPECT_EQ(UserData::Chara()->Count(), owned_before + 1);
+  TapLayer(result->Ae()->Item(AeId::GachaResultA::ButtonClose));
+  ASSERT_TRUE(RunUntil([&] { return g->GetState() == Home::Gacha::State::MAIN; }));
+  Frame();
+  // The fresh list carries the wait: the panel shows the hours left and its button is grey.
+  ASSERT_NE(advert(), nullptr);
+  EXPECT_FALSE(advert()->Ae->Item(AeId::GachaC::SeeAds)->Visible);
+  EXPECT_TRUE(advert()->Ae->Item(AeId::GachaC::TimeLeft)->Visible);
+  EXPECT_EQ(advert()->Ae->Item(AeId::GachaC::red)->String(), "4");
+  EXPECT_FALSE(advert()->Ae->Item(AeId::GachaC::GachaBotton)->Active);
 }
 
 TEST_F(HomeScenesE2e, ElevenDrawShowsElevenTiles) {

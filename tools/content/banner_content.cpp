@@ -94,6 +94,7 @@ std::vector<Picture> Pictures() {
       Make(DevServer::World::kGoldGachaBanner, "GOLD GACHA", 960, 240, 0xB08A2A),
       Make(DevServer::World::kPremiumGachaBanner, "PREMIUM GACHA", 960, 240, 0x8A2AB0),
       Make(DevServer::World::kTutorialGachaBanner, "TUTORIAL GACHA", 960, 240, 0x2AB06F),
+      Make(DevServer::World::kAdsGachaBanner, "ADVERT GACHA", 960, 240, 0xB02A4A),
   };
 }
 

@@ -497,7 +497,7 @@ std::vector<LoaderContent::AssetFile> AssetFiles() {
 }
 
 std::vector<std::string> BannerFiles() {
-  return {"home_01.png", "gacha_1.png", "gacha_2.png", "gacha_tutorial.png"};
+  return {"home_01.png", "gacha_1.png", "gacha_2.png", "gacha_tutorial.png", "gacha_3.png"};
 }
 
 namespace {

@@ -368,6 +368,7 @@ std::string MasterContent::BuildJson(const Options& options) {
   Json& gachas = root["Gachas"];
   gachas.push_back(Json{{"name", "ノーマルガチャ"}, {"id", 1}});
   gachas.push_back(Json{{"name", "プレミアムガチャ"}, {"id", 2}});
+  gachas.push_back(Json{{"name", "広告ガチャ"}, {"id", 3}});
 
   Run2Content::AddMaster(root);
   if (options.run_rows) RunContent::AddMasterRows(root);

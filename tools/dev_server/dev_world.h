@@ -13,6 +13,8 @@ inline constexpr int32_t kQuestCount = 5;
 inline constexpr int32_t kTitleCount = 5;
 inline constexpr int32_t kGoldGacha = 1;
 inline constexpr int32_t kPremiumGacha = 2;
+inline constexpr int32_t kAdsGacha = 3;
+inline constexpr int64_t kAdsGachaWait = 4 * 3600;  // seconds until the advert gacha can be drawn again
 
 // The banner pictures the home and gacha replies name, all under one commit id; the content builder
 // makes them (tools/content/banner_content.cpp).
@@ -21,6 +23,7 @@ inline constexpr const char* kHomeBanner = "home_01.png";
 inline constexpr const char* kGoldGachaBanner = "gacha_1.png";
 inline constexpr const char* kPremiumGachaBanner = "gacha_2.png";
 inline constexpr const char* kTutorialGachaBanner = "gacha_tutorial.png";
+inline constexpr const char* kAdsGachaBanner = "gacha_3.png";
 
 inline constexpr int64_t kQuestRewardGold = 500;
 inline constexpr int64_t kWelcomeCoins = 100;

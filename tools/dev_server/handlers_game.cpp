@@ -1,6 +1,7 @@
 // The rest of the game's calls: gachas, stages and results, quests, presents, the home screen and titles.
 
 #include <algorithm>
+#include <ctime>
 #include <random>
 
 #include "net/endpoints/api_gacha.h"
@@ -28,7 +29,16 @@ constexpr Button kButtons[] = {
     {World::kGoldGacha, 12, Id::GACHA_COST_TYPES::MONEY, 11, 10000},
     {World::kPremiumGacha, 21, Id::GACHA_COST_TYPES::CURRENCY, 1, 30},
     {World::kPremiumGacha, 22, Id::GACHA_COST_TYPES::CURRENCY, 11, 300},
+    {World::kAdsGacha, 31, Id::GACHA_COST_TYPES::ADS, 1, 0},
 };
+
+// Seconds left until the advert gacha may be drawn again (its last draw is kept in the player).
+int64_t AdsWait(const nlohmann::json& player) {
+  const auto it = player.find("ads_gacha_at");
+  if (it == player.end() || !it->is_number_integer()) return 0;
+  const int64_t since = static_cast<int64_t>(std::time(nullptr)) - it->get<int64_t>();
+  return std::clamp<int64_t>(World::kAdsGachaWait - since, 0, World::kAdsGachaWait);
+}
 constexpr int32_t kTutorialButton = 91;
 
 Network::ApiGachaList::GachaButtonResultData ToButton(const Button& b) {
@@ -55,15 +65,21 @@ void ApplyState(const nlohmann::json* player, Network::ApiGachaList::GachaButton
 
 Network::ApiGachaList::ResultData GachaList(const nlohmann::json* player) {
   Network::ApiGachaList::ResultData list;
-  for (const int32_t id : {World::kPremiumGacha, World::kGoldGacha}) {
+  for (const int32_t id : {World::kPremiumGacha, World::kGoldGacha, World::kAdsGacha}) {
     Network::ApiGachaList::GachaResultData g;
     g.id = id;
-    g.type = id == World::kGoldGacha ? Id::GACHA_TYPE::GOLD : Id::GACHA_TYPE::PREMIUM;
-    g.banner = id == World::kGoldGacha ? World::kGoldGachaBanner : World::kPremiumGachaBanner;
+    g.type = id == World::kGoldGacha   ? Id::GACHA_TYPE::GOLD
+             : id == World::kAdsGacha ? Id::GACHA_TYPE::ADS
+                                      : Id::GACHA_TYPE::PREMIUM;
+    g.banner = id == World::kGoldGacha   ? World::kGoldGachaBanner
+               : id == World::kAdsGacha ? World::kAdsGachaBanner
+                                        : World::kPremiumGachaBanner;
     g.oid = World::kBannerCommit;
     for (const Button& b : kButtons) {
       if (b.gacha != id) continue;
       g.btns.push_back(ToButton(b));
+      if (b.cost == Id::GACHA_COST_TYPES::ADS && player != nullptr)
+        g.btns.back().wait = static_cast<int32_t>(AdsWait(*player));
       ApplyState(player, g.btns.back());
     }
     list.gachas.push_back(std::move(g));
@@ -173,7 +189,11 @@ void RegisterGame(Server& server) {
           return x.gacha == send.gacha_id && x.id == send.button_id;
         });
         if (b == std::end(kButtons)) return Reply<Play::ResultData>::Code(1004, "このガチャは引けません");
-        if (b->cost == Id::GACHA_COST_TYPES::MONEY) {
+        if (b->cost == Id::GACHA_COST_TYPES::ADS) {
+          // Free after the video, then not again until the wait is over.
+          if (AdsWait(*player) > 0) return Reply<Play::ResultData>::Code(1004, "まだ引けません");
+          (*player)["ads_gacha_at"] = static_cast<int64_t>(std::time(nullptr));
+        } else if (b->cost == Id::GACHA_COST_TYPES::MONEY) {
           if (Int(*player, "money") < b->price)
             return Reply<Play::ResultData>::Code(1004, "ゴールドが足りません");
           (*player)["money"] = Int(*player, "money") - b->price;
