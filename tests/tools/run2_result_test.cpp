@@ -19,6 +19,7 @@
 #include "net/user/stage_data.h"
 #include "platform/device/reward_video.h"
 #include "platform/device/share_sheet.h"
+#include "platform/host/host.h"
 #include "run/scene/run_draw.h"
 #include "run/scene/run_trace.h"
 #include "run/ui/rewarded_video_flow.h"
@@ -286,6 +287,17 @@ TEST_F(ResultAdvertTest, EachOutcomeEndsInItsTextOrItsReward) {
         return m->RewardUtility() != nullptr && m->RewardUtility()->Showing();
       }));
       EXPECT_EQ(Qv::Bgm::Volume, 0.0f) << "silent while the advert plays";
+      // The placeholder card is drawn over the result, its close button where the tap goes.
+      Frame();
+      std::vector<uint8_t> rgba;
+      int w = 0, h = 0;
+      ASSERT_TRUE(Platform::Host::ReadPixels(rgba, w, h));
+      EXPECT_TRUE(Platform::Host::SaveScreenshot(QvTest::OutPath("result_advert_card.png")));
+      const auto& b = RewardVideoManager::CLOSE_BUTTON;
+      const int px = static_cast<int>((b.X + b.W / 2 + 960.0f) * static_cast<float>(w) / 1920.0f);
+      const int py = static_cast<int>((540.0f - (b.Y + b.H / 2)) * static_cast<float>(h) / 1080.0f);
+      const uint8_t* p = &rgba[(static_cast<size_t>(py) * static_cast<size_t>(w) + static_cast<size_t>(px)) * 4];
+      for (int c = 0; c < 3; ++c) EXPECT_NEAR(p[c], 220, 40) << "channel " << c << " at " << px << "," << py;
       Tap({RewardVideoManager::CLOSE_BUTTON.X, RewardVideoManager::CLOSE_BUTTON.Y, RewardVideoManager::CLOSE_BUTTON.W,
            RewardVideoManager::CLOSE_BUTTON.H});
     }

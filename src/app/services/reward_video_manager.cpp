@@ -113,10 +113,10 @@ void RewardVideoManager::DispCard() {
                         Qv::ColorEx(0, 0, 0, 200));
   Qv::Fig::Square::Disp(CARD, Qv::ColorEx(40, 60, 110, 255));
   Qv::Fig::Square::Disp(CLOSE_BUTTON, Qv::ColorEx(220, 220, 220, 255));
-  Qv::Text::Disp("X", CLOSE_BUTTON.X + 40.0f, CLOSE_BUTTON.Y + 40.0f, Qv::ColorEx(20, 20, 20, 255), 2.0f, 2.0f);
+  Qv::Text::Disp("X", CLOSE_BUTTON.X + CLOSE_BUTTON.W / 2, CLOSE_BUTTON.Y + CLOSE_BUTTON.H / 2, Qv::ColorEx(20, 20, 20, 255), 2.0f, 2.0f);
   char line[64];
   const float left = rewardUtility->Length() - rewardUtility->Elapsed();
   std::snprintf(line, sizeof line, "ADVERT  %.1f s", static_cast<double>(left > 0.0f ? left : 0.0f));
-  Qv::Text::Disp(line, CARD.X + 80.0f, 0.0f, Qv::ColorEx(255, 255, 255, 255), 2.0f, 2.0f);
+  Qv::Text::Disp(line, 0.0f, 0.0f, Qv::ColorEx(255, 255, 255, 255), 2.0f, 2.0f);
   Qv::Graphic::SetLayer(Qv::Layer::MAIN);
 }
