@@ -57,3 +57,19 @@ void EventTracker::ResetForTest() {
   Destroy();
   sdk_initialized_ = false;
 }
+
+bool EventTracker::Track(std::string_view operation) {
+  struct Row {
+    std::string_view operation;
+    void (*send)();
+  };
+  static constexpr Row kRows[] = {{"PayGacha1", &PayGacha1},   {"PayGacha11", &PayGacha11},
+                                  {"GoldGacha1", &GoldGacha1}, {"GoldGacha11", &GoldGacha11},
+                                  {"AdGacha", &AdGacha},       {"ClearTutorial", &ClearTutorial}};
+  for (const Row& r : kRows) {
+    if (r.operation != operation) continue;
+    r.send();
+    return true;
+  }
+  return false;
+}

@@ -38,6 +38,9 @@ class EventTracker {
   static void GoldGacha11();  // "gold_gacha_11"
   static void AdGacha();      // "ad_gacha"
   static void ClearTutorial();  // "tutorial_clear"
+  // The operation named as the screens name it ("PayGacha1", "AdGacha", ...); false (nothing sent) for
+  // a name that is none of the six.
+  static bool Track(std::string_view operation);
 
   static bool Exists() { return instance_ != nullptr; }
   // Tests: forget that the SDK was initialised (with Platform::Attribution::ResetForTest).

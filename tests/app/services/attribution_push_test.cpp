@@ -119,6 +119,13 @@ TEST_F(ServicesTest, EventsGoOutByTheirNamesWithNoValues) {
     expected.emplace_back(r.name);
   }
   EXPECT_EQ(Platform::Attribution::Recorded().events, expected);
+  // The same by the operations' names, as the gacha scene hands them over.
+  Platform::Attribution::ResetForTest();
+  for (const char* op : {"PayGacha1", "PayGacha11", "GoldGacha1", "GoldGacha11", "AdGacha", "ClearTutorial"})
+    EXPECT_TRUE(EventTracker::Track(op)) << op;
+  EXPECT_FALSE(EventTracker::Track("TutorialGacha")) << "the tutorial gacha sends nothing";
+  EXPECT_FALSE(EventTracker::Track(""));
+  EXPECT_EQ(Platform::Attribution::Recorded().events, expected);
 }
 
 TEST_F(ServicesTest, PushTagFollowsTheLoginReplyEveryTime) {
