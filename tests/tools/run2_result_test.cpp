@@ -294,8 +294,9 @@ TEST_F(ResultAdvertTest, EachOutcomeEndsInItsTextOrItsReward) {
       ASSERT_TRUE(Platform::Host::ReadPixels(rgba, w, h));
       EXPECT_TRUE(Platform::Host::SaveScreenshot(QvTest::OutPath("result_advert_card.png")));
       const auto& b = RewardVideoManager::CLOSE_BUTTON;
-      const int px = static_cast<int>((b.X + b.W / 2 + 960.0f) * static_cast<float>(w) / 1920.0f);
-      const int py = static_cast<int>((540.0f - (b.Y + b.H / 2)) * static_cast<float>(h) / 1080.0f);
+      // Inside the button, clear of its centred label.
+      const int px = static_cast<int>((b.X + 12.0f + 960.0f) * static_cast<float>(w) / 1920.0f);
+      const int py = static_cast<int>((540.0f - (b.Y + 12.0f)) * static_cast<float>(h) / 1080.0f);
       const uint8_t* p = &rgba[(static_cast<size_t>(py) * static_cast<size_t>(w) + static_cast<size_t>(px)) * 4];
       for (int c = 0; c < 3; ++c) EXPECT_NEAR(p[c], 220, 40) << "channel " << c << " at " << px << "," << py;
       Tap({RewardVideoManager::CLOSE_BUTTON.X, RewardVideoManager::CLOSE_BUTTON.Y, RewardVideoManager::CLOSE_BUTTON.W,
