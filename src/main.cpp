@@ -1,24 +1,32 @@
 // Desktop entry: opens the window (offscreen where there is no display) and runs the frame loop.
-//   unkai_run [--frames N] [--screenshot FILE] [--size WxH] [--hidden] [--run STAGE[:CHARA]] [--debug-menu]
-// --frames stops after N frames; --screenshot writes the last frame as PNG. --run (development builds)
-// goes from the start-up straight into a run of that stage with that character (master ids);
-// --debug-menu (development builds) boots into the debug menu instead of the boot scene.
+// The options (--help lists them) and the input script are read by app/start/play_options. --run
+// (development builds) goes from the start-up straight into a run of that stage with that character
+// (master ids); --debug-menu (development builds) boots into the debug menu instead of the boot scene.
+// Exit 2 for a wrong command line, 1 when a picture asked for was not written.
 
 #include <SDL2/SDL.h>
 
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <string>
-
 #include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
 
 #include "app/debug/debug_settings.h"
+#include "app/start/play_options.h"
 #include "app/start/scenes.h"
 #include "app/start/user_entry.h"
+#include "framework/ae/ae_layer_particle.h"
 #include "framework/core/sys.h"
+#include "framework/util/rand.h"
+#include "platform/gfx/png.h"
+#include "platform/host/clock.h"
 #include "platform/host/host.h"
 #include "platform/host/scenes.h"
+#include "platform/io/http.h"
+#include "platform/io/thread_pool.h"
 #if QV_DEVELOP
 #include "data/master/master_chara.h"
 #include "data/master/master_data.h"
@@ -31,50 +39,41 @@
 
 namespace {
 
-struct Options {
-  long frames = -1;
-  std::string screenshot;
-  int width = 1920;
-  int height = 1080;
-  bool hidden = false;
-  int run_stage = 0;  // --run: 0 for none
-  int run_chara = 0;
-  bool debug_menu = false;
+using App::PlayOptions;
+
+// The pictures of one frame (the numbered one and the last one may be the same frame); their result is
+// known once that frame has run.
+struct Shot {
+  std::vector<std::string> paths;
+  bool done = false;
+  std::vector<bool> ok;
 };
 
-bool Parse(int argc, char** argv, Options& o) {
-  for (int i = 1; i < argc; ++i) {
-    const char* a = argv[i];
-    const bool has_value = i + 1 < argc;
-    if (std::strcmp(a, "--frames") == 0 && has_value) {
-      o.frames = std::strtol(argv[++i], nullptr, 10);
-    } else if (std::strcmp(a, "--screenshot") == 0 && has_value) {
-      o.screenshot = argv[++i];
-    } else if (std::strcmp(a, "--size") == 0 && has_value) {
-      if (std::sscanf(argv[++i], "%dx%d", &o.width, &o.height) != 2 || o.width <= 0 || o.height <= 0) return false;
-    } else if (std::strcmp(a, "--hidden") == 0) {
-      o.hidden = true;
-#if QV_DEVELOP
-    } else if (std::strcmp(a, "--run") == 0 && has_value) {
-      int stage = 0, chara = 0;
-      const int n = std::sscanf(argv[++i], "%d:%d", &stage, &chara);
-      if (n < 1 || stage <= 0 || chara < 0) return false;
-      o.run_stage = stage;
-      o.run_chara = chara;
-    } else if (std::strcmp(a, "--debug-menu") == 0) {
-      o.debug_menu = true;
-#endif
-    } else {
-      return false;
-    }
+void RequestShot(Shot& shot) {
+  shot.done = false;
+  Platform::Host::CaptureNextFrame([&shot](const std::vector<uint8_t>& rgba, int w, int h) {
+    shot.done = true;
+    shot.ok.clear();
+    for (const std::string& path : shot.paths) shot.ok.push_back(Platform::WritePng(path, w, h, rgba.data()));
+  });
+}
+
+// --fixed-step: before each frame, the replies and pool jobs the earlier frames started are let finish,
+// so that the frame a load or a reply lands in depends on the script alone, not on the machine. The
+// bound only keeps a server that never answers from hanging the run.
+void SettleBackgroundWork() {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (std::chrono::steady_clock::now() < end) {
+    Platform::Http::Update();
+    if (Platform::Http::ActiveCount() == 0 && Platform::ThreadPool::Shared().Idle()) return;
+    std::this_thread::sleep_for(std::chrono::microseconds(200));
   }
-  return true;
 }
 
 #if QV_DEVELOP
 // Once the start-up has reached the title, the run of --run starts instead. Ids the master data lacks
 // are refused here (the run itself treats them as hard errors).
-bool StartDevelopmentRun(const Options& o) {
+bool StartDevelopmentRun(const PlayOptions& o) {
   if (Qv::SceneManager::SceneName() != "Title" || !MasterData::Ready()) return false;
   const auto& stages = MasterData::Stages()->IdList();
   if (std::find(stages.begin(), stages.end(), o.run_stage) == stages.end()) {
@@ -98,10 +97,19 @@ bool StartDevelopmentRun(const Options& o) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  Options opt;
-  if (!Parse(argc, argv, opt)) {
-    std::fprintf(stderr, "usage: %s [--frames N] [--screenshot FILE] [--size WxH] [--hidden] [--run STAGE[:CHARA]]\n",
-                 argv[0]);
+  PlayOptions opt;
+  std::string error;
+  if (!opt.Parse(argc, argv, &error)) {
+    std::fprintf(stderr, "%s: %s\n%s", argv[0], error.c_str(), App::PlayUsage(argv[0]).c_str());
+    return 2;
+  }
+  if (opt.help) {
+    std::fputs(App::PlayUsage(argv[0]).c_str(), stdout);
+    return 0;
+  }
+  App::InputScript script;
+  if (!opt.input.empty() && !script.Load(opt.input, &error)) {
+    std::fprintf(stderr, "--input: %s\n", error.c_str());
     return 2;
   }
   Platform::HostConfig config;
@@ -112,10 +120,17 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "cannot start: %s\n", Platform::Host::Error().c_str());
     return 1;
   }
-  if (Platform::Host::Headless() && opt.frames < 0) {
-    // No display: run a short while and leave a picture, so a newcomer sees it works.
-    opt.frames = 120;
-    if (opt.screenshot.empty()) opt.screenshot = "screenshot.png";
+  const bool headless = Platform::Host::Headless();
+  if (headless && opt.frames < 0) {
+    // No display: run a short while and leave a picture, so a newcomer sees it works; a script or
+    // numbered pictures run as far as they go.
+    opt.frames = std::max(opt.screenshot_at.empty() ? 0L : opt.screenshot_at.back(), script.LastFrame());
+    if (opt.frames == 0) opt.frames = 120;
+    if (opt.screenshot.empty()) opt.screenshot = std::filesystem::absolute("screenshot.png").string();
+  }
+  if (opt.fixed_step) {
+    Platform::GetClock().SetManual(true);
+    if (headless) Platform::Host::SetPacing(false);  // nobody watches: as fast as it goes
   }
 
   App::RegisterScenes();
@@ -126,16 +141,59 @@ int main(int argc, char** argv) {
 #endif
   UserEntry::Install();
   Qv::Sys::Create();
+  if (opt.fixed_step) {
+    // The generators the start-up seeds from the time of day start from one state instead.
+    Qv::Rand::SetStateForTest(1);
+    Qv::AeParticleRandom::Seed(1);
+  }
+
+  std::vector<std::string> written, failed;
+  Shot shot;
+  auto finish = [&] {
+    for (size_t i = 0; i < shot.paths.size(); ++i) {
+      (shot.done && i < shot.ok.size() && shot.ok[i] ? written : failed).push_back(shot.paths[i]);
+    }
+    shot = Shot{};
+  };
 
   [[maybe_unused]] bool run_started = opt.run_stage == 0;
-  for (long frame = 0; opt.frames < 0 || frame < opt.frames; ++frame) {
+  size_t next_at = 0;
+  long frame = 0;  // frames run so far; the one being run is frame + 1
+  bool running = true;
+  while (running && (opt.frames < 0 || frame < opt.frames)) {
+    const long current = frame + 1;
 #if QV_DEVELOP
     if (!run_started) run_started = StartDevelopmentRun(opt);
 #endif
-    if (!opt.screenshot.empty() && frame == opt.frames - 1) Platform::Host::RequestScreenshot(opt.screenshot);
-    if (!Platform::Host::RunFrame()) break;
+    if (opt.fixed_step) {
+      SettleBackgroundWork();
+      Platform::GetClock().Step(1.0 / 60.0);
+    }
+    script.Inject(current, Platform::Host::ScreenWidth(), Platform::Host::ScreenHeight());
+    if (next_at < opt.screenshot_at.size() && opt.screenshot_at[next_at] == current) {
+      shot.paths.push_back(opt.NumberedScreenshot(current));
+      ++next_at;
+    }
+    if (!opt.screenshot.empty() && current == opt.frames) shot.paths.push_back(opt.screenshot);
+    if (!shot.paths.empty()) RequestShot(shot);
+    running = Platform::Host::RunFrame();
+    frame = current;
+    finish();
+  }
+  if (!opt.screenshot.empty() && frame != opt.frames) {
+    // The window closed first: the picture is of one more frame.
+    shot.paths.push_back(opt.screenshot);
+    RequestShot(shot);
+    Platform::Host::RunFrame();
+    finish();
   }
   Platform::Host::Shutdown();
-  if (!opt.screenshot.empty()) std::printf("screenshot: %s\n", opt.screenshot.c_str());
-  return 0;
+
+  for (const std::string& path : written) std::printf("screenshot: %s\n", path.c_str());
+  for (const std::string& path : failed) std::fprintf(stderr, "cannot write the screenshot %s\n", path.c_str());
+  if (written.empty() && failed.empty()) std::printf("no screenshot written (--screenshot FILE writes one)\n");
+  if (next_at < opt.screenshot_at.size())
+    std::fprintf(stderr, "the game ended at frame %ld, before the screenshot of frame %ld\n", frame,
+                 opt.screenshot_at[next_at]);
+  return failed.empty() && next_at == opt.screenshot_at.size() ? 0 : 1;
 }

@@ -100,7 +100,9 @@ TEST_F(LoaderResourceTest, LoadsThatCannotSucceedFailWithoutHoldingTheQueue) {
     EXPECT_FALSE(atlas->Ready()) << c.what;
     EXPECT_TRUE(atlas->Failed()) << c.what;
     // An unknown name does not fall back on slot 0: nothing is cached there by it.
-    if (std::string(c.what) == "unknown name") EXPECT_EQ(Loader::Atlas::Cached(0), nullptr);
+    if (std::string(c.what) == "unknown name") {
+      EXPECT_EQ(Loader::Atlas::Cached(0), nullptr);
+    }
   }
   EXPECT_FALSE(Asset::Error::Active());
 }

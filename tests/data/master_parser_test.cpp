@@ -234,7 +234,9 @@ TEST(MasterFileDecode, PlainOrScrambledGzipByEnvironment) {
     MasterData::MasterDatas out;
     std::string error;
     ASSERT_EQ(MasterData::Decode(bytes, c.local, out, error, kBound), c.ok) << error;
-    if (!c.ok) EXPECT_TRUE(out.Gachas.empty());
+    if (!c.ok) {
+      EXPECT_TRUE(out.Gachas.empty());
+    }
     EXPECT_NE(error.find(c.error_part), std::string::npos) << error;
     if (c.ok) {
       ASSERT_EQ(out.Gachas.size(), 1u);

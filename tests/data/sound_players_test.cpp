@@ -62,7 +62,9 @@ TEST_F(SoundPlayersTest, EffectsLoadOneAfterAnotherSkippingEmptySlots) {
                        Case{-1, false}, Case{99, false}}) {
     Qv::Sound::Player* p = SePlayer::Play(Id::Se{c.id}, 1, 1.0f, false);
     EXPECT_EQ(p != nullptr, c.plays) << c.id;
-    if (p != nullptr) EXPECT_EQ(p->Source().Clip(), SePlayer::Clip(Id::Se{c.id}));
+    if (p != nullptr) {
+      EXPECT_EQ(p->Source().Clip(), SePlayer::Clip(Id::Se{c.id}));
+    }
   }
 }
 

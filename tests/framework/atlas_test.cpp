@@ -193,7 +193,9 @@ TEST_F(AtlasTest, EachFormatDrawsItsFixture) {
     if (c.format == 2) {
       EXPECT_EQ(atlas->ColorTexture()->SoftwareDecoded(), !Platform::Gfx::HasPvrtc());
     }
-    if (c.force_software) EXPECT_TRUE(atlas->ColorTexture()->SoftwareDecoded());
+    if (c.force_software) {
+      EXPECT_TRUE(atlas->ColorTexture()->SoftwareDecoded());
+    }
     DrawAll(*atlas);
     for (int q = 0; q < 4; ++q) {
       EXPECT_TRUE(Near(Quad(q % 2, q / 2), c.want[q], c.tol))

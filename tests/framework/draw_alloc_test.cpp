@@ -24,6 +24,8 @@ void* Allocate(std::size_t size) noexcept {
 }
 }  // namespace
 
+// g++ sees std::free on memory from operator new and warns; here both sides are our malloc.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 // Every plain form is replaced, so each allocation and its release go through the same pair.
 void* operator new(std::size_t size) {
   if (void* p = Allocate(size)) return p;

@@ -39,7 +39,9 @@ TEST_F(FadeTest, OutRisesLinearlyAndStaysCovered) {
   while (Qv::Fade::Check() && frames < 100) {
     Step();
     ++frames;
-    if (Qv::Fade::Check()) EXPECT_NEAR(Qv::Fade::Opacity(), frames / 30.0f, 1e-3) << frames;
+    if (Qv::Fade::Check()) {
+      EXPECT_NEAR(Qv::Fade::Opacity(), frames / 30.0f, 1e-3) << frames;
+    }
   }
   EXPECT_GE(frames, 30);
   EXPECT_LE(frames, 31);

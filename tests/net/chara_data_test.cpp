@@ -114,7 +114,9 @@ TEST_P(CharaDataListEditTest, OverwriteAndRemove) {
   list.SetDataOw(c.ow);
   list.RemoveData(c.remove);
   EXPECT_EQ(Uids(list), c.expected);
-  if (const CharaData* ow = list.Item(c.ow.uid)) EXPECT_EQ(ow->KP, c.ow.kp);
+  if (const CharaData* ow = list.Item(c.ow.uid)) {
+    EXPECT_EQ(ow->KP, c.ow.kp);
+  }
   for (const CharaData& d : list.Values()) EXPECT_EQ(list.Item(d.UID), &d);
 }
 

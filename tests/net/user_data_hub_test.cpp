@@ -172,8 +172,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, PresentLimitTest,
                          ::testing::Values(LimitCase{"2024-05-01 12:34:56", true, 2024, 5, 1, 12, 34, 56},
                                            LimitCase{"2050/12/31", true, 2050, 12, 31, 0, 0, 0},
                                            LimitCase{"2024年5月1日 09:05", true, 2024, 5, 1, 9, 5, 0},
-                                           LimitCase{"", false}, LimitCase{"2024-13-01", false},
-                                           LimitCase{"2024-05", false}, LimitCase{"20240501", false},
-                                           LimitCase{"2024-05-01 25:00:00", false}));
+                                           LimitCase{"", false, 0, 0, 0, 0, 0, 0}, LimitCase{"2024-13-01", false, 0, 0, 0, 0, 0, 0},
+                                           LimitCase{"2024-05", false, 0, 0, 0, 0, 0, 0}, LimitCase{"20240501", false, 0, 0, 0, 0, 0, 0},
+                                           LimitCase{"2024-05-01 25:00:00", false, 0, 0, 0, 0, 0, 0}));
 
 }  // namespace

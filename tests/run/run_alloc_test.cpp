@@ -32,6 +32,8 @@ void* Allocate(std::size_t size) noexcept {
 }
 }  // namespace
 
+// g++ sees std::free on memory from operator new and warns; here both sides are our malloc.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void* operator new(std::size_t size) {
   if (void* p = Allocate(size)) return p;
   throw std::bad_alloc();

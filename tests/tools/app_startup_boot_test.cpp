@@ -322,7 +322,9 @@ TEST_F(StartupBootTest, BootsToTheEndOfTheStartUpAndAsksForTitle) {
   EXPECT_GE(started, 28);
   EXPECT_GE(ended - started, 119);
   EXPECT_GE(ended, services);
-  if (services - started < 119) EXPECT_LE(ended - started, 122);
+  if (services - started < 119) {
+    EXPECT_LE(ended - started, 122);
+  }
   // Then the splash's own 2 s and the 0.5 s fade-out.
   EXPECT_GE(title - ended, 148);
   EXPECT_LE(title - ended, 156);

@@ -16,6 +16,8 @@
 #include <string>
 #include <thread>
 
+#include "support/wait.h"
+
 namespace {
 
 struct Child {
@@ -50,11 +52,12 @@ Child Spawn(const std::filesystem::path& folder) {
   return child;
 }
 
-// Waits (generously) for the child to end; its wait status, or -1.
+// Waits (generously: a loaded machine or a sanitizer build is slow to end a process) for the child to
+// end; its wait status, or -1.
 int Reap(pid_t pid) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  const QvTest::SocketWait wait;
   int status = 0;
-  while (std::chrono::steady_clock::now() < deadline) {
+  while (!wait.Expired()) {
     if (waitpid(pid, &status, WNOHANG) == pid) return status;
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }

@@ -223,6 +223,7 @@ const Case kCases[] = {
        s.title_id = 1;
        return Bytes(s);
      }},
+#if QV_DEVELOP  // the debug endpoints exist in development builds only, on both sides
     {"DebugMoney", DebugApiChangeMoney::method, true,
      [](const Account&) {
        DebugApiChangeMoney::SendData s;
@@ -252,6 +253,7 @@ const Case kCases[] = {
        s.kp = 777;
        return Bytes(s);
      }},
+#endif
 };
 
 class DevServerResendTest : public ::testing::TestWithParam<Case> {

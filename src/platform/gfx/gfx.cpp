@@ -259,7 +259,7 @@ void Flush() {
     }
   }
   if (s.discard_draws) {
-    benchmark_sink ^= s.verts[static_cast<size_t>(n - 1)].r;  // the batch is read, as an upload would
+    benchmark_sink = static_cast<uint8_t>(benchmark_sink ^ s.verts[static_cast<size_t>(n - 1)].r);  // read, as an upload would
     ++s.draw_calls;
     s.batch_vertices += n;
     s.nverts = 0;

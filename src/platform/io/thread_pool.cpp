@@ -57,6 +57,11 @@ bool ThreadPool::Running() const {
   return !stopping_;
 }
 
+bool ThreadPool::Idle() const {
+  std::lock_guard lock(mutex_);
+  return queue_.empty() && busy_ == 0;
+}
+
 void ThreadPool::Shutdown() {
   std::lock_guard join_lock(join_mutex_);
   {
@@ -112,8 +117,12 @@ void ThreadPool::WorkerLoop() {
       if (queue_.empty()) return;  // stopping and drained
       job = std::move(queue_.front());
       queue_.pop_front();
+      ++busy_;
     }
     RunJob(job);
+    job = Job{};  // what the job captured goes before it counts as done
+    std::lock_guard lock(mutex_);
+    --busy_;
   }
 }
 

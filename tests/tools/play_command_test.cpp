@@ -1,0 +1,200 @@
+// The desktop command as a newcomer runs it (the real binary, in a process of its own): what it says and
+// how it exits for help, bad numbers and pictures it cannot write, and that one input script with a fixed
+// step gives the same pictures on every run against the development server.
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "net/wire/serializer.h"
+#include "support/wait.h"
+#include "tools/dev_server/dev_server.h"
+#include "tools/dev_server/handlers.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Outcome {
+  int exit_code = -1;  // -1: killed, or did not end
+  std::string output;  // stdout and stderr together
+};
+
+fs::path Folder(const std::string& name) {
+  const char* dir = std::getenv("QV_DATA_DIR");
+  const fs::path folder = fs::path(dir ? dir : QV_TEST_OUT_DIR) / name;
+  fs::remove_all(folder);
+  fs::create_directories(folder);
+  return folder;
+}
+
+// Runs the game in `cwd` with `env` added to this process's environment, its data folder inside `cwd`.
+Outcome Play(const std::vector<std::string>& args, const fs::path& cwd,
+             const std::vector<std::pair<std::string, std::string>>& env = {}) {
+  const std::string log = (cwd / "play.log").string();
+  const pid_t pid = fork();
+  if (pid == 0) {
+    if (chdir(cwd.c_str()) != 0) _exit(126);
+    const int fd = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (fd < 0) _exit(126);
+    dup2(fd, STDOUT_FILENO);
+    dup2(fd, STDERR_FILENO);
+    setenv("QV_DATA_DIR", (cwd / "data").c_str(), 1);
+    // Nothing reaches the play command's own server port.
+    setenv("UNKAI_DEV_SERVER_PORT", "9", 1);
+    for (const auto& [k, v] : env) setenv(k.c_str(), v.c_str(), 1);
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(QV_PLAY_BIN));
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    execv(QV_PLAY_BIN, argv.data());
+    _exit(127);
+  }
+  Outcome outcome;
+  if (pid < 0) return outcome;
+  // The game's own frames are not waited on here, only the process: a generous bound.
+  const QvTest::SocketWait wait(600);
+  int status = 0;
+  bool ended = false;
+  while (!wait.Expired()) {
+    if (waitpid(pid, &status, WNOHANG) == pid) {
+      ended = true;
+      break;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  if (!ended) {
+    kill(pid, SIGKILL);
+    waitpid(pid, &status, 0);
+  }
+  std::ifstream in(log);
+  outcome.output.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  if (ended && WIFEXITED(status)) outcome.exit_code = WEXITSTATUS(status);
+  return outcome;
+}
+
+TEST(PlayCommandTest, HelpAndMalformedCommandLines) {
+  const fs::path cwd = Folder("play_usage");
+  const Outcome help = Play({"--help"}, cwd);
+  EXPECT_EQ(help.exit_code, 0) << help.output;
+  EXPECT_NE(help.output.find("usage:"), std::string::npos) << help.output;
+  EXPECT_NE(help.output.find("--input FILE"), std::string::npos) << help.output;
+
+  const std::vector<std::vector<std::string>> bad = {
+      {"--frames", "abc"},       {"--frames", "-1"}, {"--frames", "5", "--screenshot-at", "9"},
+      {"--size", "wide"},        {"--nope"},         {"--input", (cwd / "no_such_script.txt").string()},
+      {"--screenshot-at", "1,x"}};
+  for (const auto& args : bad) {
+    const Outcome o = Play(args, cwd);
+    EXPECT_EQ(o.exit_code, 2) << args.front() << ": " << o.output;
+    if (args.front() != "--input") {
+      EXPECT_NE(o.output.find("usage:"), std::string::npos) << o.output;
+    }
+  }
+  std::ofstream(cwd / "broken.txt") << "10 down 0 960 540\n10 jump\n";
+  const Outcome script = Play({"--input", "broken.txt"}, cwd);
+  EXPECT_EQ(script.exit_code, 2) << script.output;
+  EXPECT_NE(script.output.find((cwd / "broken.txt").string() + ": line 2"), std::string::npos) << script.output;
+}
+
+TEST(PlayCommandTest, SaysWhereThePictureWentOrThatNoneWasWritten) {
+  const fs::path cwd = Folder("play_pictures");
+  const Outcome none = Play({"--frames", "2"}, cwd);
+  EXPECT_EQ(none.exit_code, 0) << none.output;
+  EXPECT_NE(none.output.find("no screenshot written"), std::string::npos) << none.output;
+
+  // A relative name is the working folder's, and is printed whole.
+  const Outcome rel = Play({"--frames", "2", "--screenshot", "shots/../last.png"}, cwd);
+  EXPECT_EQ(rel.exit_code, 0) << rel.output;
+  EXPECT_NE(rel.output.find("screenshot: " + (cwd / "last.png").string() + "\n"), std::string::npos) << rel.output;
+  EXPECT_TRUE(fs::is_regular_file(cwd / "last.png"));
+
+  // A folder that does not exist: an error and a failed exit, never a name printed as if written.
+  const std::string missing = (cwd / "no_such_folder" / "title.png").string();
+  const Outcome bad = Play({"--frames", "2", "--screenshot", missing}, cwd);
+  EXPECT_EQ(bad.exit_code, 1) << bad.output;
+  EXPECT_NE(bad.output.find("cannot write the screenshot " + missing), std::string::npos) << bad.output;
+  EXPECT_EQ(bad.output.find("screenshot: "), std::string::npos) << bad.output;
+
+  // Numbered pictures beside the named one, and the last frame under its own name too.
+  const Outcome at = Play({"--frames", "3", "--screenshot", "s.png", "--screenshot-at", "1,3"}, cwd);
+  EXPECT_EQ(at.exit_code, 0) << at.output;
+  for (const char* name : {"s-000001.png", "s-000003.png", "s.png"})
+    EXPECT_NE(at.output.find("screenshot: " + (cwd / name).string()), std::string::npos) << name << at.output;
+}
+
+#if QV_DEVELOP
+std::string Bytes(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The development server with the build's own content, as the play command starts it (a release build
+// speaks to its https servers only, so this runs in development builds).
+TEST(PlayCommandTest, TheSameScriptGivesTheSamePicturesOnEveryRun) {
+  Network::Wire::RegisterDefaultResolver();
+  const fs::path root = Folder("play_script");
+  // A tap and a drag on the terms splash, a tap on the title (its select menu opens), then the back key.
+  std::ofstream(root / "script.txt") << "# the first screens\n"
+                                        "30 down 0 960 540\n"
+                                        "32 up 0 960 540\n"
+                                        "200 down 1 300 900\n"
+                                        "204 move 1 700 800\n"
+                                        "208 up 1 700 800\n"
+                                        "400 down 0 960 540\n"
+                                        "402 up 0 960 540\n"
+                                        "500 back\n";
+  const std::vector<long> frames = {60, 240, 360, 480, 560};
+  std::vector<std::vector<std::string>> pictures;
+  for (int run = 0; run < 2; ++run) {
+    const fs::path cwd = root / ("run" + std::to_string(run));
+    fs::create_directories(cwd);
+    DevServer::Options options;
+    options.port = 0;
+    options.content_root = QV_DEVCONTENT_DIR;
+    options.db_path = (cwd / "server.sqlite").string();
+    DevServer::Server server(options);
+    DevServer::RegisterAll(server);
+    ASSERT_TRUE(server.Start()) << server.Error();
+    const std::string base = server.BaseUrl();
+    const std::string port = base.substr(base.rfind(':') + 1, base.size() - base.rfind(':') - 2);
+    const Outcome o = Play({"--input", (root / "script.txt").string(), "--fixed-step", "--screenshot",
+                            (cwd / "shot.png").string(), "--screenshot-at", "60,240,360,480,560", "--size", "640x360"},
+                           cwd,
+                           {{"UNKAI_DEV_SERVER_PORT", port},
+                            {"UNKAI_RESOURCE_URL", base + "resource/"},
+                            {"UNKAI_MASTERDATA_URL", base + "master/"},
+                            {"UNKAI_BANNER_URL", base + "banner/"}});
+    server.Stop();
+    ASSERT_EQ(o.exit_code, 0) << o.output;
+    std::vector<std::string> shots;
+    for (long f : frames) {
+      char name[32];
+      std::snprintf(name, sizeof name, "shot-%06ld.png", f);
+      ASSERT_TRUE(fs::is_regular_file(cwd / name)) << name << "\n" << o.output;
+      shots.push_back(Bytes(cwd / name));
+    }
+    pictures.push_back(std::move(shots));
+  }
+  for (size_t i = 0; i < frames.size(); ++i)
+    EXPECT_TRUE(pictures[0][i] == pictures[1][i]) << "the pictures of frame " << frames[i] << " differ";
+  // The screens moved on between the pictures (a run stuck on one picture would also repeat itself).
+  EXPECT_NE(pictures[0].front(), pictures[0].back());
+  EXPECT_NE(pictures[0][2], pictures[0][3]) << "the tap on the title left the screen as it was";
+}
+#endif
+
+}  // namespace
