@@ -26,7 +26,7 @@
 #include "platform/host/host.h"
 #include "platform/host/scenes.h"
 #include "platform/io/http.h"
-#include "platform/io/thread_pool.h"
+#include "platform/io/pool_activity.h"
 #if QV_DEVELOP
 #include "data/master/master_chara.h"
 #include "data/master/master_data.h"
@@ -65,7 +65,7 @@ void SettleBackgroundWork() {
   const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
   while (std::chrono::steady_clock::now() < end) {
     Platform::Http::Update();
-    if (Platform::Http::ActiveCount() == 0 && Platform::ThreadPool::Shared().Idle()) return;
+    if (Platform::Http::ActiveCount() == 0 && Platform::PoolJobsInFlight() == 0) return;
     std::this_thread::sleep_for(std::chrono::microseconds(200));
   }
 }

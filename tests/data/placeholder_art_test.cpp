@@ -109,12 +109,20 @@ TEST(PlaceholderArtTest, GutterRepeatsTheEdgeSoStretchedSpritesKeepTheirOwnColou
     a.Rect(s, x0, y0, x1, y1);
     for (int k = 1; k <= 2; ++k) {
       for (int x = x0; x < x1; ++x) {
-        if (y0 - k >= 0) EXPECT_EQ(a.At(x, y0 - k), a.At(x, y0));
-        if (y1 - 1 + k < a.p.header.height) EXPECT_EQ(a.At(x, y1 - 1 + k), a.At(x, y1 - 1));
+        if (y0 - k >= 0) {
+          EXPECT_EQ(a.At(x, y0 - k), a.At(x, y0));
+        }
+        if (y1 - 1 + k < a.p.header.height) {
+          EXPECT_EQ(a.At(x, y1 - 1 + k), a.At(x, y1 - 1));
+        }
       }
       for (int y = y0; y < y1; ++y) {
-        if (x0 - k >= 0) EXPECT_EQ(a.At(x0 - k, y), a.At(x0, y));
-        if (x1 - 1 + k < a.p.header.width) EXPECT_EQ(a.At(x1 - 1 + k, y), a.At(x1 - 1, y));
+        if (x0 - k >= 0) {
+          EXPECT_EQ(a.At(x0 - k, y), a.At(x0, y));
+        }
+        if (x1 - 1 + k < a.p.header.width) {
+          EXPECT_EQ(a.At(x1 - 1 + k, y), a.At(x1 - 1, y));
+        }
       }
     }
   }

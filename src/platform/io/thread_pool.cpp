@@ -3,6 +3,7 @@
 #include <SDL2/SDL_log.h>
 
 #include <algorithm>
+#include <atomic>
 #include <exception>
 #include <memory>
 #include <mutex>
@@ -10,8 +11,17 @@
 #include <vector>
 
 #include "platform/host/task_name.h"
+#include "platform/io/pool_activity.h"
 
 namespace Platform {
+namespace {
+// Jobs queued or running in any pool, from Submit to the end of their run.
+std::atomic<size_t> jobs_in_flight{0};
+}  // namespace
+
+size_t PoolJobsInFlight() {
+  return jobs_in_flight.load(std::memory_order_acquire);
+}
 
 ThreadPool::ThreadPool(size_t workers) {
   if (workers == 0) {
@@ -47,6 +57,7 @@ bool ThreadPool::Submit(std::function<void()> job, const char* name, FailureFn o
     std::lock_guard lock(mutex_);
     if (stopping_) return false;
     queue_.push_back(Job{std::move(job), std::move(on_failure), name, where});
+    jobs_in_flight.fetch_add(1, std::memory_order_acq_rel);
   }
   cv_.notify_one();
   return true;
@@ -55,11 +66,6 @@ bool ThreadPool::Submit(std::function<void()> job, const char* name, FailureFn o
 bool ThreadPool::Running() const {
   std::lock_guard lock(mutex_);
   return !stopping_;
-}
-
-bool ThreadPool::Idle() const {
-  std::lock_guard lock(mutex_);
-  return queue_.empty() && busy_ == 0;
 }
 
 void ThreadPool::Shutdown() {
@@ -117,12 +123,10 @@ void ThreadPool::WorkerLoop() {
       if (queue_.empty()) return;  // stopping and drained
       job = std::move(queue_.front());
       queue_.pop_front();
-      ++busy_;
     }
     RunJob(job);
     job = Job{};  // what the job captured goes before it counts as done
-    std::lock_guard lock(mutex_);
-    --busy_;
+    jobs_in_flight.fetch_sub(1, std::memory_order_acq_rel);
   }
 }
 

@@ -53,8 +53,6 @@ class ThreadPool {
   void Shutdown();
   size_t WorkerCount() const { return workers_.size(); }
   bool Running() const;
-  // Nothing queued and no job running (a fixed-step run waits for it before each frame).
-  bool Idle() const;
 
   // The pool shared by the game (Qv::Thread, ThreadUtility, loaders), created on first use. After
   // ShutdownShared it is the stopped pool, which refuses every job, until the host starts again.
@@ -84,7 +82,6 @@ class ThreadPool {
   std::condition_variable cv_;
   std::deque<Job> queue_;                    // guarded by mutex_
   bool stopping_ = false;                    // guarded by mutex_
-  size_t busy_ = 0;                          // jobs running now; guarded by mutex_
   std::vector<std::thread> workers_;         // written by the constructor and Shutdown only
 };
 
