@@ -17,6 +17,7 @@
 
 #include "app/start/start_up.h"
 #include "app/start/user_entry.h"
+#include "data/loader/loader_system.h"
 #include "data/ui/popup_system.h"
 #include "data/ui/popup_window.h"
 #include "data/settings/save_load.h"
@@ -122,6 +123,8 @@ class Fixture : public ::testing::Test {
       Qv::Graphic::DeleteLayer(Qv::Layer::LOADER);
     }
     QvTest::ResetWorld();
+    // A test that reached the title leaves its loads queued; the next test starts with none.
+    Loader::System::OnDestroy();
     Platform::Input::Shutdown();
     Platform::Input::Init();
     Qv::Touch::Reset();

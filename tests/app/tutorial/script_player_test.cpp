@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "data/loader/loader_system.h"
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -36,6 +38,8 @@ class ScriptPlayerTest : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(QvTest::StartHeadlessHost()) << Platform::Host::Error();
     QvTest::ResetWorld();
+    // The player waits while the loader has work: nothing an earlier test queued may hold it.
+    Loader::System::OnDestroy();
     Platform::Scenes::Register("A", [] {});
     Platform::Scenes::LoadNow("A");
     Qv::Sys::Create();
