@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test:
 #   1. the normal build: unit, pixel and replay tests (CTest, a process per test), then each test
-#      program once whole in one process, then each benchmark once, briefly;
+#      program's tests together in one process (the end-to-end program in a few), then each benchmark
+#      once, briefly;
 #   2. the same tests under AddressSanitizer + UndefinedBehaviorSanitizer;
 #   3. each libFuzzer target for a few seconds (clang).
 # Set QV_SKIP_ASAN=1 or QV_SKIP_FUZZ=1 to skip a stage locally.
@@ -18,23 +19,31 @@ export SDL_AUDIODRIVER=dummy
 export MESA_SHADER_CACHE_DISABLE=true
 export QV_DATA_DIR="$root/build/test-data"
 
-# Each test program of a build once more, all its tests in one process (the programs side by side):
-# a process per test hides faults that show only after another test ran in the same process.
+# Each test program of a build once more, its tests together in one process (the programs side by
+# side): a process per test hides faults that show only after another test ran in the same process.
+# The end-to-end program alone would run for about half an hour in one process, so it is cut into
+# QV_WHOLE_SHARDS processes (GoogleTest's sharding: every Nth test in each).
 run_whole() {
-  local dir failed=0 i
+  local dir failed=0 i shards
   dir=$(cd "$1" && pwd)
   local -a pids=() names=()
   for t in "$dir"/tests/test_*; do
     [ -f "$t" ] && [ -x "$t" ] || continue
-    names+=("$(basename "$t")")
-    (cd "$dir/tests" && LP_NUM_THREADS=0 timeout 1800 "./$(basename "$t")" --gtest_brief=1 \
-      >"$dir/$(basename "$t").whole.log" 2>&1) &
-    pids+=($!)
+    shards=1
+    [ "$(basename "$t")" = test_tools ] && shards=${QV_WHOLE_SHARDS:-6}
+    for ((i = 0; i < shards; ++i)); do
+      local name
+      name="$(basename "$t").shard$i"
+      names+=("$name")
+      (cd "$dir/tests" && LP_NUM_THREADS=0 GTEST_TOTAL_SHARDS=$shards GTEST_SHARD_INDEX=$i timeout 1800 \
+        "./$(basename "$t")" --gtest_brief=1 >"$dir/$name.whole.log" 2>&1) &
+      pids+=($!)
+    done
   done
   for i in "${!pids[@]}"; do
     if ! wait "${pids[$i]}"; then
       tail -n 60 "$dir/${names[$i]}.whole.log"
-      echo "${names[$i]} failed when run whole in one process (log: $dir/${names[$i]}.whole.log)"
+      echo "${names[$i]} failed when its tests ran together in one process (log: $dir/${names[$i]}.whole.log)"
       failed=1
     fi
   done
