@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -19,42 +20,42 @@
 #include <vector>
 
 #include "platform/device/web_view.h"
+#include "support/child_process.h"
 
 extern char** environ;
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-// A virtual display for the process, started with an argument vector (no shell) and ended with it.
+// A virtual display for the process, started with an argument vector (no shell) and ended with it. Xvfb
+// picks a free display number itself and writes it to a pipe once it takes connections.
 class VirtualDisplay {
  public:
   bool Start() {
     if (const char* d = std::getenv("DISPLAY"); d != nullptr && d[0] != '\0') return true;  // one exists
     const char* xvfb = "/usr/bin/Xvfb";
     if (!std::filesystem::exists(xvfb)) return false;
-    for (int n = 90 + static_cast<int>(::getpid() % 400); n < 900; n += 7) {
-      const std::string lock = "/tmp/.X" + std::to_string(n) + "-lock";
-      if (std::filesystem::exists(lock)) continue;
-      const std::string display = ":" + std::to_string(n);
-      std::vector<std::string> args = {xvfb, display, "-screen", "0", "1280x720x24", "-nolisten", "tcp"};
-      std::vector<char*> argv;
-      for (auto& a : args) argv.push_back(a.data());
-      argv.push_back(nullptr);
-      if (posix_spawn(&pid_, xvfb, nullptr, nullptr, argv.data(), environ) != 0) return false;
-      const std::string socket = "/tmp/.X11-unix/X" + std::to_string(n);
-      for (auto end = Clock::now() + std::chrono::seconds(30); Clock::now() < end;) {
-        if (std::filesystem::exists(socket)) {
-          ::setenv("DISPLAY", display.c_str(), 1);
-          return true;
-        }
-        int status = 0;
-        if (waitpid(pid_, &status, WNOHANG) == pid_) break;  // taken meanwhile: try the next number
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-      }
+    int ready[2];
+    if (pipe(ready) != 0) return false;
+    std::vector<std::string> args = {xvfb, "-displayfd", std::to_string(ready[1]), "-screen", "0", "1280x720x24",
+                                     "-nolisten", "tcp"};
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addclose(&actions, ready[0]);
+    const bool spawned = posix_spawn(&pid_, xvfb, &actions, nullptr, argv.data(), environ) == 0;
+    posix_spawn_file_actions_destroy(&actions);
+    close(ready[1]);
+    std::string number;
+    const bool up = spawned && QvTest::ReadLine(ready[0], number) && !number.empty();
+    close(ready[0]);
+    if (!up) {
       Stop();
+      return false;
     }
-    return false;
+    ::setenv("DISPLAY", (":" + number).c_str(), 1);
+    return true;
   }
   void Stop() {
     if (pid_ <= 0) return;
@@ -122,14 +123,16 @@ TEST_F(WebKitViewTest, LoadsWithTheHeaderOnceRunsPageScriptsAndHandsOverMessages
                    "window.webkit.messageHandlers.unkai.postMessage('OnLoad');});");
   view->LoadUrl("http://127.0.0.1:" + std::to_string(port_) + "/first", {{"user_hash", "abc123"}});
   std::vector<std::string> messages;
-  // A real browser engine on a loaded machine: a generous bound on wall time, pumped like frames.
-  for (auto end = Clock::now() + std::chrono::seconds(120); Clock::now() < end;) {
-    view->Update();
-    for (auto& m : view->TakeMessages()) messages.push_back(std::move(m));
-    if (std::find(messages.begin(), messages.end(), "from the page") != messages.end() && messages.size() >= 3)
-      break;
-    std::this_thread::sleep_for(std::chrono::milliseconds(16));
-  }
+  // A real browser engine and a loopback server, pumped like frames: the shared, scaled wall-clock bound.
+  QvTest::StepUntil(
+      [&] {
+        return std::find(messages.begin(), messages.end(), "from the page") != messages.end() && messages.size() >= 3;
+      },
+      [&] {
+        view->Update();
+        for (auto& m : view->TakeMessages()) messages.push_back(std::move(m));
+      },
+      std::chrono::milliseconds(16), 0);
   const auto requests = Requests();
   ASSERT_GE(requests.size(), 2u);
   EXPECT_EQ(requests[0], (std::pair<std::string, std::string>{"/first", "abc123"}));

@@ -16,7 +16,7 @@
 #include <string>
 #include <thread>
 
-#include "support/wait.h"
+#include "support/child_process.h"
 
 namespace {
 
@@ -52,20 +52,6 @@ Child Spawn(const std::filesystem::path& folder) {
   return child;
 }
 
-// Waits (generously: a loaded machine or a sanitizer build is slow to end a process) for the child to
-// end; its wait status, or -1.
-int Reap(pid_t pid) {
-  const QvTest::SocketWait wait;
-  int status = 0;
-  while (!wait.Expired()) {
-    if (waitpid(pid, &status, WNOHANG) == pid) return status;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  kill(pid, SIGKILL);
-  waitpid(pid, &status, 0);
-  return -1;
-}
-
 TEST(DevServerProcess, ListensOnLoopbackAndEndsOnSigterm) {
   const char* dir = std::getenv("QV_DATA_DIR");
   const std::filesystem::path folder = std::filesystem::path(dir ? dir : QV_TEST_OUT_DIR) / "dev_server_process";
@@ -91,7 +77,7 @@ TEST(DevServerProcess, ListensOnLoopbackAndEndsOnSigterm) {
   ASSERT_EQ(::connect(idle, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
 
   ASSERT_EQ(kill(child.pid, SIGTERM), 0);
-  const int status = Reap(child.pid);
+  const int status = QvTest::WaitChild(child.pid);
   ::close(idle);
   ASSERT_NE(status, -1) << "still running after SIGTERM";
   EXPECT_TRUE(WIFEXITED(status));

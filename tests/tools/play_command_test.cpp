@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "net/wire/serializer.h"
-#include "support/wait.h"
+#include "support/child_process.h"
 #include "tools/dev_server/dev_server.h"
 #include "tools/dev_server/handlers.h"
 
@@ -66,20 +66,8 @@ Outcome Play(const std::vector<std::string>& args, const fs::path& cwd,
   Outcome outcome;
   if (pid < 0) return outcome;
   // The game's own frames are not waited on here, only the process: a generous bound.
-  const QvTest::SocketWait wait(600);
-  int status = 0;
-  bool ended = false;
-  while (!wait.Expired()) {
-    if (waitpid(pid, &status, WNOHANG) == pid) {
-      ended = true;
-      break;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  if (!ended) {
-    kill(pid, SIGKILL);
-    waitpid(pid, &status, 0);
-  }
+  const int status = QvTest::WaitChild(pid, 600);
+  const bool ended = status != -1;
   std::ifstream in(log);
   outcome.output.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   if (ended && WIFEXITED(status)) outcome.exit_code = WEXITSTATUS(status);
