@@ -49,36 +49,15 @@
 #include "tools/content/master_content.h"
 #include "tools/dev_server/dev_server.h"
 #include "tools/dev_server/handlers.h"
+#include "boot_server.h"
 
 namespace {
 
-constexpr const char* kResourceVersion = "7";
-constexpr const char* kMasterVersion = "3";
+using BootServer::kResourceVersion;
 constexpr const char* kVersion = "sys/check_version";
 
 std::string ContentRoot() {
   return StartupTest::Root() + "/restart_server";
-}
-
-bool WriteServerContent(std::string* error) {
-  static bool written = false;
-  if (written) return true;
-  AssetPackContent::Pack pack;
-  for (const auto& files : {LoaderContent::AssetFiles(), AppTitleContent::AssetFiles()}) {
-    for (const auto& f : files) pack.groups[static_cast<size_t>(f.group)].push_back({f.name, f.bytes, f.id});
-  }
-  if (!AssetPackContent::WritePack(pack, ContentRoot() + "/resource/" + kResourceVersion + "/Android", error))
-    return false;
-  const std::string master_dir = ContentRoot() + "/master/" + kMasterVersion;
-  const std::vector<uint8_t> master = MasterContent::BuildFile(false);
-  if (!Platform::Files::CreateDirectories(master_dir) ||
-      !Platform::Files::AtomicWrite(master_dir + "/" + MasterData::MASTER_DATA_FILE,
-                                    std::span<const uint8_t>(master))) {
-    *error = "cannot write " + master_dir;
-    return false;
-  }
-  written = Platform::Files::CreateDirectories(ContentRoot() + "/banner");
-  return written;
 }
 
 // Items of the active list that hold bytes, and how many of them the store has.
@@ -119,22 +98,11 @@ class AppRestartTest : public StartupTest::Fixture {
     StartupTest::Fixture::SetUp();
     if (HasFatalFailure()) return;
     std::string error;
-    ASSERT_TRUE(WriteServerContent(&error)) << error;
+    ASSERT_TRUE(BootServer::WriteContent(ContentRoot(), true, &error)) << error;
     // Every test starts on a phone that has downloaded nothing.
     Platform::Files::RemoveTree(ServerSetting::StoragePath() + "/data");
-    DevServer::Options o;
-    o.port = 0;
-    o.content_root = ContentRoot();
-    o.resource_version = kResourceVersion;
-    o.master_version = kMasterVersion;
-    server_ = std::make_unique<DevServer::Server>(o);
-    DevServer::RegisterAll(*server_);
-    ASSERT_TRUE(server_->Start()) << server_->Error();
-    const std::string base = server_->BaseUrl();
-    setenv("UNKAI_API_URL", base.c_str(), 1);
-    setenv("UNKAI_RESOURCE_URL", (base + "resource/").c_str(), 1);
-    setenv("UNKAI_MASTERDATA_URL", (base + "master/").c_str(), 1);
-    setenv("UNKAI_SERVER_ENV", "PERSONAL", 1);
+    server_ = BootServer::Start(ContentRoot(), &error);
+    ASSERT_NE(server_, nullptr) << error;
     yield_per_frame_ = true;
     // A small screen keeps the thousands of frames of these boots cheap to draw (the game's layout is
     // virtual; taps are scaled to it).
@@ -153,9 +121,7 @@ class AppRestartTest : public StartupTest::Fixture {
     Qv::Sys::SetEntry({});
     WebUtility::ConnectClear();
     Platform::Http::Shutdown();
-    if (server_) server_->Stop();
-    for (const char* v : {"UNKAI_API_URL", "UNKAI_RESOURCE_URL", "UNKAI_MASTERDATA_URL", "UNKAI_SERVER_ENV"})
-      unsetenv(v);
+    BootServer::Stop(server_);
     Restart::DATA_CLEAR_FLG = false;
     Platform::Host::SetScreenSize(1920, 1080);
     StartupTest::Fixture::TearDown();

@@ -26,42 +26,20 @@
 #include "tools/content/master_content.h"
 #include "tools/dev_server/dev_server.h"
 #include "tools/dev_server/handlers.h"
+#include "boot_server.h"
 
 namespace {
 
 using State = StartUp::Implement::State;
 using ServerEnvironment = ServerSetting::ServerEnvironment;
 
-constexpr const char* kResourceVersion = "7";
-constexpr const char* kMasterVersion = "3";
+using BootServer::kMasterVersion;
+using BootServer::kResourceVersion;
 constexpr const char* kLookup = "api/get_project_url";
 constexpr const char* kVersion = "sys/check_version";
 
 std::string ContentRoot() {
   return StartupTest::Root() + "/server";
-}
-
-// Asset packs and master data laid out as the content builder lays them out, under the announced
-// versions only: a client that builds its addresses from anything else finds nothing.
-bool WriteServerContent(std::string* error) {
-  static bool written = false;
-  if (written) return true;
-  AssetPackContent::Pack pack;
-  for (auto& f : LoaderContent::AssetFiles()) {
-    pack.groups[static_cast<size_t>(f.group)].push_back({f.name, f.bytes, f.id});
-  }
-  if (!AssetPackContent::WritePack(pack, ContentRoot() + "/resource/" + kResourceVersion + "/Android", error))
-    return false;
-  const std::string master_dir = ContentRoot() + "/master/" + kMasterVersion;
-  const std::vector<uint8_t> master = MasterContent::BuildFile(false);
-  if (!Platform::Files::CreateDirectories(master_dir) ||
-      !Platform::Files::AtomicWrite(master_dir + "/" + MasterData::MASTER_DATA_FILE,
-                                    std::span<const uint8_t>(master))) {
-    *error = "cannot write " + master_dir;
-    return false;
-  }
-  written = Platform::Files::CreateDirectories(ContentRoot() + "/banner");
-  return written;
 }
 
 // The project lookup service. The game keeps the lookup address for the whole process, so one service
@@ -267,20 +245,9 @@ class StartupBootTest : public StartupTest::Fixture {
     custom_entry_ = true;
     StartupTest::Fixture::SetUp();
     std::string error;
-    ASSERT_TRUE(WriteServerContent(&error)) << error;
-    DevServer::Options o;
-    o.port = 0;
-    o.content_root = ContentRoot();
-    o.resource_version = kResourceVersion;
-    o.master_version = kMasterVersion;
-    server_ = std::make_unique<DevServer::Server>(o);
-    DevServer::RegisterAll(*server_);
-    ASSERT_TRUE(server_->Start()) << server_->Error();
-    const std::string base = server_->BaseUrl();
-    setenv("UNKAI_API_URL", base.c_str(), 1);
-    setenv("UNKAI_RESOURCE_URL", (base + "resource/").c_str(), 1);
-    setenv("UNKAI_MASTERDATA_URL", (base + "master/").c_str(), 1);
-    setenv("UNKAI_SERVER_ENV", "PERSONAL", 1);
+    ASSERT_TRUE(BootServer::WriteContent(ContentRoot(), false, &error)) << error;
+    server_ = BootServer::Start(ContentRoot(), &error);
+    ASSERT_NE(server_, nullptr) << error;
     yield_per_frame_ = true;
     App::RegisterScenes();
     Platform::Scenes::LoadNow(App::START_SCENE);
@@ -294,9 +261,7 @@ class StartupBootTest : public StartupTest::Fixture {
     Qv::Sys::SetEntry({});
     WebUtility::ConnectClear();
     Platform::Http::Shutdown();
-    if (server_) server_->Stop();
-    for (const char* v : {"UNKAI_API_URL", "UNKAI_RESOURCE_URL", "UNKAI_MASTERDATA_URL", "UNKAI_SERVER_ENV"})
-      unsetenv(v);
+    BootServer::Stop(server_);
     StartupTest::Fixture::TearDown();
   }
 
