@@ -7,6 +7,7 @@
 
 #include "support/wait.h"
 
+#include <malloc.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -89,6 +90,14 @@ long ResidentKiB() {
   const int read = std::fscanf(f, "%ld %ld", &pages_total, &pages_resident);
   std::fclose(f);
   return read == 2 ? pages_resident * (sysconf(_SC_PAGESIZE) / 1024) : -1;
+}
+
+// Bytes the allocator has handed out and not had back, in KiB: what a restart leaving things behind
+// grows. Resident memory also moves with fragmentation and the GL driver's threads, by several MiB
+// under load, so it only gets a coarse bound.
+long HeapInUseKiB() {
+  const struct mallinfo2 mi = mallinfo2();
+  return static_cast<long>((mi.uordblks + mi.hblkhd) / 1024);
 }
 
 class AppRestartTest : public StartupTest::Fixture {
@@ -363,7 +372,7 @@ TEST_F(AppRestartTest, HundredRestartsLeaveNothingBehind) {
   };
   ASSERT_TRUE(UntilTitle());
   Census first{};
-  long rss_first = 0, rss_last = 0;
+  long rss_first = 0, rss_last = 0, heap_first = 0, heap_last = 0;
   // Longer frames (a slow phone) make the boot's fixed waits cheaper; the logic counts the elapsed
   // 60 Hz frames whatever the step.
   // The boot also waits on reader threads in real time: the shared bound (steps and a scaled clock).
@@ -389,6 +398,7 @@ TEST_F(AppRestartTest, HundredRestartsLeaveNothingBehind) {
       EXPECT_EQ(now.attribution_inits, 1) << "the attribution SDK starts once per process";
       EXPECT_EQ(now.push_inits, 1) << "the push service starts once per process";
       rss_first = ResidentKiB();
+      heap_first = HeapInUseKiB();
       continue;
     }
     ASSERT_EQ(now.objects, first.objects) << "restart " << i;
@@ -403,9 +413,13 @@ TEST_F(AppRestartTest, HundredRestartsLeaveNothingBehind) {
     ASSERT_EQ(now.launch_events, first.launch_events) << "restart " << i;
   }
   rss_last = ResidentKiB();
-  std::printf("resident memory after the first restart %ld KiB, after the hundredth %ld KiB (%+ld KiB)\n",
-              rss_first, rss_last, rss_last - rss_first);
-  EXPECT_LT(rss_last - rss_first, 8 * 1024);
+  heap_last = HeapInUseKiB();
+  std::printf("after the first restart and the hundredth: heap in use %ld and %ld KiB (%+ld KiB), resident %ld and "
+              "%ld KiB (%+ld KiB)\n",
+              heap_first, heap_last, heap_last - heap_first, rss_first, rss_last, rss_last - rss_first);
+  // One font page or atlas kept per restart would pass 1 MiB within a few restarts.
+  EXPECT_LT(heap_last - heap_first, 1024);
+  EXPECT_LT(rss_last - rss_first, 32 * 1024);
 }
 
 }  // namespace
