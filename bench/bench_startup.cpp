@@ -26,7 +26,6 @@
 #include "app/start/start_up.h"
 #include "app/start/user_entry.h"
 #include "app/title/title.h"
-#include "data/master/master_data.h"
 #include "data/settings/server_setting.h"
 #include "framework/core/scene_manager.h"
 #include "framework/core/sys.h"
@@ -37,15 +36,13 @@
 #include "platform/io/files.h"
 #include "platform/io/http.h"
 #include "platform/io/preferences.h"
+#include "tests/tools/boot_server.h"
 #include "tools/content/app_boot_content.h"
 #include "tools/content/app_restart_content.h"
 #include "tools/content/app_title_content.h"
-#include "tools/content/asset_pack_content.h"
 #include "tools/content/loader_content.h"
-#include "tools/content/master_content.h"
 #include "tools/content/ui_content.h"
 #include "tools/dev_server/dev_server.h"
-#include "tools/dev_server/handlers.h"
 
 namespace {
 
@@ -53,8 +50,6 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 constexpr double kFrame = 1.0 / 60.0;
-constexpr const char* kResourceVersion = "7";
-constexpr const char* kMasterVersion = "3";
 
 bool Fail(const std::string& what) {
   std::fprintf(stderr, "bench_startup: %s\n", what.c_str());
@@ -73,23 +68,6 @@ bool WritePackage(const std::string& root) {
   fs::copy_file(std::string(QV_SOURCE_DIR) + "/package/PkgBytes/UserText.bytes", root + "/PkgBytes/UserText.bytes",
                 fs::copy_options::overwrite_existing, ec);
   return ec ? Fail("UserText.bytes: " + ec.message()) : true;
-}
-
-// Asset packs and master data as the server serves them.
-bool WriteServerContent(const std::string& root) {
-  std::string error;
-  AssetPackContent::Pack pack;
-  for (const auto& files : {LoaderContent::AssetFiles(), AppTitleContent::AssetFiles()}) {
-    for (const auto& f : files) pack.groups[static_cast<size_t>(f.group)].push_back({f.name, f.bytes, f.id});
-  }
-  if (!AssetPackContent::WritePack(pack, root + "/resource/" + kResourceVersion + "/Android", &error))
-    return Fail(error);
-  const std::string master_dir = root + "/master/" + kMasterVersion;
-  const std::vector<uint8_t> master = MasterContent::BuildFile(false);
-  if (!Platform::Files::CreateDirectories(master_dir) ||
-      !Platform::Files::AtomicWrite(master_dir + "/" + MasterData::MASTER_DATA_FILE, std::span<const uint8_t>(master)))
-    return Fail("cannot write " + master_dir);
-  return Platform::Files::CreateDirectories(root + "/banner");
 }
 
 Title* TakingTaps() {
@@ -163,7 +141,9 @@ int main() {
   setenv("QV_DATA_DIR", (root + "/data").c_str(), 1);
   setenv("QV_ASSETS_DIR", (root + "/package").c_str(), 1);
   Platform::Files::ResetPathsForTest();
-  if (!WritePackage(root + "/package") || !WriteServerContent(root + "/server")) return 1;
+  std::string error;
+  if (!WritePackage(root + "/package")) return 1;
+  if (!BootServer::WriteContent(root + "/server", true, &error)) return Fail(error), 1;
 
   Platform::HostConfig config;
   config.width = 320;  // the layout is virtual; a small screen keeps drawing out of the figure
@@ -178,19 +158,8 @@ int main() {
   Platform::Preferences::SetPathForTest(root + "/prefs.json");
   Platform::Preferences::DeleteAll();
 
-  DevServer::Options o;
-  o.port = 0;
-  o.content_root = root + "/server";
-  o.resource_version = kResourceVersion;
-  o.master_version = kMasterVersion;
-  DevServer::Server server(o);
-  DevServer::RegisterAll(server);
-  if (!server.Start()) return Fail(server.Error()), 1;
-  const std::string base = server.BaseUrl();
-  setenv("UNKAI_API_URL", base.c_str(), 1);
-  setenv("UNKAI_RESOURCE_URL", (base + "resource/").c_str(), 1);
-  setenv("UNKAI_MASTERDATA_URL", (base + "master/").c_str(), 1);
-  setenv("UNKAI_SERVER_ENV", "PERSONAL", 1);
+  std::unique_ptr<DevServer::Server> server = BootServer::Start(root + "/server", &error);
+  if (!server) return Fail(error), 1;
 
   App::RegisterScenes();
   Platform::Scenes::LoadNow(App::START_SCENE);
@@ -220,7 +189,7 @@ int main() {
   Platform::ObjectWorld::DestroyAll();
   Platform::Scenes::Reset();
   Platform::Http::Shutdown();
-  server.Stop();
+  BootServer::Stop(server);
   Platform::Host::Shutdown();
   std::error_code ec;
   fs::remove_all(root, ec);
