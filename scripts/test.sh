@@ -35,7 +35,7 @@ run_whole() {
       local name
       name="$(basename "$t").shard$i"
       names+=("$name")
-      (cd "$dir/tests" && LP_NUM_THREADS=0 GTEST_TOTAL_SHARDS=$shards GTEST_SHARD_INDEX=$i timeout 1800 \
+      (cd "$dir/tests" && LP_NUM_THREADS=0 GTEST_TOTAL_SHARDS=$shards GTEST_SHARD_INDEX=$i timeout -k 30 1800 \
         "./$(basename "$t")" --gtest_brief=1 >"$dir/$name.whole.log" 2>&1) &
       pids+=($!)
     done
@@ -63,7 +63,7 @@ echo "== benchmarks (one short run each; never fails on a time)"
 for b in build/bench/bench_*; do
   [ -x "$b" ] || continue
   echo "-- $(basename "$b")"
-  timeout 300 "$b" --benchmark_min_time=0.01 >"build/$(basename "$b").txt" 2>&1 || { cat "build/$(basename "$b").txt"; echo "benchmark $b failed"; exit 1; }
+  timeout -k 30 300 "$b" --benchmark_min_time=0.01 >"build/$(basename "$b").txt" 2>&1 || { cat "build/$(basename "$b").txt"; echo "benchmark $b failed"; exit 1; }
   tail -n 25 "build/$(basename "$b").txt"
 done
 
