@@ -111,6 +111,13 @@ struct Canvas {
   }
 };
 
+// Buttons whose word the game writes over them (the system windows' and the title panels' yes and no).
+bool CaptionedByGame(std::string_view name) {
+  for (std::string_view n : {"Btn_Positive", "Btn_Negative", "PositiveButton", "NegativeButton"})
+    if (n == name) return true;
+  return false;
+}
+
 void DrawCell(Canvas& cv, int left, int bottom, const Cell& cell, const Layout& l) {
   const std::array<uint8_t, 4>& fill = cell.argb;
   const std::array<uint8_t, 4> dark = {fill[0], static_cast<uint8_t>(fill[1] / 2), static_cast<uint8_t>(fill[2] / 2),
@@ -124,10 +131,26 @@ void DrawCell(Canvas& cv, int left, int bottom, const Cell& cell, const Layout& 
       cv.Put(left + x, bottom + y, c);
     }
   const int pad = std::max(2, l.th / 10) + border;
-  const std::string& text = cell.label.empty() ? cell.name : cell.label;
+  const std::string label = cell.label.empty() ? PlayerLabel(cell.name) : cell.label;
   std::array<uint8_t, 4> ink = InkFor(fill);
   if (cell.style == Style::OUTLINE) ink = {255, 255, 255, 255};
-  DrawText(cv.px, cv.w, left + pad, bottom + pad, l.tw - 2 * pad, l.th - 2 * pad, text, ink);
+  const int iw = l.tw - 2 * pad, ih = l.th - 2 * pad;
+  int max_px = cell.text_px > 0 ? cell.text_px : 64;
+  // Dimmers and flashes cover the whole screen: their names stay small.
+  if (cell.name == "Black" || cell.name == "White") max_px = std::min(max_px, std::max(8, l.th / 6));
+  if (fill[0] == 0 && cell.style != Style::OUTLINE) {
+    // nothing to see: a touch area
+  } else if (CaptionedByGame(cell.name)) {
+    // The game writes the button's word in the middle; the name goes small along the bottom.
+    DrawText(cv.px, cv.w, left + pad, bottom + pad, iw, std::max(8, ih / 4), cell.name, ink, max_px);
+  } else if (label.empty() || !cell.show_name) {
+    DrawText(cv.px, cv.w, left + pad, bottom + pad, iw, ih, label.empty() ? cell.name : label, ink, max_px);
+  } else {
+    // The player's text large on top, the sprite's name small below it.
+    const int name_h = std::max(8, ih * 3 / 10);
+    DrawText(cv.px, cv.w, left + pad, bottom + pad + name_h, iw, ih - name_h, label, ink, max_px);
+    DrawText(cv.px, cv.w, left + pad, bottom + pad, iw, name_h, cell.name, ink, max_px);
+  }
   // The gutter repeats the nearest edge texel.
   for (int y = -kGutter; y < l.th + kGutter; ++y)
     for (int x = -kGutter; x < l.tw + kGutter; ++x) {
@@ -138,6 +161,43 @@ void DrawCell(Canvas& cv, int left, int bottom, const Cell& cell, const Layout& 
 }
 
 }  // namespace
+
+std::string PlayerLabel(std::string_view sprite) {
+  struct Entry {
+    std::string_view sprite, label;
+  };
+  static constexpr Entry kLabels[] = {
+      // title and start-up
+      {"Kelmo2Title", "雲海疾駆 RUN"}, {"Logo", "雲海疾駆 RUN"}, {"TouchScreen", "画面をタッチ"}, {"TouchScreenOn", "画面をタッチ"},
+      {"CacheButton", "キャッシュクリア"}, {"CacheButtonOn", "キャッシュクリア"},
+      {"DownloadButton", "ダウンロード"}, {"DownloadButtonOn", "ダウンロード"},
+      {"InquiryButton", "お問い合わせ"}, {"InquiryButtonOn", "お問い合わせ"},
+      {"TakeOverButton", "引き継ぎ"}, {"TakeOverButtonOn", "引き継ぎ"},
+      {"Select1Button", "はじめから"}, {"Select2Button", "引き継ぐ"},
+      // home menus and header
+      {"MenuHome", "ホーム"}, {"MenuGacha", "ガチャ"}, {"MenuQuest", "クエスト"}, {"MenuSelect", "キャラ選択"},
+      {"MenuCombine", "合成"}, {"MenuNotice", "お知らせ"}, {"MenuRunking", "ランキング"}, {"Start", "スタート"},
+      {"Ok", "OK"}, {"CombineOk", "合成する"}, {"SortButton", "並び替え"}, {"MenuPlay", "プレイ"},
+      {"MenuCoin", "コイン"}, {"MenuQVCoin", "QVコイン"}, {"MenuCustom", "設定"}, {"MenuUser", "ユーザー"},
+      {"Change", "変更"}, {"BannerButton", "バナー"},
+      // popups, gacha and stage select
+      {"ButtonCansell", "キャンセル"}, {"ButtonClose", "閉じる"}, {"CloseButton", "閉じる"}, {"Close", "閉じる"},
+      {"ButtonDraw", "引く"}, {"ButtonMix", "合成"}, {"ButtonRetry", "リトライ"}, {"ButtonRun", "出発"},
+      {"ButtonSelect", "選択"}, {"ButtonSpeakerOff", "音OFF"}, {"ButtonSpeakerOn", "音ON"}, {"ButtonStop", "やめる"},
+      {"ButtonToUpStatus", "強化へ"}, {"SortButtonOff", "並び替え"}, {"SortButtonOn", "並び替え"},
+      {"HomeBack", "ホームへ"}, {"Back", "戻る"}, {"OnButton", "ON"}, {"OnButtonOn", "ON"}, {"OffButton", "OFF"},
+      {"OffButtonOn", "OFF"}, {"GetBotton", "受け取る"}, {"ReceiveBotton", "受け取る"}, {"CoinButton", "コイン"},
+      {"LegalButton", "特商法表記"}, {"TrophyBotton", "称号"}, {"Once", "1回引く"}, {"Eleven", "11連"},
+      {"See_Ads", "広告を見る"}, {"NoButton", "いいえ"}, {"button1", "強化する"}, {"StageBotton", "ステージ"},
+      {"ArrowLeft", "←"}, {"ArrowRight", "→"},
+      // the run
+      {"PauseBtn", "一時停止"}, {"EndBtn", "やめる"}, {"BackBtn", "つづける"}, {"RetryButton", "もう一度"},
+      {"BackButton", "もどる"}, {"TwitterButton", "シェア"}, {"Button", "広告を見る"}, {"PowerBtn", "スキル"},
+  };
+  for (const Entry& e : kLabels)
+    if (e.sprite == sprite) return std::string(e.label);
+  return {};
+}
 
 std::array<uint8_t, 4> Tint(int i, uint8_t alpha) {
   static constexpr std::array<std::array<uint8_t, 3>, 8> kColours = {{

@@ -25,16 +25,25 @@ struct Cell {
   // Share of the frame the picture covers, from the bottom (1: the whole frame). Backgrounds use it
   // so nearer layers leave the sky of the farther ones visible.
   float cover = 1.0f;
-  std::string label = {};  // what is written on it ("" : the name); lines split at '\n'
+  // What a player reads on it, above the name ("" : PlayerLabel(name), else the name alone); lines
+  // split at '\n'.
+  std::string label = {};
   // The frame in sprite units; 0 x 0: a strip sized to the name (13 units high, 6 a character).
   float w = 0, h = 0;
   Style style = Style::FLAT;
   // The size the sprite is drawn at (virtual pixels) where that is not its frame (tiny frames stretched
   // over a layer's box): the text is laid out for it, so it is not squashed on screen.
   float shown_w = 0, shown_h = 0;
+  bool show_name = true;  // false: the label alone (the title logo, the terms text)
+  int text_px = 0;        // largest text height in texels (0: as large as fits); dimmers keep theirs small
 };
 
-// An ARGB32 atlas file with one labelled sprite per cell, in the given order.
+// The text a player expects on a button or title sprite of the development content, by the sprite's
+// name (Japanese, as the screens are); "" for sprites that carry no words.
+std::string PlayerLabel(std::string_view sprite);
+
+// An ARGB32 atlas file with one labelled sprite per cell, in the given order. Fully transparent cells
+// (touch areas) stay blank.
 std::vector<uint8_t> LabelledAtlas(const std::vector<Cell>& cells);
 
 // A distinct colour for the i-th sprite of a set.
