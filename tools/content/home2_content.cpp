@@ -8,6 +8,7 @@
 #include "data/ids/resource_id.h"
 #include "platform/io/files.h"
 #include "tools/content/home2_art.h"
+#include "tools/content/placeholder_art.h"
 
 namespace Home2Content {
 
@@ -564,7 +565,7 @@ bool WriteServer(const std::string& dir, std::string* error) {
   const auto files = BannerFiles();
   for (size_t i = 0; i < files.size(); ++i) {
     std::string label = files[i].substr(0, files[i].size() - 4);
-    if (!Home2Art::WriteLabelPng(banner + "/" + files[i], label, 256, 96, colours[i % colours.size()])) {
+    if (!PlaceholderArt::WriteLabelPng(banner + "/" + files[i], label, 256, 96, colours[i % colours.size()])) {
       if (error) *error = "cannot write " + files[i];
       return false;
     }

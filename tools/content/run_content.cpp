@@ -8,8 +8,8 @@
 #include "data/master/id_master.h"
 #include "framework/ae/ae_model.h"
 #include "framework/ae/ae_writer.h"
-#include "framework/draw/atlas_writer.h"
-#include "tools/content/home2_art.h"
+#include "tools/content/placeholder_art.h"
+#include "tools/content/ui_content.h"
 
 namespace RunContent {
 
@@ -22,37 +22,21 @@ using AF = LoaderContent::AssetFile;
 
 struct Sprite {
   std::string name;   // what the Ae layers and the game look up
-  std::string label;  // what a person reads on it
+  std::string label;  // what a person reads on it, above the name ("" : the name alone)
   std::array<uint8_t, 3> rgb;
 };
 
-// A framed, labelled box per sprite, padded so stretched sprites keep their own edge colour.
+// A framed, labelled box per sprite (frames of w x h), its edge repeated into the gutter.
 std::vector<uint8_t> Atlas(const std::vector<Sprite>& sprites, int w, int h) {
-  constexpr int kPad = 2;
-  const int pitch_x = w + kPad * 2, pitch_y = h + kPad * 2;
-  const int count = static_cast<int>(sprites.size());
-  const int columns = std::max(1, std::min({8, count, 2048 / pitch_x}));
-  const int rows = (count + columns - 1) / columns;
-  const int tex_w = pitch_x * columns, tex_h = pitch_y * rows;
-  std::vector<uint8_t> px(static_cast<size_t>(tex_w) * static_cast<size_t>(tex_h) * 4, 0);
-  std::vector<Qv::AtlasSpriteRecord> records;
-  for (int i = 0; i < count; ++i) {
-    const Sprite& s = sprites[static_cast<size_t>(i)];
-    const int cx = (i % columns) * pitch_x, cy = (i / columns) * pitch_y;
-    for (int y = cy; y < cy + pitch_y; ++y)
-      for (int x = cx; x < cx + pitch_x; ++x) {
-        const bool border = x < cx + kPad + 2 || x >= cx + kPad + w - 2 || y < cy + kPad + 2 || y >= cy + kPad + h - 2;
-        const size_t at = (static_cast<size_t>(y) * static_cast<size_t>(tex_w) + static_cast<size_t>(x)) * 4;
-        px[at] = 255;
-        for (size_t c = 0; c < 3; ++c) px[at + 1 + c] = border ? static_cast<uint8_t>(s.rgb[c] / 2) : s.rgb[c];
-      }
-    Home2Art::DrawLabel(px, tex_w, cx + kPad, cy + kPad, w, h, s.label, {255, 255, 255, 255});
-    records.push_back(Qv::AtlasWriter::MakeSprite(s.name, static_cast<float>(w), static_cast<float>(h), 0, 0,
-                                                  static_cast<float>(w), static_cast<float>(h),
-                                                  static_cast<float>(cx + kPad), static_cast<float>(cy + kPad),
-                                                  tex_w, tex_h));
-  }
-  return Qv::AtlasWriter::Write(1, tex_w, tex_h, px, {}, records);
+  std::vector<PlaceholderArt::Cell> cells;
+  for (const Sprite& s : sprites)
+    cells.push_back({.name = s.name,
+                     .argb = {255, s.rgb[0], s.rgb[1], s.rgb[2]},
+                     .label = s.label,
+                     .w = static_cast<float>(w),
+                     .h = static_cast<float>(h),
+                     .style = PlaceholderArt::Style::FRAMED});
+  return PlaceholderArt::LabelledAtlas(cells);
 }
 
 // --- layouts ---
@@ -128,9 +112,7 @@ std::vector<Sprite> KuiSprites() {
     if (s.find("wind") != std::string::npos) rgb = {60, 170, 120};
     if (s.find("wood") != std::string::npos) rgb = {130, 90, 40};
     if (s.find("metal") != std::string::npos) rgb = {150, 150, 170};
-    std::string label = s;
-    std::replace(label.begin(), label.end(), '_', ' ');
-    out.push_back({s, label, rgb});
+    out.push_back({s, "", rgb});  // the name alone
   }
   return out;
 }
