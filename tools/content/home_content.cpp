@@ -13,8 +13,8 @@
 #include "data/ids/resource_id.h"
 #include "framework/ae/ae_model.h"
 #include "framework/ae/ae_writer.h"
-#include "framework/draw/atlas_writer.h"
 #include "home/scene/home_layout.h"
+#include "tools/content/placeholder_art.h"
 
 namespace HomeContent {
 
@@ -26,38 +26,7 @@ using Qv::AeLayerKind;
 using Qv::AeModel;
 
 // ---------------------------------------------------------------------------------------------------
-// Labels: a 5 x 7 font for A-Z, 0-9, '-' and '_' (lower case is written as upper case).
-
-constexpr std::array<std::array<uint8_t, 7>, 38> kGlyphs = {{
-    {0x0E, 0x11, 0x11, 0x1F, 0x11, 0x11, 0x11}, {0x1E, 0x11, 0x11, 0x1E, 0x11, 0x11, 0x1E},
-    {0x0E, 0x11, 0x10, 0x10, 0x10, 0x11, 0x0E}, {0x1E, 0x11, 0x11, 0x11, 0x11, 0x11, 0x1E},
-    {0x1F, 0x10, 0x10, 0x1E, 0x10, 0x10, 0x1F}, {0x1F, 0x10, 0x10, 0x1E, 0x10, 0x10, 0x10},
-    {0x0E, 0x11, 0x10, 0x17, 0x11, 0x11, 0x0F}, {0x11, 0x11, 0x11, 0x1F, 0x11, 0x11, 0x11},
-    {0x0E, 0x04, 0x04, 0x04, 0x04, 0x04, 0x0E}, {0x07, 0x02, 0x02, 0x02, 0x02, 0x12, 0x0C},
-    {0x11, 0x12, 0x14, 0x18, 0x14, 0x12, 0x11}, {0x10, 0x10, 0x10, 0x10, 0x10, 0x10, 0x1F},
-    {0x11, 0x1B, 0x15, 0x15, 0x11, 0x11, 0x11}, {0x11, 0x11, 0x19, 0x15, 0x13, 0x11, 0x11},
-    {0x0E, 0x11, 0x11, 0x11, 0x11, 0x11, 0x0E}, {0x1E, 0x11, 0x11, 0x1E, 0x10, 0x10, 0x10},
-    {0x0E, 0x11, 0x11, 0x11, 0x15, 0x12, 0x0D}, {0x1E, 0x11, 0x11, 0x1E, 0x14, 0x12, 0x11},
-    {0x0F, 0x10, 0x10, 0x0E, 0x01, 0x01, 0x1E}, {0x1F, 0x04, 0x04, 0x04, 0x04, 0x04, 0x04},
-    {0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x0E}, {0x11, 0x11, 0x11, 0x11, 0x11, 0x0A, 0x04},
-    {0x11, 0x11, 0x11, 0x15, 0x15, 0x15, 0x0A}, {0x11, 0x11, 0x0A, 0x04, 0x0A, 0x11, 0x11},
-    {0x11, 0x11, 0x11, 0x0A, 0x04, 0x04, 0x04}, {0x1F, 0x01, 0x02, 0x04, 0x08, 0x10, 0x1F},
-    {0x0E, 0x11, 0x13, 0x15, 0x19, 0x11, 0x0E}, {0x04, 0x0C, 0x04, 0x04, 0x04, 0x04, 0x0E},
-    {0x0E, 0x11, 0x01, 0x02, 0x04, 0x08, 0x1F}, {0x1F, 0x02, 0x04, 0x02, 0x01, 0x11, 0x0E},
-    {0x02, 0x06, 0x0A, 0x12, 0x1F, 0x02, 0x02}, {0x1F, 0x10, 0x1E, 0x01, 0x01, 0x11, 0x0E},
-    {0x06, 0x08, 0x10, 0x1E, 0x11, 0x11, 0x0E}, {0x1F, 0x01, 0x02, 0x04, 0x08, 0x08, 0x08},
-    {0x0E, 0x11, 0x11, 0x0E, 0x11, 0x11, 0x0E}, {0x0E, 0x11, 0x11, 0x0F, 0x01, 0x02, 0x0C},
-    {0x00, 0x00, 0x00, 0x1F, 0x00, 0x00, 0x00}, {0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x1F},
-}};
-
-const std::array<uint8_t, 7>* Glyph(char c) {
-  if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  if (c >= 'A' && c <= 'Z') return &kGlyphs[static_cast<size_t>(c - 'A')];
-  if (c >= '0' && c <= '9') return &kGlyphs[static_cast<size_t>(26 + c - '0')];
-  if (c == '-') return &kGlyphs[36];
-  if (c == '_') return &kGlyphs[37];
-  return nullptr;
-}
+// Labelled atlases
 
 enum class Look { SOLID, VEIL, OUTLINE };
 
@@ -81,74 +50,22 @@ std::array<uint8_t, 3> Colour(const std::string& name, uint32_t rgb) {
           mix(16, static_cast<int>(rgb & 0xFF))};
 }
 
-constexpr int kGlyphW = 6;   // 5 pixels and a gap
-constexpr int kCellH = 11;   // 2 above, 7 of glyph, 2 below
-constexpr int kPad = 1;      // border of the cell's own colour, so stretched sprites do not bleed
-constexpr int kAtlasW = 512;
-
-struct Cell {
-  int x, y, w, h;  // inside the padding; y from the top of the texture
-};
-
 }  // namespace
 
+// Frames sized to the name as before (6 units a character, 11 high), drawn by PlaceholderArt.
 std::vector<uint8_t> LabelAtlas(const std::vector<std::string>& names, uint32_t rgb) {
-  // Shelf packing, top to bottom.
-  std::vector<Cell> cells;
-  int x = 0, y = 0;
+  std::vector<PlaceholderArt::Cell> cells;
   for (const std::string& n : names) {
-    const int w = std::max(12, static_cast<int>(n.size()) * kGlyphW + 4);
-    if (x + w + 2 * kPad > kAtlasW) {
-      x = 0;
-      y += kCellH + 2 * kPad;
-    }
-    cells.push_back({x + kPad, y + kPad, w, kCellH});
-    x += w + 2 * kPad;
+    const Look look = LookOf(n);
+    const auto bg = Colour(n, rgb);
+    PlaceholderArt::Cell c{.name = n,
+                           .argb = {static_cast<uint8_t>(look == Look::VEIL ? 120 : 255), bg[0], bg[1], bg[2]},
+                           .w = static_cast<float>(std::max(12, static_cast<int>(n.size()) * 6 + 4)),
+                           .h = 11,
+                           .style = look == Look::OUTLINE ? PlaceholderArt::Style::OUTLINE : PlaceholderArt::Style::FLAT};
+    cells.push_back(std::move(c));
   }
-  int height = y + kCellH + 2 * kPad;
-  int th = 1;
-  while (th < height) th *= 2;
-  height = th;
-  std::vector<uint8_t> px(static_cast<size_t>(kAtlasW) * height * 4, 0);
-  // Texture rows run bottom first: top-down row r is stored at height - 1 - r.
-  auto put = [&](int px_x, int top_y, uint8_t a, std::array<uint8_t, 3> c) {
-    if (px_x < 0 || px_x >= kAtlasW || top_y < 0 || top_y >= height) return;
-    const size_t at = (static_cast<size_t>(height - 1 - top_y) * kAtlasW + px_x) * 4;
-    px[at] = a, px[at + 1] = c[0], px[at + 2] = c[1], px[at + 3] = c[2];
-  };
-  std::vector<Qv::AtlasSpriteRecord> sprites;
-  for (size_t i = 0; i < names.size(); ++i) {
-    const Cell& cell = cells[i];
-    const Look look = LookOf(names[i]);
-    const auto bg = Colour(names[i], rgb);
-    const int lum = (bg[0] * 3 + bg[1] * 6 + bg[2]) / 10;
-    const std::array<uint8_t, 3> ink = lum > 140 ? std::array<uint8_t, 3>{20, 20, 30}
-                                                 : std::array<uint8_t, 3>{250, 250, 250};
-    for (int yy = -kPad; yy < cell.h + kPad; ++yy) {
-      for (int xx = -kPad; xx < cell.w + kPad; ++xx) {
-        const bool border = xx <= 0 || yy <= 0 || xx >= cell.w - 1 || yy >= cell.h - 1;
-        uint8_t a = 255;
-        if (look == Look::VEIL) a = 120;
-        if (look == Look::OUTLINE && !border) a = 0;
-        put(cell.x + xx, cell.y + yy, a, bg);
-      }
-    }
-    int gx = cell.x + 2;
-    for (char ch : names[i]) {
-      if (const auto* g = Glyph(ch)) {
-        for (int r = 0; r < 7; ++r)
-          for (int c = 0; c < 5; ++c)
-            if ((*g)[static_cast<size_t>(r)] & (0x10 >> c)) put(gx + c, cell.y + 2 + r, 255, ink);
-      }
-      gx += kGlyphW;
-    }
-    // Lower-left corner of the cell, y up.
-    const float ty = static_cast<float>(height - (cell.y + cell.h));
-    sprites.push_back(Qv::AtlasWriter::MakeSprite(names[i], static_cast<float>(cell.w), static_cast<float>(cell.h),
-                                                  0, 0, static_cast<float>(cell.w), static_cast<float>(cell.h),
-                                                  static_cast<float>(cell.x), ty, kAtlasW, height));
-  }
-  return Qv::AtlasWriter::Write(1, kAtlasW, height, px, {}, sprites);
+  return PlaceholderArt::LabelledAtlas(cells);
 }
 
 std::vector<uint8_t> HomeAtlas() {
