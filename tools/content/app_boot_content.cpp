@@ -9,23 +9,18 @@
 #include "data/ids/resource_id.h"
 #include "framework/ae/ae_model.h"
 #include "framework/ae/ae_writer.h"
-#include "framework/draw/atlas_writer.h"
 #include "platform/io/files.h"
+#include "tools/content/placeholder_art.h"
 
 namespace AppBootContent {
 
 namespace {
 
-constexpr int kCell = 8;  // every placeholder sprite is one solid 8 x 8 cell (ARGB32)
+constexpr float kCell = 8;  // every placeholder sprite is an 8 x 8 frame, stretched over its box
 
-std::vector<uint8_t> OneCellAtlas(std::string name, uint8_t a, uint8_t r, uint8_t g, uint8_t b) {
-  std::vector<uint8_t> px(static_cast<size_t>(kCell) * kCell * 4);
-  for (size_t i = 0; i < px.size(); i += 4) {
-    px[i] = a, px[i + 1] = r, px[i + 2] = g, px[i + 3] = b;
-  }
-  std::vector<Qv::AtlasSpriteRecord> sprites = {
-      Qv::AtlasWriter::MakeSprite(std::move(name), kCell, kCell, 0, 0, kCell, kCell, 0, 0, kCell, kCell)};
-  return Qv::AtlasWriter::Write(1, kCell, kCell, px, {}, sprites);
+std::vector<uint8_t> OneCellAtlas(PlaceholderArt::Cell cell) {
+  cell.w = cell.h = kCell;
+  return PlaceholderArt::LabelledAtlas({cell});
 }
 
 bool WriteOne(const std::string& root, std::string_view name, const std::vector<uint8_t>& bytes,
@@ -45,7 +40,15 @@ bool WriteOne(const std::string& root, std::string_view name, const std::vector<
 std::vector<uint8_t> TermsAtlas() {
   // Sprite order as AtlasId::Terms.
   static_assert(AtlasId::Terms::TermsFont == 0);
-  return OneCellAtlas("TermsFont", 255, 236, 232, 220);
+  return OneCellAtlas({.name = "TermsFont",
+                       .argb = {255, 236, 232, 220},
+                       .label = "利用規約\n\n本アプリをご利用いただく前に、利用規約をお読みください。\n"
+                                "ご利用をもって、規約に同意いただいたものとします。\n\n"
+                                "（開発用の仮の文面です）",
+                       .shown_w = kTermsW,
+                       .shown_h = kTermsH,
+                       .show_name = false,
+                       .text_px = 40});
 }
 
 std::vector<uint8_t> TermsAe() {
@@ -63,11 +66,11 @@ std::vector<uint8_t> TermsAe() {
 }
 
 std::vector<uint8_t> SplashAtlas() {
-  return OneCellAtlas("Splash", 255, 20, 40, 90);
+  return OneCellAtlas({.name = "Splash", .argb = {255, 20, 40, 90}, .shown_w = 1920, .shown_h = 1080, .text_px = 32});
 }
 
 std::vector<uint8_t> CorporateLogoAtlas() {
-  return OneCellAtlas("CorporateLogo", 255, 250, 250, 250);
+  return OneCellAtlas({.name = "CorporateLogo", .argb = {255, 250, 250, 250}, .shown_w = 800, .shown_h = 300});
 }
 
 bool WritePackage(const std::string& assets_dir, std::string* error) {

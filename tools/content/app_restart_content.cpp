@@ -22,12 +22,12 @@ using Qv::AeLayerKind;
 
 // In the sprite order of AtlasId::Download.
 constexpr std::array<Picture, 6> kPictures = {{
-    {"bar", {255, 90, 200, 255}},
-    {"bar_base", {255, 30, 40, 60}},
-    {"bar_cover_c", {255, 200, 200, 210}},
-    {"bar_cover_m", {255, 170, 170, 180}},
-    {"BGcolor", {255, 16, 24, 48}},
-    {"Logo", {255, 250, 250, 250}},
+    {"bar", {255, 90, 200, 255}, 1400, 60},
+    {"bar_base", {255, 30, 40, 60}, 1400, 60},
+    {"bar_cover_c", {255, 200, 200, 210}, 20, 60},
+    {"bar_cover_m", {255, 170, 170, 180}, 1400, 8},
+    {"BGcolor", {255, 16, 24, 48}, 1920, 1080, 32},
+    {"Logo", {255, 250, 250, 250}, 800, 250},
 }};
 static_assert(AtlasId::Download::Logo == 5 && AtlasId::Download::bar == 0);
 

@@ -8,7 +8,7 @@
 #include "data/ids/resource_id.h"
 #include "framework/ae/ae_model.h"
 #include "framework/ae/ae_writer.h"
-#include "framework/draw/atlas_writer.h"
+#include "tools/content/placeholder_art.h"
 
 namespace AppTitleContent {
 
@@ -24,7 +24,7 @@ constexpr int kCell = 4;
 // In the sprite order of the shipped atlas (AtlasId::Title).
 constexpr std::array<Picture, 19> kPictures = {{
     {"Area", {0, 255, 255, 255}},
-    {"Black", {160, 0, 0, 0}},
+    {"Black", {160, 0, 0, 0}, 1920, 1080, 24},
     {"CacheButton", {255, 120, 120, 200}},
     {"CacheButtonOn", {255, 90, 90, 160}},
     {"DownloadButton", {255, 120, 200, 120}},
@@ -35,13 +35,13 @@ constexpr std::array<Picture, 19> kPictures = {{
     {"PositiveButton", {255, 40, 150, 60}},
     {"Select1Button", {255, 60, 120, 200}},
     {"Select2Button", {255, 200, 120, 60}},
-    {"Kelmo2Title", {255, 250, 250, 250}},
+    {"Kelmo2Title", {255, 250, 250, 250}, 1000, 300},
     {"TakeOverButton", {255, 200, 120, 200}},
     {"TakeOverButtonOn", {255, 160, 90, 160}},
-    {"TitleBg", {255, 40, 80, 140}},
-    {"TouchScreen", {255, 255, 230, 120}},
-    {"TouchScreenOn", {255, 230, 200, 90}},
-    {"Win", {230, 20, 30, 60}},
+    {"TitleBg", {255, 40, 80, 140}, 1920, 1080, 16},
+    {"TouchScreen", {255, 255, 230, 120}, 600, 80},
+    {"TouchScreenOn", {255, 230, 200, 90}, 600, 80},
+    {"Win", {230, 20, 30, 60}, 600, 350, 24},
 }};
 
 }  // namespace
@@ -125,20 +125,17 @@ void Field(AeModel& m, const std::string& name, const Box& b) {
 }  // namespace
 
 std::vector<uint8_t> FlatAtlas(std::span<const Picture> pictures) {
-  const int w = kCell * static_cast<int>(pictures.size());
-  const int h = kCell;
-  std::vector<uint8_t> px(static_cast<size_t>(w * h * 4));
-  std::vector<Qv::AtlasSpriteRecord> sprites;
-  for (size_t i = 0; i < pictures.size(); ++i) {
-    for (int y = 0; y < h; ++y)
-      for (int x = 0; x < kCell; ++x) {
-        const size_t at = (static_cast<size_t>(y) * w + i * kCell + x) * 4;
-        for (int c = 0; c < 4; ++c) px[at + c] = pictures[i].argb[c];
-      }
-    sprites.push_back(Qv::AtlasWriter::MakeSprite(pictures[i].name, kCell, kCell, 0, 0, kCell, kCell,
-                                                  static_cast<float>(i * kCell), 0, w, h));
-  }
-  return Qv::AtlasWriter::Write(1, w, h, px, {}, sprites);
+  std::vector<PlaceholderArt::Cell> cells;
+  for (const Picture& p : pictures)
+    cells.push_back({.name = p.name,
+                     .argb = p.argb,
+                     .w = kCell,
+                     .h = kCell,
+                     .shown_w = p.shown_w,
+                     .shown_h = p.shown_h,
+                     .show_name = std::string_view(p.name) != "Kelmo2Title",
+                     .text_px = p.text_px});
+  return PlaceholderArt::LabelledAtlas(cells);
 }
 
 std::vector<uint8_t> TitleAtlas() {

@@ -43,8 +43,10 @@ inline constexpr Box kFieldLower{-400, -100, 800, 100};  // Password, Password2
 struct Picture {
   const char* name;
   std::array<uint8_t, 4> argb;
+  float shown_w = 400, shown_h = 120;  // the size it is drawn at, for its label's layout
+  int text_px = 0;                     // largest label height (0: as large as fits)
 };
-// One small cell per picture, sprites in the given order.
+// One small labelled cell per picture (PlaceholderArt), sprites in the given order.
 std::vector<uint8_t> FlatAtlas(std::span<const Picture> pictures);
 // A layer showing `sprite` over the box for frames 0 to last.
 Qv::AeLayerDef Still(const std::string& name, Qv::AeLayerKind kind, const std::string& sprite, const Box& b,

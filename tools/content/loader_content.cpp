@@ -9,42 +9,26 @@
 #include "data/ids/resource_id.h"
 #include "framework/ae/ae_model.h"
 #include "framework/ae/ae_writer.h"
-#include "framework/draw/atlas_writer.h"
 #include "platform/io/files.h"
+#include "tools/content/placeholder_art.h"
 
 namespace LoaderContent {
 
 namespace {
 
-constexpr int kCell = 8;  // every placeholder sprite is one solid 8 x 8 cell
+constexpr float kCell = 8;  // every placeholder sprite is an 8 x 8 frame, stretched over its box
 
 struct Cell {
   std::string_view name;
   uint8_t a, r, g, b;
 };
 
-// An ARGB32 atlas of solid cells, four to a row, sprites in the given (file) order.
+// Labelled cells (PlaceholderArt), sprites in the given (file) order.
 std::vector<uint8_t> CellAtlas(const std::vector<Cell>& cells) {
-  const int cols = 4;
-  const int rows = (static_cast<int>(cells.size()) + cols - 1) / cols;
-  const int tw = cols * kCell;
-  const int th = rows * kCell;
-  std::vector<uint8_t> px(static_cast<size_t>(tw) * th * 4, 0);
-  std::vector<Qv::AtlasSpriteRecord> sprites;
-  for (size_t i = 0; i < cells.size(); ++i) {
-    const int cx = static_cast<int>(i) % cols * kCell;
-    const int cy = static_cast<int>(i) / cols * kCell;
-    for (int y = cy; y < cy + kCell; ++y) {
-      for (int x = cx; x < cx + kCell; ++x) {
-        uint8_t* p = &px[(static_cast<size_t>(y) * tw + x) * 4];
-        p[0] = cells[i].a, p[1] = cells[i].r, p[2] = cells[i].g, p[3] = cells[i].b;
-      }
-    }
-    sprites.push_back(Qv::AtlasWriter::MakeSprite(std::string(cells[i].name), kCell, kCell, 0, 0, kCell,
-                                                  kCell, static_cast<float>(cx), static_cast<float>(cy), tw,
-                                                  th));
-  }
-  return Qv::AtlasWriter::Write(1, tw, th, px, {}, sprites);
+  std::vector<PlaceholderArt::Cell> out;
+  for (const Cell& c : cells)
+    out.push_back({.name = std::string(c.name), .argb = {c.a, c.r, c.g, c.b}, .w = kCell, .h = kCell});
+  return PlaceholderArt::LabelledAtlas(out);
 }
 
 // A sprite layer of size w x h showing `sprite`, key frames (frame, x, y).

@@ -5,8 +5,8 @@
 
 #include "framework/ae/ae_model.h"
 #include "framework/ae/ae_writer.h"
-#include "framework/draw/atlas_writer.h"
 #include "platform/io/files.h"
+#include "tools/content/placeholder_art.h"
 
 namespace UiContent {
 
@@ -17,37 +17,28 @@ using Qv::AeLayerDef;
 using Qv::AeLayerKind;
 using Qv::AeModel;
 
-constexpr int kCell = 4;  // every placeholder picture is a 4 x 4 cell of flat colour
+constexpr float kCell = 4;  // every placeholder picture is a 4 x 4 frame, stretched over its box
 
 struct Picture {
   const char* name;
   std::array<uint8_t, 4> argb;
+  float shown_w, shown_h;  // the size it is drawn at, for its label's layout
 };
 
 // In the sprite order of the shipped atlas.
 constexpr std::array<Picture, 4> kWindowPictures = {{
-    {"Btn_Negative", {255, 150, 60, 40}},
-    {"Btn_Positive", {255, 40, 150, 60}},
-    {"SysWin", {230, 20, 30, 60}},
-    {"SysWin7", {255, 200, 200, 220}},
+    {"Btn_Negative", {255, 150, 60, 40}, 300, 100},
+    {"Btn_Positive", {255, 40, 150, 60}, 300, 100},
+    {"SysWin", {230, 20, 30, 60}, 1200, 700},
+    {"SysWin7", {255, 200, 200, 220}, 50, 50},
 }};
 
 template <size_t N>
 std::vector<uint8_t> FlatAtlas(const std::array<Picture, N>& pics) {
-  const int w = kCell * static_cast<int>(N);
-  const int h = kCell;
-  std::vector<uint8_t> px(static_cast<size_t>(w * h * 4));
-  std::vector<Qv::AtlasSpriteRecord> sprites;
-  for (size_t i = 0; i < N; ++i) {
-    for (int y = 0; y < h; ++y)
-      for (int x = 0; x < kCell; ++x) {
-        const size_t at = (static_cast<size_t>(y) * w + i * kCell + x) * 4;
-        for (int c = 0; c < 4; ++c) px[at + c] = pics[i].argb[c];
-      }
-    sprites.push_back(Qv::AtlasWriter::MakeSprite(pics[i].name, kCell, kCell, 0, 0, kCell, kCell,
-                                                  static_cast<float>(i * kCell), 0, w, h));
-  }
-  return Qv::AtlasWriter::Write(1, w, h, px, {}, sprites);
+  std::vector<PlaceholderArt::Cell> cells;
+  for (const Picture& p : pics)
+    cells.push_back({.name = p.name, .argb = p.argb, .w = kCell, .h = kCell, .shown_w = p.shown_w, .shown_h = p.shown_h});
+  return PlaceholderArt::LabelledAtlas(cells);
 }
 
 AeLayerDef Still(const std::string& name, AeLayerKind kind, const std::string& sprite, const Box& b,
@@ -129,8 +120,8 @@ std::vector<uint8_t> SysWindow02() {
 
 std::vector<uint8_t> TouchEffectAtlas() {
   constexpr std::array<Picture, 2> pics = {{
-      {"Circle", {200, 255, 255, 255}},
-      {"Ripple", {160, 180, 220, 255}},
+      {"Circle", {200, 255, 255, 255}, 100, 100},
+      {"Ripple", {160, 180, 220, 255}, 100, 100},
   }};
   return FlatAtlas(pics);
 }
