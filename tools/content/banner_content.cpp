@@ -1,38 +1,15 @@
 #include "tools/content/banner_content.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/gfx/png.h"
 #include "platform/io/files.h"
+#include "tools/content/placeholder_art.h"
 #include "tools/dev_server/dev_world.h"
 
 namespace BannerContent {
 namespace {
-
-// 5 by 7 capitals and digits, one row per byte (bit 4 is the left column).
-struct Glyph {
-  char c;
-  uint8_t rows[7];
-};
-constexpr Glyph kGlyphs[] = {
-    {'A', {0x0E, 0x11, 0x11, 0x1F, 0x11, 0x11, 0x11}}, {'C', {0x0E, 0x11, 0x10, 0x10, 0x10, 0x11, 0x0E}},
-    {'D', {0x1E, 0x11, 0x11, 0x11, 0x11, 0x11, 0x1E}}, {'E', {0x1F, 0x10, 0x10, 0x1E, 0x10, 0x10, 0x1F}},
-    {'G', {0x0E, 0x11, 0x10, 0x17, 0x11, 0x11, 0x0F}}, {'H', {0x11, 0x11, 0x11, 0x1F, 0x11, 0x11, 0x11}},
-    {'I', {0x0E, 0x04, 0x04, 0x04, 0x04, 0x04, 0x0E}}, {'L', {0x10, 0x10, 0x10, 0x10, 0x10, 0x10, 0x1F}},
-    {'M', {0x11, 0x1B, 0x15, 0x15, 0x11, 0x11, 0x11}}, {'O', {0x0E, 0x11, 0x11, 0x11, 0x11, 0x11, 0x0E}},
-    {'P', {0x1E, 0x11, 0x11, 0x1E, 0x10, 0x10, 0x10}}, {'R', {0x1E, 0x11, 0x11, 0x1E, 0x14, 0x12, 0x11}},
-    {'T', {0x1F, 0x04, 0x04, 0x04, 0x04, 0x04, 0x04}}, {'U', {0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x0E}},
-    {'0', {0x0E, 0x11, 0x13, 0x15, 0x19, 0x11, 0x0E}}, {'1', {0x04, 0x0C, 0x04, 0x04, 0x04, 0x04, 0x0E}},
-    {'2', {0x0E, 0x11, 0x01, 0x02, 0x04, 0x08, 0x1F}}, {'.', {0x00, 0x00, 0x00, 0x00, 0x00, 0x0C, 0x0C}},
-    {'_', {0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x1F}}, {'N', {0x11, 0x19, 0x15, 0x13, 0x11, 0x11, 0x11}},
-};
-
-const Glyph* Find(char c) {
-  for (const Glyph& g : kGlyphs) {
-    if (g.c == c) return &g;
-  }
-  return nullptr;  // drawn as a gap
-}
 
 void Fill(Picture& p, uint32_t rgb) {
   p.rgba.resize(static_cast<size_t>(p.w) * p.h * 4);
@@ -44,28 +21,28 @@ void Fill(Picture& p, uint32_t rgb) {
   }
 }
 
-// One line of text centred in the picture, `scale` pixels per glyph dot, in white.
-void Label(Picture& p, const std::string& text, int scale, int centre_y) {
-  const int advance = 6 * scale;
-  const int width = static_cast<int>(text.size()) * advance - scale;
-  const int x0 = (p.w - width) / 2, y0 = centre_y - 7 * scale / 2;
-  for (size_t i = 0; i < text.size(); ++i) {
-    const Glyph* g = Find(text[i]);
-    if (g == nullptr) continue;
-    for (int row = 0; row < 7; ++row) {
-      for (int col = 0; col < 5; ++col) {
-        if (!(g->rows[row] & (0x10 >> col))) continue;
-        for (int dy = 0; dy < scale; ++dy) {
-          for (int dx = 0; dx < scale; ++dx) {
-            const int x = x0 + static_cast<int>(i) * advance + col * scale + dx, y = y0 + row * scale + dy;
-            if (x < 0 || y < 0 || x >= p.w || y >= p.h) continue;
-            uint8_t* px = &p.rgba[(static_cast<size_t>(y) * p.w + x) * 4];
-            px[0] = px[1] = px[2] = 255;
-          }
-        }
-      }
+// One line of text, `height` pixels at most, centred on the row `centre_y` (from the top), in white,
+// drawn with the game's font.
+void Label(Picture& p, const std::string& text, int height, int centre_y) {
+  // PlaceholderArt draws into ARGB rows from the bottom: through a strip of the picture and back.
+  const int y_top = std::clamp(centre_y - height / 2, 0, p.h), y_end = std::clamp(centre_y + height / 2, 0, p.h);
+  const int sh = y_end - y_top;
+  if (sh <= 0) return;
+  std::vector<uint8_t> argb(static_cast<size_t>(p.w) * static_cast<size_t>(sh) * 4);
+  auto at = [&](int x, int row) { return (static_cast<size_t>(row) * static_cast<size_t>(p.w) + static_cast<size_t>(x)) * 4; };
+  for (int r = 0; r < sh; ++r)
+    for (int x = 0; x < p.w; ++x) {
+      const size_t from = at(x, y_top + r), to = at(x, sh - 1 - r);
+      argb[to] = p.rgba[from + 3];
+      for (size_t k = 0; k < 3; ++k) argb[to + 1 + k] = p.rgba[from + k];
     }
-  }
+  PlaceholderArt::DrawText(argb, p.w, 0, 0, p.w, sh, text, {255, 255, 255, 255}, height);
+  for (int r = 0; r < sh; ++r)
+    for (int x = 0; x < p.w; ++x) {
+      const size_t to = at(x, y_top + r), from = at(x, sh - 1 - r);
+      p.rgba[to + 3] = argb[from];
+      for (size_t k = 0; k < 3; ++k) p.rgba[to + k] = argb[from + 1 + k];
+    }
 }
 
 // The file name without ".png", in capitals, as the picture's second line.
@@ -81,8 +58,8 @@ Picture Make(const char* file, const char* title, int w, int h, uint32_t rgb) {
   p.w = w;
   p.h = h;
   Fill(p, rgb);
-  Label(p, title, 10, h * 2 / 5);
-  Label(p, Caption(file), 4, h * 4 / 5);
+  Label(p, title, h * 2 / 5, h * 2 / 5);
+  Label(p, Caption(file), h / 6, h * 4 / 5);
   return p;
 }
 
