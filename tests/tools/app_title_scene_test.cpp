@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/restart/restart.h"
 #include "app/title/login.h"
@@ -271,3 +273,34 @@ TEST_F(AppTitleSceneTest, TheTitleFrameFillsEachPixelAtMostTwice) {
   EXPECT_LE(filled, 2 * area) << "filled " << filled << " pixels, " << static_cast<double>(filled) / area
                               << " screens";
 }
+
+namespace {
+
+// The development title is readable: its logo's box on screen holds the game's name in dark text on the
+// logo's light fill, not one flat colour (the picture is kept as test-out/title_labelled.png).
+TEST_F(AppTitleSceneTest, LogoCarriesTheGamesNameReadably) {
+  ASSERT_NE(Open(), nullptr);
+  Frame();
+  std::vector<uint8_t> rgba;
+  int w = 0, h = 0;
+  ASSERT_TRUE(Platform::Gfx::ReadPixels(rgba, w, h));
+  EXPECT_TRUE(Platform::Gfx::SaveScreenshot(QvTest::OutPath("title_labelled.png")));
+  // Virtual pixels (1920 x 1080, origin at the centre, y up) to rows from the top.
+  const float scale = std::min(static_cast<float>(w) / 1920.0f, static_cast<float>(h) / 1080.0f);
+  auto sx = [&](float x) { return static_cast<int>(static_cast<float>(w) / 2 + x * scale); };
+  auto sy = [&](float y) { return static_cast<int>(static_cast<float>(h) / 2 - y * scale); };
+  int dark = 0, light = 0, total = 0;
+  for (int y = sy(280); y < sy(20); ++y)
+    for (int x = sx(-480); x < sx(480); ++x) {
+      const uint8_t* p = &rgba[(static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4];
+      const int lum = (p[0] * 3 + p[1] * 6 + p[2]) / 10;
+      dark += lum < 100 ? 1 : 0;
+      light += lum > 200 ? 1 : 0;
+      ++total;
+    }
+  ASSERT_GT(total, 0);
+  EXPECT_GT(dark, total / 50) << "no text on the logo";
+  EXPECT_GT(light, total / 3) << "the logo's fill is not there";
+}
+
+}  // namespace
