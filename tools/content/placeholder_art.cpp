@@ -90,10 +90,12 @@ Layout LayoutOf(const Cell& c) {
   }
   const float bw = c.shown_w > 0 && c.shown_h > 0 ? c.shown_w : w;
   const float bh = c.shown_w > 0 && c.shown_h > 0 ? c.shown_h * cover : ph;
-  // Fine enough that a line of text is readable, small enough that no cell is larger than 512 texels.
-  float s = 1;
-  if (bh * s < 48) s = 48 / bh;
-  if (std::max(bw, bh) * s > 512) s = 512 / std::max(bw, bh);
+  // 48 texels high (32 a line for texts of several lines, more for screen-sized pictures, whose names
+  // stay small): enough for a readable line, and small atlases; no cell wider than 512 texels.
+  const size_t lines = static_cast<size_t>(std::count(c.label.begin(), c.label.end(), '\n')) + 1;
+  const float th = std::max({48.0f, 32.0f * static_cast<float>(lines), std::min(144.0f, bh * 0.13f)});
+  float s = th / bh;
+  if (bw * s > 512) s = 512 / bw;
   return {w, ph / cover, std::max(4, static_cast<int>(std::lround(bw * s))),
           std::max(4, static_cast<int>(std::lround(bh * s)))};
 }
