@@ -138,8 +138,9 @@ void DrawCell(Canvas& cv, int left, int bottom, const Cell& cell, const Layout& 
   if (cell.style == Style::OUTLINE) ink = {255, 255, 255, 255};
   const int iw = l.tw - 2 * pad, ih = l.th - 2 * pad;
   int max_px = cell.text_px > 0 ? cell.text_px : 64;
-  // Dimmers and flashes cover the whole screen: their names stay small.
-  if (cell.name == "Black" || cell.name == "White") max_px = std::min(max_px, std::max(8, l.th / 6));
+  // Dimmers, flashes, windows and backgrounds lie under other pictures and texts: their names stay small.
+  const bool under = cell.name == "Black" || cell.name == "White" || std::max(cell.shown_h, cell.h) >= 400;
+  if (under && label.empty()) max_px = std::min(max_px, std::max(8, l.th / 8));
   if (fill[0] == 0 && cell.style != Style::OUTLINE) {
     // nothing to see: a touch area
   } else if (CaptionedByGame(cell.name)) {
