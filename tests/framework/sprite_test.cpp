@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 
 #include "framework/draw/fig.h"
 #include "framework/draw/mask.h"
@@ -13,10 +14,19 @@ namespace {
 using QvTest::RenderTest;
 using QvTest::Rgba;
 
-Qv::Sprite::DrawSprite* Nth(int n) {
-  Qv::DrawObject* d = Qv::Graphic::GetLayer(Qv::Layer::MAIN)->First();
-  for (int i = 0; i < n && d != nullptr; ++i) d = d->Next;
-  return dynamic_cast<Qv::Sprite::DrawSprite*>(d);
+// The n-th quad queued on MAIN, as its run stored it.
+struct QueuedQuad {
+  Qv::Position4 pos, uv;
+  Qv::ColorEx col;
+};
+std::optional<QueuedQuad> Nth(int n) {
+  for (Qv::DrawObject* d = Qv::Graphic::GetLayer(Qv::Layer::MAIN)->First(); d != nullptr; d = d->Next) {
+    auto* run = dynamic_cast<Qv::Sprite::DrawSprite*>(d);
+    if (run == nullptr) continue;
+    if (n < run->quads_) return QueuedQuad{run->PosOf(n), run->UvOf(n), run->ColOf(n)};
+    n -= run->quads_;
+  }
+  return std::nullopt;
 }
 
 Qv::Atlas::Texture Trimmed(const Qv::TexturePtr& tex, const Qv::TexturePtr& tex_a = nullptr) {
@@ -40,9 +50,9 @@ TEST_F(RenderTest, TrimmedSpriteLandsInsideItsFrame) {
   Qv::Sprite::Disp(Trimmed(tex), 0, 0, 100, 100, Qv::Attribute::NORMAL);
   Qv::Sprite::Disp(Trimmed(tex), Qv::Rect(-50, -50, 100, 100), Qv::Attribute::NORMAL);
   for (int i : {0, 1}) {
-    auto* d = Nth(i);
-    ASSERT_NE(d, nullptr);
-    EXPECT_EQ(d->pos_, Qv::Position4(-25, 0, 25, 0, 25, 50, -25, 50));
+    const auto q = Nth(i);
+    ASSERT_TRUE(q.has_value());
+    EXPECT_EQ(q->pos, Qv::Position4(-25, 0, 25, 0, 25, 50, -25, 50));
   }
 }
 
@@ -51,25 +61,68 @@ TEST_F(RenderTest, PlatformTextureWithoutSizeUsesItsTexels) {
   BeginFrame();
   auto tex = Solid(256, 128, 255, 255, 255);
   Qv::Sprite::Disp(tex, 10, 20, Qv::Attribute::NORMAL);
-  auto* d = Nth(0);
-  ASSERT_NE(d, nullptr);
-  EXPECT_EQ(d->pos_, Qv::Position4(-118, -44, 256, 128));
-  EXPECT_EQ(d->uv_, Qv::Position4::INIT);
-  EXPECT_EQ(d->col_, Qv::ColorEx::White);
+  const auto q = Nth(0);
+  ASSERT_TRUE(q.has_value());
+  EXPECT_EQ(q->pos, Qv::Position4(-118, -44, 256, 128));
+  EXPECT_EQ(q->uv, Qv::Position4::INIT);
+  EXPECT_EQ(q->col, Qv::ColorEx::White);
 }
 
-TEST_F(RenderTest, SpritePoolGrowsByOneWhenTheLastSpareIsTaken) {
+// Quads of one texture, blend and pass queued back to back share one request; anything queued between
+// them (on any layer), or another blend, starts a new one. Every quad keeps its own corners and colour, in
+// queue order.
+TEST_F(RenderTest, ConsecutiveQuadsOfOneStateShareARequestInQueueOrder) {
+  Bring();
+  auto tex = Solid(2, 2, 255, 255, 255);
+  auto other = Solid(2, 2, 255, 255, 255);
+  BeginFrame();
+  for (int i = 0; i < 5; ++i)
+    Qv::Sprite::Disp(tex, static_cast<float>(i), 0, 2, 2, Qv::ColorEx(0xFF000000u | static_cast<uint32_t>(i)),
+                     Qv::Attribute::NORMAL);
+  Qv::Sprite::Disp(tex, 10, 0, 2, 2, Qv::Attribute::PLUS);    // other blend
+  Qv::Sprite::Disp(other, 11, 0, 2, 2, Qv::Attribute::PLUS);  // other texture
+  Qv::Fig::Line::Disp(0, 0, 1, 1, Qv::ColorEx::White);        // something between
+  Qv::Sprite::Disp(other, 12, 0, 2, 2, Qv::Attribute::PLUS);
+  Qv::Graphic::SetLayer(Qv::Layer::FRONT);
+  Qv::Sprite::Disp(other, 13, 0, 2, 2, Qv::Attribute::PLUS);  // other layer
+  Qv::Graphic::SetLayer(Qv::Layer::MAIN);
+  Qv::Sprite::Disp(other, 14, 0, 2, 2, Qv::Attribute::PLUS);  // after FRONT's quad: a request of its own
+  std::vector<int> runs;
+  for (Qv::DrawObject* d = Qv::Graphic::GetLayer(Qv::Layer::MAIN)->First(); d != nullptr; d = d->Next) {
+    auto* run = dynamic_cast<Qv::Sprite::DrawSprite*>(d);
+    runs.push_back(run == nullptr ? -1 : run->quads_);
+  }
+  EXPECT_EQ(runs, (std::vector<int>{5, 1, 1, -1, 1, 1}));
+  const float want_x[] = {0, 1, 2, 3, 4, 10, 11, 12, 14};
+  for (int i = 0; i < 9; ++i) {
+    const auto q = Nth(i);
+    ASSERT_TRUE(q.has_value()) << i;
+    EXPECT_EQ(q->pos, Qv::Position4(want_x[i] - 1, -1, 2, 2)) << i;
+    if (i < 5) {
+      EXPECT_EQ(q->col, Qv::ColorEx(0xFF000000u | static_cast<uint32_t>(i))) << i;
+    }
+  }
+  EXPECT_FALSE(Nth(9).has_value());
+}
+
+TEST_F(RenderTest, SpritePoolGrowsWhenItsRequestsRunOutAndKeepsItsSizeNextFrame) {
   Bring();
   const int start = Qv::Sprite::PoolSize();
-  EXPECT_GE(start, 33);
+  EXPECT_GE(start, 32);
   const int n = start + 7;
   auto tex = Solid(2, 2, 255, 255, 255);
+  // Alternating blends: every quad is a request of its own.
+  auto queue = [&] {
+    for (int i = 0; i < n; ++i)
+      Qv::Sprite::Disp(tex, 0, 0, i % 2 == 0 ? Qv::Attribute::NORMAL : Qv::Attribute::PLUS);
+  };
   BeginFrame();
-  for (int i = 0; i < n; ++i) Qv::Sprite::Disp(tex, 0, 0, Qv::Attribute::NORMAL);
-  EXPECT_EQ(Qv::Sprite::PoolSize(), n + 1);
+  queue();
+  const int grown = Qv::Sprite::PoolSize();
+  EXPECT_GE(grown, n);
   BeginFrame();
-  for (int i = 0; i < n; ++i) Qv::Sprite::Disp(tex, 0, 0, Qv::Attribute::NORMAL);
-  EXPECT_EQ(Qv::Sprite::PoolSize(), n + 1);
+  queue();
+  EXPECT_EQ(Qv::Sprite::PoolSize(), grown);
   EXPECT_EQ(Qv::Graphic::GetLayer(Qv::Layer::MAIN)->Count(), n);
 }
 
@@ -234,7 +287,8 @@ TEST_F(RenderTest, ABatchLongerThanTheBufferIsDrawnWholeInChunks) {
   Platform::Gfx::SetBatchRecording(true);
   Platform::Gfx::ClearRecordedBatches();
   BeginFrame();
-  for (int i = 0; i < kQuads - 1; ++i) Qv::Sprite::Disp(a, -600, 0, 4, 4, Qv::Attribute::NORMAL);  // off screen
+  for (int i = 0; i < kQuads - 1; ++i)
+    Qv::Sprite::Disp(a, -600, 0, 4, 4, Qv::Attribute::NORMAL);  // off screen
   Qv::Sprite::Disp(a, 0, 0, 400, 400, Qv::Attribute::NORMAL);
   EndFrame();
   const auto batches = Platform::Gfx::RecordedBatches();

@@ -35,6 +35,8 @@ class DrawObject {
   // Appends to Graphic::TargetLayer; nothing when there is none. A request queued again in the same
   // frame is left where it is (queuing it twice would cut the list).
   void Disp();
+  // The list it sits in this frame; null when it is in none.
+  LayerObject* QueuedLayer() const { return queued_layer_; }
   // Drops the request's texture references (every kind drops all it holds).
   virtual void Clear() { Tex.reset(); }
   virtual void Draw() {}

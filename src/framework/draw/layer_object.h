@@ -33,6 +33,7 @@ class LayerObject {
   void Emit();
 
   DrawObject* First() const { return start_; }
+  DrawObject* Last() const { return now_; }
   static Platform::ColorF ColorFOf(uint32_t rgba);
   int Count() const;
 

@@ -1,5 +1,9 @@
 #include "framework/draw/sprite.h"
 
+#include <cstring>
+#include <memory>
+#include <vector>
+
 #include "framework/draw/graphic.h"
 #include "platform/gfx/gfx.h"
 
@@ -21,6 +25,34 @@ float TexH(const TexturePtr& t) {
   return t ? static_cast<float>(t->Height()) : 0.0f;
 }
 
+// Requests and corners live for the whole program (never destroyed, like the renderer's state): a
+// request's destructor would reach for layers that static destruction may already have taken.
+struct SpritePool {
+  static constexpr size_t kBlock = 64;
+  std::vector<std::unique_ptr<Sprite::DrawSprite[]>> blocks;  // requests in blocks of kBlock, never moved
+  size_t used = 0;                                            // requests taken this frame
+  std::unique_ptr<Platform::BatchVertex[]> corners;           // the frame's quads, four corners each
+  size_t corner_count = 0, corner_capacity = 0;
+  // The run that took the last quad: only it may take the next, so every run's corners stay contiguous.
+  Sprite::DrawSprite* last = nullptr;
+
+  Platform::BatchVertex* AppendQuad() {
+    if (corner_count + 4 > corner_capacity) Grow();
+    Platform::BatchVertex* v = corners.get() + corner_count;
+    corner_count += 4;
+    return v;
+  }
+  void Grow() {
+    const size_t capacity = corner_capacity == 0 ? 4096 : corner_capacity * 2;
+    auto bigger = std::make_unique_for_overwrite<Platform::BatchVertex[]>(capacity);
+    if (corner_count > 0)
+      std::memcpy(bigger.get(), corners.get(), corner_count * sizeof(Platform::BatchVertex));
+    corners = std::move(bigger);
+    corner_capacity = capacity;
+  }
+};
+SpritePool* g_pool = nullptr;
+
 }  // namespace
 
 void Sprite::DrawSprite::Draw() {
@@ -30,49 +62,86 @@ void Sprite::DrawSprite::Draw() {
   // Pooled requests must not keep textures alive.
   Tex.reset();
   tex_a_.reset();
-  static_assert(sizeof(Position4) == 8 * sizeof(float), "corners are read as x, y pairs");
-  Platform::Gfx::Quad(&pos_.X0, &uv_.X0, static_cast<Platform::Color32>(col_));
+  Platform::Gfx::Quads(g_pool->corners.get() + first_, quads_);
+}
+
+Position4 Sprite::DrawSprite::PosOf(int i) const {
+  const Platform::BatchVertex* v = g_pool->corners.get() + first_ + 4 * i;
+  return Position4(v[0].x, v[0].y, v[1].x, v[1].y, v[2].x, v[2].y, v[3].x, v[3].y);
+}
+
+Position4 Sprite::DrawSprite::UvOf(int i) const {
+  const Platform::BatchVertex* v = g_pool->corners.get() + first_ + 4 * i;
+  return Position4(v[0].u, v[0].v, v[1].u, v[1].v, v[2].u, v[2].v, v[3].u, v[3].v);
+}
+
+ColorEx Sprite::DrawSprite::ColOf(int i) const {
+  return ColorEx(g_pool->corners[static_cast<size_t>(first_ + 4 * i)].color);
 }
 
 void Sprite::Init() {
-  if (top_ == nullptr) {
-    top_ = new DrawSprite();
-    use_ = top_;
-    for (int i = 0; i < 32; ++i) GetDrawObject();
+  if (g_pool == nullptr) {
+    g_pool = new SpritePool();
+    g_pool->Grow();
   }
-  use_ = top_;
+  if (g_pool->blocks.empty()) g_pool->blocks.push_back(std::make_unique<DrawSprite[]>(SpritePool::kBlock));
+  Update();
 }
 
 void Sprite::Update() {
-  use_ = top_;
+  if (g_pool == nullptr) return;
+  g_pool->used = 0;
+  g_pool->corner_count = 0;
+  g_pool->last = nullptr;
 }
 
 int Sprite::PoolSize() {
-  int n = 0;
-  for (DrawSprite* d = top_; d != nullptr; d = d->Link) ++n;
-  return n;
+  return g_pool == nullptr ? 0 : static_cast<int>(g_pool->blocks.size() * SpritePool::kBlock);
 }
 
 Sprite::DrawSprite* Sprite::GetDrawObject() {
-  if (top_ == nullptr) Init();
-  DrawSprite* d = use_;
-  if (d->Link == nullptr) d->Link = new DrawSprite();
-  use_ = d->Link;
+  if (g_pool == nullptr) Init();
+  SpritePool& p = *g_pool;
+  const size_t block = p.used / SpritePool::kBlock;
+  if (block == p.blocks.size()) p.blocks.push_back(std::make_unique<DrawSprite[]>(SpritePool::kBlock));
+  DrawSprite* d = &p.blocks[block][p.used % SpritePool::kBlock];
+  ++p.used;
   return d;
 }
 
 void Sprite::Queue(const TexturePtr& tex, const TexturePtr& tex_a, const Position4& pos, const Position4& uv,
                    ColorEx col, Attribute attr, int pass) {
-  if (Graphic::TargetLayer == nullptr) return;
-  DrawSprite* d = GetDrawObject();
-  d->Tex = tex;
-  d->tex_a_ = tex_a;
-  d->pos_ = pos;
-  d->uv_ = uv;
-  d->col_ = col;
-  d->attr_ = attr;
-  d->pass_ = pass;
-  d->Disp();
+  LayerObject* layer = Graphic::TargetLayer;
+  if (layer == nullptr) return;
+  if (g_pool == nullptr) Init();
+  SpritePool& p = *g_pool;
+  DrawSprite* run = p.last;
+  // A quad joins the run before it only where nothing else was queued on the layer in between, so the
+  // draw order stays the queue order. The run holds its textures, so their addresses cannot be reused.
+  if (run == nullptr || layer->Last() != run || run->Tex.get() != tex.get() ||
+      run->tex_a_.get() != tex_a.get() || run->attr_ != attr || run->pass_ != pass) {
+    run = GetDrawObject();
+    run->Tex = tex;
+    run->tex_a_ = tex_a;
+    run->attr_ = attr;
+    run->pass_ = pass;
+    run->first_ = static_cast<int>(p.corner_count);
+    run->quads_ = 0;
+    run->Disp();
+    if (run->QueuedLayer() != layer) {  // refused (already queued this frame): nothing to join
+      run->Clear();
+      p.last = nullptr;
+      return;
+    }
+    p.last = run;
+  }
+  Platform::BatchVertex* v = p.AppendQuad();
+  const Platform::Color32 c = col;
+  v[0] = {pos.X0, pos.Y0, 0.0f, uv.X0, uv.Y0, c};
+  v[1] = {pos.X1, pos.Y1, 0.0f, uv.X1, uv.Y1, c};
+  v[2] = {pos.X2, pos.Y2, 0.0f, uv.X2, uv.Y2, c};
+  v[3] = {pos.X3, pos.Y3, 0.0f, uv.X3, uv.Y3, c};
+  ++run->quads_;
 }
 
 Position4 Sprite::TrimmedBox(const Atlas::Texture& s, float x, float y, float w, float h) {

@@ -1,6 +1,8 @@
 #pragma once
 // Textured quads: a whole platform texture or one atlas sprite, by centre and size, by rectangle or by
-// explicit corners. Each call takes a pooled request, fills it and queues it on the target layer.
+// explicit corners. Each call writes its four corners into the frame's corner store; consecutive quads of
+// one texture, blend and pass on one layer share a single pooled request (a run), which draws them with
+// one copy into the batch buffer. Queue order is draw order, as with one request per quad.
 
 #include <cstdint>
 
@@ -10,30 +12,34 @@
 #include "framework/draw/graphic_types.h"
 #include "framework/draw/position4.h"
 #include "framework/draw/rect.h"
+#include "platform/gfx/gfx.h"
 
 namespace Qv {
 
 class Sprite {
  public:
+  // A run of quads: Tex (and tex_a_), attr_ and pass_ are shared by all of them.
   class DrawSprite : public DrawObject {
    public:
-    DrawSprite* Link = nullptr;
     TexturePtr tex_a_;
-    Position4 pos_;
-    Position4 uv_;
-    ColorEx col_ = ColorEx::White;
     Attribute attr_ = Attribute::NORMAL;
     int pass_ = 0;
+    int first_ = 0;  // first corner in the frame's corner store
+    int quads_ = 0;
     void Draw() override;
     void Clear() override {
       Tex.reset();
       tex_a_.reset();
     }
+    // The i-th quad of the run as it was queued (tests).
+    Position4 PosOf(int i) const;
+    Position4 UvOf(int i) const;
+    ColorEx ColOf(int i) const;
   };
 
   static void Init();
   static void Update();
-  static int PoolSize();  // requests in the chain (tests)
+  static int PoolSize();  // requests in the pool, used or not (tests)
 
   // Platform texture (no alpha texture; pass = Graphic::AddPass).
   static void Disp(const TexturePtr& tex, float x, float y, Attribute attr);
@@ -75,8 +81,6 @@ class Sprite {
   static DrawSprite* GetDrawObject();
   static void Queue(const TexturePtr& tex, const TexturePtr& tex_a, const Position4& pos, const Position4& uv,
                     ColorEx col, Attribute attr, int pass);
-  static inline DrawSprite* top_ = nullptr;
-  static inline DrawSprite* use_ = nullptr;
 };
 
 }  // namespace Qv

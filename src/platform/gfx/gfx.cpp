@@ -7,6 +7,7 @@
 #include <array>
 #include <atomic>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 #include <mutex>
 #include <thread>
@@ -20,12 +21,8 @@
 namespace Platform {
 namespace {
 
-struct GfxVertex {
-  float x, y, z;
-  float u, v;
-  uint8_t r, g, b, a;
-};
-static_assert(sizeof(GfxVertex) == 24);
+using GfxVertex = BatchVertex;
+static_assert(sizeof(GfxVertex) == 24 && offsetof(GfxVertex, color) == 20, "the attribute layout below");
 
 // One flush writes at most this many vertices; longer batches go out in chunks of whole quads.
 constexpr int kMaxVertices = 4 * 16384;
@@ -45,7 +42,7 @@ constexpr std::array<std::pair<ShaderKind, const char*>, 8> kMaterials = {{
 enum class Mode { NONE, QUADS, LINES };
 
 struct State {
-  std::atomic<bool> ready{false};       // read by texture releases on any thread
+  std::atomic<bool> ready{false};  // read by texture releases on any thread
   std::thread::id render_thread;
   std::array<std::array<ShaderProgram, SHADER_VARIANTS>, 8> programs{};  // built on first use
   std::vector<std::unique_ptr<Material>> materials;
@@ -259,7 +256,8 @@ void Flush() {
     }
   }
   if (s.discard_draws) {
-    benchmark_sink = static_cast<uint8_t>(benchmark_sink ^ s.verts[static_cast<size_t>(n - 1)].r);  // read, as an upload would
+    // Read, as an upload would.
+    benchmark_sink = static_cast<uint8_t>(benchmark_sink ^ s.verts[static_cast<size_t>(n - 1)].color.r);
     ++s.draw_calls;
     s.batch_vertices += n;
     s.nverts = 0;
@@ -679,10 +677,7 @@ void Gfx::End() {
 
 void Gfx::Color(ColorF c) {
   auto b = [](float f) { return static_cast<uint8_t>(std::clamp(f, 0.0f, 1.0f) * 255.0f + 0.5f); };
-  S().cur.r = b(c.r);
-  S().cur.g = b(c.g);
-  S().cur.b = b(c.b);
-  S().cur.a = b(c.a);
+  S().cur.color = Color32{b(c.r), b(c.g), b(c.b), b(c.a)};
 }
 
 void Gfx::TexCoord(float u, float v) {
@@ -709,37 +704,28 @@ void Gfx::Vertex(float x, float y, float z) {
   }
 }
 
-void Gfx::Quad(const float* xy, const float* uv, Color32 color) {
+void Gfx::Quads(const BatchVertex* corners, int quads) {
   State& s = S();
-  if (s.mode != Mode::QUADS) return;
-  // kMaxVertices is a multiple of 4 and quads only ever add 4, so a quad never straddles a flush.
-  if (s.nverts > kMaxVertices - 4) {
-    if (s.prog != nullptr) {
-      Flush();
-    } else {
-      s.nverts = 0;
+  if (s.mode != Mode::QUADS || quads <= 0) return;
+  while (quads > 0) {
+    // A quad never straddles a flush.
+    if (kMaxVertices - s.nverts < 4) {
+      if (s.prog != nullptr) {
+        Flush();
+      } else {
+        s.nverts = 0;
+      }
     }
+    const int n = std::min(quads, (kMaxVertices - s.nverts) / 4);
+    std::memcpy(s.verts.data() + s.nverts, corners, static_cast<size_t>(n) * 4 * sizeof(GfxVertex));
+    s.nverts += n * 4;
+    corners += n * 4;
+    quads -= n;
   }
-  GfxVertex* v = s.verts.data() + s.nverts;
-  for (int i = 0; i < 4; ++i) {
-    v[i].x = xy[2 * i];
-    v[i].y = xy[2 * i + 1];
-    v[i].z = 0.0f;
-    v[i].u = uv[2 * i];
-    v[i].v = uv[2 * i + 1];
-    v[i].r = color.r;
-    v[i].g = color.g;
-    v[i].b = color.b;
-    v[i].a = color.a;
-  }
-  s.nverts += 4;
-  // The next Vertex keeps the colour and the last corner's uv, as four Color/TexCoord/Vertex calls would.
-  s.cur.u = uv[6];
-  s.cur.v = uv[7];
-  s.cur.r = color.r;
-  s.cur.g = color.g;
-  s.cur.b = color.b;
-  s.cur.a = color.a;
+  // The next Vertex keeps the last corner's colour and uv, as Color/TexCoord/Vertex calls would.
+  s.cur.u = corners[-1].u;
+  s.cur.v = corners[-1].v;
+  s.cur.color = corners[-1].color;
 }
 
 void Gfx::DrawMeshNow(const Mesh& mesh, const Matrix4x4& model) {
@@ -755,11 +741,7 @@ void Gfx::DrawMeshNow(const Mesh& mesh, const Matrix4x4& model) {
     v.z = mesh.vertices[i].z;
     v.u = i < mesh.uv.size() ? mesh.uv[i].x : 0.0f;
     v.v = i < mesh.uv.size() ? mesh.uv[i].y : 0.0f;
-    const Color32 c = i < mesh.colors.size() ? mesh.colors[i] : Color32{255, 255, 255, 255};
-    v.r = c.r;
-    v.g = c.g;
-    v.b = c.b;
-    v.a = c.a;
+    v.color = i < mesh.colors.size() ? mesh.colors[i] : Color32{255, 255, 255, 255};
   }
   // Indices past the vertex list would read outside the buffer on some drivers: drop such triangles.
   size_t tri_count = mesh.triangles.size() / 3 * 3;

@@ -123,6 +123,14 @@ struct Mesh {
   }
 };
 
+// One corner in the quad batches' own layout: callers that build many quads store them like this and
+// hand them over whole (Gfx::Quads).
+struct BatchVertex {
+  float x, y, z;
+  float u, v;
+  Color32 color;
+};
+
 enum class BatchKind : uint8_t { QUADS, LINES, MESH, CLEAR_DEPTH };
 
 // One draw call as recorded for tests (only while recording is on).
@@ -165,10 +173,9 @@ class Gfx {
   static void Color(ColorF c);
   static void TexCoord(float u, float v);
   static void Vertex(float x, float y, float z);
-  // One quad of a QUADS batch in a single call: four corners (x, y pairs, z = 0) in drawing order, their
-  // texture coordinates (u, v pairs) and one colour; the same vertices as Color, then TexCoord and
-  // Vertex for each corner.
-  static void Quad(const float* xy, const float* uv, Color32 color);
+  // Whole quads of a QUADS batch in one call: four corners each, in drawing order, copied straight into
+  // the batch buffer (the same vertices as Color, TexCoord and Vertex for each corner would make).
+  static void Quads(const BatchVertex* corners, int quads);
   static void DrawMeshNow(const Mesh& mesh, const Matrix4x4& model);
   // Clears the depth buffer to the farthest value; colour untouched.
   static void ClearDepth();
