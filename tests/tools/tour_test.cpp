@@ -1,0 +1,249 @@
+// The tour: the real game, as the play command starts it (its own entry, scene table, package and the
+// development content the build writes), against the local development server, driven only by touches
+// and typed text from boot to a restart. Each stop checks the scene reached and one thing on screen, and
+// keeps its picture in test-out/tour/NN-scene.png.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "app/restart/restart.h"
+#include "app/start/game_start.h"
+#include "app/start/scenes.h"
+#include "app/start/start_up.h"
+#include "app/start/user_entry.h"
+#include "app/title/login.h"
+#include "app/title/login_panels.h"
+#include "app/title/title.h"
+#include "data/asset/asset_system.h"
+#include "data/ids/ae_id.h"
+#include "data/settings/config.h"
+#include "data/ui/popup_system.h"
+#include "data/ui/popup_window.h"
+#include "data/settings/server_setting.h"
+#include "framework/ae/ae_layer.h"
+#include "framework/ae/ae_player.h"
+#include "framework/core/scene_manager.h"
+#include "framework/core/sys.h"
+#include "framework/input/touch.h"
+#include "home/scene/home.h"
+#include "net/client/web_utility.h"
+#include "net/user/user_data.h"
+#include "net/wire/serializer.h"
+#include "platform/gfx/png.h"
+#include "platform/host/object.h"
+#include "platform/host/scenes.h"
+#include "platform/input/input.h"
+#include "platform/input/text_input.h"
+#include "platform/io/files.h"
+#include "platform/io/http.h"
+#include "platform/io/preferences.h"
+#include "support/headless.h"
+#include "support/wait.h"
+#include "tools/content/app_title_content.h"
+#include "tools/content/ui_content.h"
+#include "tools/dev_server/dev_server.h"
+#include "tools/dev_server/handlers.h"
+
+namespace {
+
+// A small window keeps the thousands of frames cheap to draw; the layout is virtual.
+constexpr int kW = 640;
+constexpr int kH = 360;
+
+template <class T>
+T* SceneRoot(const char* scene) {
+  if (Qv::SceneManager::ActiveSceneName() != scene) return nullptr;
+  auto* root = Platform::ObjectWorld::FindByPath(scene);
+  return root ? root->GetComponent<T>() : nullptr;
+}
+
+class TourTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    namespace fs = std::filesystem;
+    Network::Wire::RegisterDefaultResolver();
+    out_ = QvTest::OutPath("tour");
+    fs::remove_all(out_);
+    fs::create_directories(out_);
+    ASSERT_TRUE(QvTest::StartHeadlessHost(kW, kH)) << Platform::Host::Error();
+    QvTest::ResetWorld();
+    Platform::Input::Shutdown();
+    Platform::Input::Init();
+    Platform::TextInput::Shutdown();
+    Qv::Touch::Reset();
+    Qv::Touch::Enable = true;
+
+    DevServer::Options o;
+    o.port = 0;
+    o.content_root = QV_DEVCONTENT_DIR;
+    o.db_path = Platform::Files::PersistentDataPath() + "/tour_server.sqlite";
+    fs::remove(o.db_path);
+    server_ = std::make_unique<DevServer::Server>(o);
+    DevServer::RegisterAll(*server_);
+    ASSERT_TRUE(server_->Start()) << server_->Error();
+    // What the play command sets: the development environment on this server's port.
+    const std::string base = server_->BaseUrl();
+    setenv("UNKAI_DEV_SERVER_PORT", std::to_string(server_->Port()).c_str(), 1);
+    setenv("UNKAI_RESOURCE_URL", (base + "resource/").c_str(), 1);
+    setenv("UNKAI_MASTERDATA_URL", (base + "master/").c_str(), 1);
+    setenv("UNKAI_BANNER_URL", (base + "banner/").c_str(), 1);
+    setenv("QV_ASSETS_DIR", QV_BUILD_ASSETS_DIR, 1);
+    Platform::Files::ResetPathsForTest();
+    Platform::Preferences::SetPathForTest(Platform::Files::PersistentDataPath() + "/tour_prefs.json");
+    Platform::Preferences::DeleteAll();
+
+    App::RegisterScenes();
+    Platform::Scenes::LoadNow(App::START_SCENE);
+    UserEntry::Install();
+    Qv::Sys::Create();
+    // The storage of a phone that has downloaded nothing (the entry made the settings).
+    Platform::Files::RemoveTree(ServerSetting::StoragePath() + "/data");
+  }
+
+  void TearDown() override {
+    StartUp::ResetForTest();
+    QvTest::ResetWorld();
+    Qv::Sys::SetEntry({});
+    WebUtility::ConnectClear();
+    Platform::Http::Shutdown();
+    if (server_) server_->Stop();
+    for (const char* v : {"UNKAI_DEV_SERVER_PORT", "UNKAI_RESOURCE_URL", "UNKAI_MASTERDATA_URL", "UNKAI_BANNER_URL",
+                          "QV_ASSETS_DIR"})
+      unsetenv(v);
+    Platform::Files::ResetPathsForTest();
+    Platform::TextInput::Shutdown();
+    Platform::Host::SetScreenSize(1920, 1080);
+  }
+
+  // Frames until pred holds: the server answers on real sockets and the pool reads files, so the number
+  // of frames depends on the machine; only a generous bound ends the wait.
+  bool RunUntil(const std::function<bool()>& pred) {
+    return QvTest::StepUntil(pred, [] { QvTest::RunFrames(1); }, std::chrono::microseconds(200)) >= 0;
+  }
+  // A tap where a player's finger would land, in virtual points (origin at the centre, y up).
+  void TapVirtual(float vx, float vy) {
+    const float x = (vx + 960.0f) * kW / 1920.0f, y = (vy + 540.0f) * kH / 1080.0f;
+    Platform::Input::InjectDown(1, x, y);
+    QvTest::RunFrames(2);
+    Platform::Input::InjectUp(1, x, y);
+    QvTest::RunFrames(2);
+  }
+  void Tap(const UiContent::Box& b) { TapVirtual(b.CenterX(), b.CenterY()); }
+  void Tap(const Qv::AeLayer* l) {
+    const Qv::Position4 p = l->Pos();
+    TapVirtual((p.X0 + p.X2) / 2, (p.Y0 + p.Y2) / 2);
+  }
+  // The picture of the next frame, kept as NN-scene.png.
+  void Shot(const std::string& scene) {
+    char name[96];
+    std::snprintf(name, sizeof name, "/%02d-%s.png", ++stop_, scene.c_str());
+    bool ok = false;
+    Platform::Host::CaptureNextFrame([&](const std::vector<uint8_t>& rgba, int w, int h) {
+      ok = Platform::WritePng(out_ + name, w, h, rgba.data());
+    });
+    QvTest::RunFrames(1);
+    EXPECT_TRUE(ok) << name;
+  }
+
+  std::unique_ptr<DevServer::Server> server_;
+  std::string out_;
+  int stop_ = 0;
+};
+
+TEST_F(TourTest, FromBootThroughSignUpToHomeAndARestart) {
+  // 01: the boot scene's terms splash.
+  ASSERT_TRUE(RunUntil([] {
+    auto* splash = SceneRoot<GameStart>(App::START_SCENE);
+    return splash != nullptr && splash->State() == GameStart::STATE::MAIN;
+  }));
+  Shot("start");
+
+  // 02: the title of a phone with no account yet.
+  Title* title = nullptr;
+  ASSERT_TRUE(RunUntil([&] {
+    title = SceneRoot<Title>(Title::SCENE_NAME);
+    return title != nullptr && title->Step() == Title::STEP::MAIN;
+  })) << "scene " << Qv::SceneManager::ActiveSceneName();
+  EXPECT_NE(title->TitleAe()->Item(AeId::Title::UserIDText)->String().find("未発行"), std::string::npos);
+  Shot("title");
+
+  // 03: sign-up with a typed name.
+  Tap(AppTitleContent::kTitleTap);
+  ::Login* login = title->GetLogin();
+  ASSERT_NE(login, nullptr);
+  const auto in_main = [](UIBaseInOut* p) { return p->GetState() == UIBaseInOut::BaseState::Main; };
+  ASSERT_TRUE(RunUntil([&] { return in_main(login->UISelectCreateMenuInst()); }));
+  Tap(AppTitleContent::kSelectSignUp);
+  ASSERT_TRUE(RunUntil(
+      [&] { return login->GetState() == ::Login::State::SignUp && in_main(login->UIUserCreateInst()); }));
+  Tap(AppTitleContent::kFieldUpper);
+  ASSERT_TRUE(RunUntil([] { return Platform::TextInput::Active(); }));
+  Platform::TextInput::InjectCommit("たろう");
+  QvTest::RunFrames(2);
+  TapVirtual(180, -154);  // the text-entry window's accept button (its right one)
+  ASSERT_TRUE(RunUntil([&] { return login->UIUserCreateInst()->UsernameStr() == "たろう"; }));
+  Shot("signup");
+  Tap(AppTitleContent::kPanelYes);
+  ASSERT_TRUE(RunUntil([] {
+    auto win = std::dynamic_pointer_cast<Popup::OneWindow>(Popup::System::Head());
+    return win && win->GetState() == Popup::OneWindow::State::MAIN && win->Text() == "「たろう」でよろしいですか？";
+  }));
+  Tap(UiContent::kButtonYes);
+
+  // 04: home, with the new account's name.
+  Home::Home* home = nullptr;
+  ASSERT_TRUE(RunUntil([&] {
+    home = SceneRoot<Home::Home>(Home::Home::SCENE_NAME);
+    return home != nullptr && home->GetState() == Home::Home::State::MAIN;
+  })) << "scene " << Qv::SceneManager::ActiveSceneName();
+  ASSERT_NE(UserData::Player(), nullptr);
+  EXPECT_EQ(UserData::Player()->UserName, "たろう");
+  EXPECT_EQ(Platform::Preferences::GetString(Config::USER_ID_KEY).size(), 32u);
+  Shot("home");
+  const std::string qv_id = UserData::Player()->QvID;
+  ASSERT_FALSE(qv_id.empty());
+
+  // 05: back on the title (no screen of the home leads there: the tour goes as the reopened game would),
+  // now with the account's transfer id.
+  Qv::SceneManager::LoadScene(Title::SCENE_NAME);
+  ASSERT_TRUE(RunUntil([&] {
+    title = SceneRoot<Title>(Title::SCENE_NAME);
+    return title != nullptr && title->Step() == Title::STEP::MAIN;
+  }));
+  EXPECT_NE(title->TitleAe()->Item(AeId::Title::UserIDText)->String().find(qv_id), std::string::npos);
+  Shot("title-account");
+
+  // 06: the cache clear asks, then restarts the whole start-up with an empty store.
+  const std::string store = Asset::System::StoragePath();
+  ASSERT_TRUE(Platform::Files::IsFile(store + Asset::System::DATA_FILE));
+  Tap(AppTitleContent::kTitleCache);
+  ASSERT_TRUE(RunUntil([] {
+    auto win = std::dynamic_pointer_cast<Popup::TwoWindow>(Popup::System::Head());
+    return win && win->GetState() == Popup::OneWindow::State::MAIN;
+  }));
+  Shot("cache-clear");
+  Tap(UiContent::kButtonYes);
+  // The restart scene hands over to the boot scene.
+  ASSERT_TRUE(RunUntil([] {
+    return Qv::SceneManager::SceneName() == Restart::SCENE_NAME &&
+           Qv::SceneManager::ActiveSceneName() == App::START_SCENE;
+  }));
+  EXPECT_FALSE(Platform::Files::IsFile(store + Asset::System::DATA_FILE));
+  Shot("restart");
+
+  // 07: the title again, the packs fetched anew, the account kept.
+  ASSERT_TRUE(RunUntil([&] {
+    title = SceneRoot<Title>(Title::SCENE_NAME);
+    return title != nullptr && title->Step() == Title::STEP::MAIN;
+  }));
+  EXPECT_TRUE(Platform::Files::IsFile(store + Asset::System::DATA_FILE));
+  EXPECT_NE(title->TitleAe()->Item(AeId::Title::UserIDText)->String().find(qv_id), std::string::npos);
+  Shot("title-again");
+}
+
+}  // namespace
