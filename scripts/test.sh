@@ -3,9 +3,12 @@
 #   1. the normal build: unit, pixel and replay tests (CTest, a process per test), then each test
 #      program's tests together in one process (the end-to-end program in a few), then each benchmark
 #      once, briefly;
-#   2. the same tests under AddressSanitizer + UndefinedBehaviorSanitizer;
-#   3. each libFuzzer target for a few seconds (clang).
-# Set QV_SKIP_ASAN=1 or QV_SKIP_FUZZ=1 to skip a stage locally.
+#   2. the release build (no debug display, log or menus, no test accounts or server switches) and
+#      the tests that apply to it;
+#   3. the same tests under AddressSanitizer + UndefinedBehaviorSanitizer;
+#   4. each libFuzzer target for a few seconds (clang).
+# The g++ builds treat compiler warnings as errors.
+# Set QV_SKIP_RELEASE=1, QV_SKIP_ASAN=1 or QV_SKIP_FUZZ=1 to skip a stage locally.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -51,13 +54,23 @@ run_whole() {
 }
 
 echo "== build"
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQV_WERROR=ON >/dev/null
 cmake --build build -j "$jobs"
 echo "== tests"
 # llvmpipe on one thread per test process: CTest already runs a process per core.
 LP_NUM_THREADS=0 ctest --test-dir build --output-on-failure -j "$jobs" --timeout 600
 echo "== tests, each program whole"
 run_whole build
+
+if [ "${QV_SKIP_RELEASE:-0}" != "1" ]; then
+  echo "== release build"
+  cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQV_DEVELOP=OFF -DQV_WERROR=ON \
+    -DQV_BUILD_BENCH=OFF -DQV_BUILD_FUZZ=OFF >/dev/null
+  cmake --build build-release -j "$jobs"
+  echo "== release tests"
+  QV_DATA_DIR="$root/build-release/test-data" LP_NUM_THREADS=0 \
+    ctest --test-dir build-release --output-on-failure -j "$jobs" --timeout 600
+fi
 
 echo "== benchmarks (one short run each; never fails on a time)"
 for b in build/bench/bench_*; do
@@ -69,7 +82,7 @@ done
 
 if [ "${QV_SKIP_ASAN:-0}" != "1" ]; then
   echo "== sanitizer build"
-  cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQV_SANITIZE=ON -DQV_BUILD_BENCH=OFF >/dev/null
+  cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQV_SANITIZE=ON -DQV_WERROR=ON -DQV_BUILD_BENCH=OFF >/dev/null
   cmake --build build-asan -j "$jobs"
   # Mesa's llvmpipe frees with the wrong deallocator in places; that is its matter, not ours.
   export LP_NUM_THREADS=0 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:alloc_dealloc_mismatch=0 \
