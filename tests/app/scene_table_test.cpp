@@ -58,8 +58,11 @@ TEST_F(SceneTableTest, UnknownSceneIsRefusedAndTheCurrentSceneGoesOn) {
   testing::internal::CaptureStderr();
   Qv::SceneManager::LoadScene("NoSuchScene");
   const std::string log = testing::internal::GetCapturedStderr();
+#if QV_DEVELOP
+  // Said in the debug log (release builds have none).
   EXPECT_NE(log.find("NoSuchScene"), std::string::npos) << log;
   EXPECT_NE(log.find("[Error]"), std::string::npos) << log;
+#endif
   EXPECT_EQ(Qv::SceneManager::SceneName(), "Counting");
   EXPECT_TRUE(Qv::SceneManager::Run());
   QvTest::RunFrames(30);

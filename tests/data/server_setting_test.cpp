@@ -112,7 +112,12 @@ TEST_F(ServerSettingTest, ServerGivenAddressesAreChecked) {
       {"HTTPS://api.example.com/v1/", true, true},
       {"https://api.example.com:8443/", true, true},
       {"http://api.example.com/", false, true},
-      {"http://127.0.0.1:8620/", false, true},
+      // Plain http to loopback stays on the device: every environment, as the HTTP client allows.
+      {"http://127.0.0.1:8620/", true, true},
+      {"http://localhost:8620/x/", true, true},
+      {"http://[::1]:8620/", true, true},
+      {"http://127.0.0.1.evil.example/", false, true},
+      {"http://10.0.0.1:8620/", false, true},
       {"https://api.example.com", false, false},  // no trailing "/": file names would run into the host
       {"https:///", false, false},
       {"https://user@evil.example/", false, false},
@@ -175,7 +180,8 @@ TEST_F(ServerSettingTest, EnvironmentOverridesAreCheckedLikeServerAddresses) {
       {"https://other.example/x/", true},
       {"https://127.0.0.1:9/x/", true},
       {"http://plain.example/x/", false},
-      {"http://127.0.0.1:9/x/", false},
+      {"http://127.0.0.1:9/x/", true},
+      {"http://192.168.0.9:9/x/", false},
       {"javascript:alert(1)//", false},
       {"https://user@evil.example/x/", false},
       {"/etc/", false},

@@ -64,9 +64,9 @@ struct LookupService {
         [this](const Lookup::SendData& send, DevServer::Context&) {
           Lookup::ResultData r;
           r.result = result.load();
-          // Plain http: a release environment must refuse these and keep its own bases.
-          r.api_url = server->BaseUrl() + "elsewhere/";
-          r.web_url = server->BaseUrl() + "web/";
+          // Plain http off the device: a release environment must refuse these and keep its own bases.
+          r.api_url = "http://api.plain.example/elsewhere/";
+          r.web_url = "http://web.plain.example/web/";
           if (send.project.value_or("") != "kelmo2" || send.version.value_or("") != "1.0") r.result = 99;
           return DevServer::Reply<Lookup::ResultData>::Ok(r);
         },
@@ -224,7 +224,7 @@ TEST_P(StartupLookupTest, ReleaseEnvironmentsAskTheLookupFirst) {
   EXPECT_EQ(lookup.server->Calls(kLookup) - lookups_before, c.lookups);
   EXPECT_EQ(server_->Calls(kVersion), c.version_checks);
   EXPECT_EQ(server_->Calls(kLookup), 0);
-  // The lookup's plain-http bases are not fit for a release environment: the old ones stay.
+  // The lookup's plain-http bases off the device are not fit for a release environment: the old ones stay.
   EXPECT_EQ(ServerSetting::ApiUrl(), api_before);
   EXPECT_EQ(ServerSetting::WebUrl(), web_before);
 }
@@ -303,7 +303,11 @@ TEST_F(StartupBootTest, BootsToTheEndOfTheStartUpAndAsksForTitle) {
   EXPECT_TRUE(Asset::System::Active());
   EXPECT_TRUE(MasterData::Ready());
   EXPECT_TRUE(UserEntry::Ready);
+#if QV_DEVELOP
   EXPECT_EQ(server_->Calls(kLookup), 0);  // PERSONAL
+#else
+  EXPECT_EQ(server_->Calls(kLookup), 1);  // a release build is on PRODUCTION, which asks the lookup first
+#endif
   EXPECT_EQ(server_->Calls(kVersion), 1);
   EXPECT_TRUE(Qv::SceneManager::Active());
   EXPECT_TRUE(StartupTest::ScreenSaverAllowed());

@@ -50,8 +50,8 @@ inline bool WriteContent(const std::string& root, bool with_title, std::string* 
   return true;
 }
 
-// A server over `root` on a free loopback port, with the game's addresses and the PERSONAL environment
-// pointed at it; null (and the reason) when it did not start.
+// A server over `root` on a free loopback port, with the game's addresses (the lookup service's too) and
+// the PERSONAL environment of development builds pointed at it; null (and the reason) when it did not start.
 inline std::unique_ptr<DevServer::Server> Start(const std::string& root, std::string* error) {
   DevServer::Options o;
   o.port = 0;
@@ -65,6 +65,8 @@ inline std::unique_ptr<DevServer::Server> Start(const std::string& root, std::st
     return nullptr;
   }
   const std::string base = server->BaseUrl();
+  // A release build has no environment switch: it asks the lookup service (this server too) first.
+  setenv("UNKAI_PROJECT_MANAGER_URL", base.c_str(), 1);
   setenv("UNKAI_API_URL", base.c_str(), 1);
   setenv("UNKAI_RESOURCE_URL", (base + "resource/").c_str(), 1);
   setenv("UNKAI_MASTERDATA_URL", (base + "master/").c_str(), 1);
@@ -75,7 +77,9 @@ inline std::unique_ptr<DevServer::Server> Start(const std::string& root, std::st
 // Stops the server and forgets the addresses Start set.
 inline void Stop(std::unique_ptr<DevServer::Server>& server) {
   if (server) server->Stop();
-  for (const char* v : {"UNKAI_API_URL", "UNKAI_RESOURCE_URL", "UNKAI_MASTERDATA_URL", "UNKAI_SERVER_ENV"}) unsetenv(v);
+  for (const char* v : {"UNKAI_PROJECT_MANAGER_URL", "UNKAI_API_URL", "UNKAI_RESOURCE_URL", "UNKAI_MASTERDATA_URL",
+                        "UNKAI_SERVER_ENV"})
+    unsetenv(v);
 }
 
 }  // namespace BootServer

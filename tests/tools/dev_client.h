@@ -62,4 +62,20 @@ Answer<typename ApiT::ResultData> CallApi(DevServer::Server& server, const typen
   return Call<typename ApiT::SendData, typename ApiT::ResultData>(server, ApiT::method, send, hash, type);
 }
 
+// Sets a character's points in the server's store, as the server's debug path would (that path is in
+// development builds only; the tests that need points run in both). False when there is no such
+// player or character.
+inline bool SetCharaPoints(DevServer::Server& server, const std::string& hash, int32_t chara_uid, int32_t kp) {
+  auto state = server.Db().LoadUser(hash);
+  if (!state || !state->contains("charas")) return false;
+  bool found = false;
+  for (auto& c : (*state)["charas"]) {
+    if (c.value("uid", -1) == chara_uid) {
+      c["kp"] = kp;
+      found = true;
+    }
+  }
+  return found && server.Db().SaveUser(hash, *state);
+}
+
 }  // namespace DevTest

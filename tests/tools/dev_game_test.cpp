@@ -9,7 +9,6 @@
 #include "net/endpoints/api_present.h"
 #include "net/endpoints/api_quest.h"
 #include "net/endpoints/api_stage.h"
-#include "net/endpoints/debug_api.h"
 #include "tools/dev_client.h"
 #include "tools/dev_server/handlers.h"
 
@@ -117,16 +116,12 @@ TEST_F(DevGameTest, PowerUpAndCombineChangeOnlyWhatTheyShould) {
   // A power-up step costs the character's own points (the master's power_up_cost: 100 * (1 + id % 5) in
   // the development data), never gold, and stops at the master's maximum (10).
   const int32_t cost = 100 * (1 + charas[0].cid % 5);
-  DebugApiCharaKPChange::SendData points;
-  points.chara_uid = charas[0].uid;
-  points.kp = cost - 1;
-  ASSERT_EQ(Call<DebugApiCharaKPChange>(points).result, 0);
+  ASSERT_TRUE(DevTest::SetCharaPoints(*server_, hash_, charas[0].uid, cost - 1));
   ApiCharaPowerUp::SendData up;
   up.chara_uid = charas[0].uid;
   up.place_id = 4;
   EXPECT_EQ(Call<ApiCharaPowerUp>(up).result, 1004) << "one point short";
-  points.kp = cost * 20;
-  ASSERT_EQ(Call<DebugApiCharaKPChange>(points).result, 0);
+  ASSERT_TRUE(DevTest::SetCharaPoints(*server_, hash_, charas[0].uid, cost * 20));
   const int32_t gold = Profile().money;
   auto powered = Call<ApiCharaPowerUp>(up);
   ASSERT_TRUE(powered.record && powered.record->chara);

@@ -10,7 +10,7 @@
 #include "framework/core/scene_manager.h"
 #include "net/endpoints/api_chara.h"
 #include "net/endpoints/api_gacha.h"
-#include "net/endpoints/debug_api.h"
+#include "tools/dev_client.h"
 
 namespace {
 
@@ -41,7 +41,8 @@ class E2eCharaTransferTest : public E2e::Fixture {
 };
 
 TEST_F(E2eCharaTransferTest, PowerUpLockAndCombineAsTheServerKeepsThem) {
-  ASSERT_FALSE(SignUp("きょうか").empty());
+  const std::string hash = SignUp("きょうか");
+  ASSERT_FALSE(hash.empty());
   ASSERT_TRUE(Login());
   const int32_t base = Draw();
   const int32_t material = Draw();
@@ -52,7 +53,7 @@ TEST_F(E2eCharaTransferTest, PowerUpLockAndCombineAsTheServerKeepsThem) {
   EXPECT_EQ(UserData::Player()->FreeCurrency, 240) << "two draws of 30 from 300";
 
   // Power-up: paid with the character's own points; the reply's character replaces ours.
-  Send<DebugApiCharaKPChange>(nullptr, base, 5000, false);
+  ASSERT_TRUE(DevTest::SetCharaPoints(*server_, hash, base, 5000));
   Send<ApiCharaPowerUp>(
       [](ApiCharaPowerUp& up) {
         ASSERT_TRUE(up.Result().chara.has_value());

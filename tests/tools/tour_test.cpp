@@ -86,9 +86,11 @@ class TourTest : public ::testing::Test {
     server_ = std::make_unique<DevServer::Server>(o);
     DevServer::RegisterAll(*server_);
     ASSERT_TRUE(server_->Start()) << server_->Error();
-    // What the play command sets: the development environment on this server's port.
+    // What the play command sets: the development environment on this server's port; a release build,
+    // which has no environment switch, asks this server's lookup service for the API and web addresses.
     const std::string base = server_->BaseUrl();
     setenv("UNKAI_DEV_SERVER_PORT", std::to_string(server_->Port()).c_str(), 1);
+    setenv("UNKAI_PROJECT_MANAGER_URL", base.c_str(), 1);
     setenv("UNKAI_RESOURCE_URL", (base + "resource/").c_str(), 1);
     setenv("UNKAI_MASTERDATA_URL", (base + "master/").c_str(), 1);
     setenv("UNKAI_BANNER_URL", (base + "banner/").c_str(), 1);
@@ -112,8 +114,8 @@ class TourTest : public ::testing::Test {
     WebUtility::ConnectClear();
     Platform::Http::Shutdown();
     if (server_) server_->Stop();
-    for (const char* v : {"UNKAI_DEV_SERVER_PORT", "UNKAI_RESOURCE_URL", "UNKAI_MASTERDATA_URL", "UNKAI_BANNER_URL",
-                          "QV_ASSETS_DIR"})
+    for (const char* v : {"UNKAI_DEV_SERVER_PORT", "UNKAI_PROJECT_MANAGER_URL", "UNKAI_RESOURCE_URL",
+                          "UNKAI_MASTERDATA_URL", "UNKAI_BANNER_URL", "QV_ASSETS_DIR"})
       unsetenv(v);
     Platform::Files::ResetPathsForTest();
     Platform::TextInput::Shutdown();

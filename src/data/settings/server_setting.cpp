@@ -5,6 +5,7 @@
 #include "framework/core/define.h"
 #include "framework/debug/qv_debug.h"
 #include "platform/io/files.h"
+#include "platform/io/http.h"
 
 namespace {
 
@@ -213,7 +214,9 @@ bool ServerSetting::CheckServerAddress(std::string_view url, ServerEnvironment e
   size_t rest = 0;
   if (starts("https://")) {
     rest = 8;
-  } else if (plain_ok && starts("http://")) {
+  } else if (starts("http://") && (plain_ok || Platform::Http::IsLoopbackHost(Platform::Http::UrlHost(url)))) {
+    // Plain http to loopback never leaves the device (the local servers of tests and tools); the HTTP
+    // client of a release build allows that much and no more.
     rest = 7;
   } else {
     return false;

@@ -15,9 +15,9 @@
 // pointing at the local development server http://127.0.0.1:<port>/.
 //
 // Addresses handed over by the project lookup service, and the overrides from the environment, are
-// checked before use: https only (plain http too in DEVELOP and PERSONAL, which only development builds
-// can choose), a host, no spaces or control characters, ending in "/". A bad one is logged and not
-// applied (an override falls back on the built-in address).
+// checked before use: https only (plain http to any host in DEVELOP and PERSONAL, which only development
+// builds can choose, and to loopback in every environment), a host, no spaces or control characters,
+// ending in "/". A bad one is logged and not applied (an override falls back on the built-in address).
 
 #include <cstdint>
 #include <string>
