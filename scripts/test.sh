@@ -64,12 +64,14 @@ run_whole build
 
 if [ "${QV_SKIP_RELEASE:-0}" != "1" ]; then
   echo "== release build"
+  release_start=$SECONDS
   cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQV_DEVELOP=OFF -DQV_WERROR=ON \
     -DQV_BUILD_BENCH=OFF -DQV_BUILD_FUZZ=OFF >/dev/null
   cmake --build build-release -j "$jobs"
   echo "== release tests"
   QV_DATA_DIR="$root/build-release/test-data" LP_NUM_THREADS=0 \
     ctest --test-dir build-release --output-on-failure -j "$jobs" --timeout 600
+  echo "== release stage took $((SECONDS - release_start)) s"
 fi
 
 echo "== benchmarks (one short run each; never fails on a time)"
