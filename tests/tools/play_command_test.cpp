@@ -56,6 +56,12 @@ Outcome Play(const std::vector<std::string>& args, const fs::path& cwd,
     // Nothing reaches the play command's own server port.
     setenv("UNKAI_DEV_SERVER_PORT", "9", 1);
     for (const auto& [k, v] : env) setenv(k.c_str(), v.c_str(), 1);
+    // Under the sanitizers the game's exit skips the leak check: a library it unloads at exit leaves
+    // allocations LeakSanitizer can no longer attribute (an unknown module), and its abort would lose
+    // the output under test. The game's own leaks are checked by the tests that run it in-process.
+    if (const char* asan = std::getenv("ASAN_OPTIONS")) {
+      setenv("ASAN_OPTIONS", (std::string(asan) + ":detect_leaks=0").c_str(), 1);
+    }
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(QV_PLAY_BIN));
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
