@@ -21,6 +21,7 @@
 #include "tools/content/run2_content.h"
 #include "tools/content/run_content.h"
 #include "tools/content/sound_content.h"
+#include "tools/content/tutorial_content.h"
 #include "tools/content/ui_content.h"
 
 namespace {
@@ -31,7 +32,7 @@ std::map<std::string, std::vector<uint8_t>> AssetItems() {
   std::map<std::string, std::vector<uint8_t>> out;
   for (const auto& files : {LoaderContent::AssetFiles(), AppTitleContent::AssetFiles(), Home2Content::AssetFiles(),
                             Run2Content::AssetFiles(), RunContent::AssetFiles(), HomeContent::AssetFiles(),
-                            SoundContent::AssetFiles()})
+                            SoundContent::AssetFiles(), TutorialContent::AssetFiles()})
     for (const auto& f : files) out[std::to_string(static_cast<int>(f.group)) + "/" + f.name] = f.bytes;
   return out;
 }

@@ -10,6 +10,7 @@
 #include "framework/ae/ae_model.h"
 #include "framework/ae/ae_writer.h"
 #include "platform/io/files.h"
+#include "tools/content/loader_content.h"
 #include "tools/content/placeholder_art.h"
 
 namespace AppBootContent {
@@ -21,18 +22,6 @@ constexpr float kCell = 8;  // every placeholder sprite is an 8 x 8 frame, stret
 std::vector<uint8_t> OneCellAtlas(PlaceholderArt::Cell cell) {
   cell.w = cell.h = kCell;
   return PlaceholderArt::LabelledAtlas({cell});
-}
-
-bool WriteOne(const std::string& root, std::string_view name, const std::vector<uint8_t>& bytes,
-              std::string* error) {
-  const std::string path = root + "/" + std::string(name) + ".bytes";
-  const size_t slash = path.find_last_of('/');
-  if (bytes.empty() || !Platform::Files::CreateDirectories(path.substr(0, slash)) ||
-      !Platform::Files::AtomicWrite(path, std::span<const uint8_t>(bytes))) {
-    if (error != nullptr) *error = "cannot write " + path;
-    return false;
-  }
-  return true;
 }
 
 }  // namespace
@@ -75,10 +64,10 @@ std::vector<uint8_t> CorporateLogoAtlas() {
 
 bool WritePackage(const std::string& assets_dir, std::string* error) {
   using Asset::Resource;
-  return WriteOne(assets_dir, Resource::PkgAe(Id::PkgAe::Terms), TermsAe(), error) &&
-         WriteOne(assets_dir, Resource::PkgAtlas(Id::PkgAtlas::Terms), TermsAtlas(), error) &&
-         WriteOne(assets_dir, Resource::PkgAtlas(Id::PkgAtlas::Splash), SplashAtlas(), error) &&
-         WriteOne(assets_dir, Resource::PkgAtlas(Id::PkgAtlas::CorporateLogo), CorporateLogoAtlas(), error);
+  return LoaderContent::WritePackageFile(assets_dir, Resource::PkgAe(Id::PkgAe::Terms), TermsAe(), error) &&
+         LoaderContent::WritePackageFile(assets_dir, Resource::PkgAtlas(Id::PkgAtlas::Terms), TermsAtlas(), error) &&
+         LoaderContent::WritePackageFile(assets_dir, Resource::PkgAtlas(Id::PkgAtlas::Splash), SplashAtlas(), error) &&
+         LoaderContent::WritePackageFile(assets_dir, Resource::PkgAtlas(Id::PkgAtlas::CorporateLogo), CorporateLogoAtlas(), error);
 }
 
 }  // namespace AppBootContent

@@ -31,18 +31,6 @@ constexpr std::array<Picture, 6> kPictures = {{
 }};
 static_assert(AtlasId::Download::Logo == 5 && AtlasId::Download::bar == 0);
 
-bool WriteOne(const std::string& root, std::string_view name, const std::vector<uint8_t>& bytes,
-              std::string* error) {
-  const std::string path = root + "/" + std::string(name) + ".bytes";
-  const size_t slash = path.find_last_of('/');
-  if (bytes.empty() || !Platform::Files::CreateDirectories(path.substr(0, slash)) ||
-      !Platform::Files::AtomicWrite(path, std::span<const uint8_t>(bytes))) {
-    if (error != nullptr) *error = "cannot write " + path;
-    return false;
-  }
-  return true;
-}
-
 }  // namespace
 
 std::vector<uint8_t> DownloadAtlas() {
@@ -51,9 +39,7 @@ std::vector<uint8_t> DownloadAtlas() {
 
 std::vector<uint8_t> DownloadAe() {
   static_assert(AeId::Download::Comment == 9 && AeId::Download::Count == 8);
-  Qv::AeModel m;
-  m.header = "Qv1.21 ";
-  m.last_frame = kDownloadFrames;
+  Qv::AeModel m = UiContent::NewModel(kDownloadFrames);
   const int last = kDownloadFrames;
   const UiContent::Box b = kBar;
   m.layers.push_back(Still("BG", AeLayerKind::SPRITE, "BGcolor", {-960, -540, 1920, 1080}, last));
@@ -71,8 +57,8 @@ std::vector<uint8_t> DownloadAe() {
 
 bool WritePackage(const std::string& assets_dir, std::string* error) {
   using Asset::Resource;
-  return WriteOne(assets_dir, Resource::PkgAe(Id::PkgAe::Download), DownloadAe(), error) &&
-         WriteOne(assets_dir, Resource::PkgAtlas(Id::PkgAtlas::Download), DownloadAtlas(), error);
+  return LoaderContent::WritePackageFile(assets_dir, Resource::PkgAe(Id::PkgAe::Download), DownloadAe(), error) &&
+         LoaderContent::WritePackageFile(assets_dir, Resource::PkgAtlas(Id::PkgAtlas::Download), DownloadAtlas(), error);
 }
 
 }  // namespace AppRestartContent

@@ -18,6 +18,7 @@ using Qv::AeFrameData;
 using Qv::AeLayerDef;
 using Qv::AeLayerKind;
 using Qv::AeModel;
+using UiContent::NewModel;
 
 constexpr int kCell = 4;
 
@@ -46,43 +47,9 @@ constexpr std::array<Picture, 19> kPictures = {{
 
 }  // namespace
 
-AeLayerDef Still(const std::string& name, AeLayerKind kind, const std::string& sprite, const Box& b,
-                 int last) {
-  AeLayerDef l = Qv::AeMakeLayer(name, kind, 0, last, sprite);
-  l.W = b.w;
-  l.H = b.h;
-  l.frames.push_back(Qv::AeMake2d(0, 0xFFFFFFFFu, b.x, b.y, b.w, 0, 0, b.h));
-  return l;
-}
-
-AeLayerDef Caption(const std::string& name, const Box& b, float size, int last) {
-  AeLayerDef l = Qv::AeMakeLayer(name, AeLayerKind::TEXT, 0, last);
-  l.W = b.w;
-  l.H = size;
-  l.align = 0;
-  AeFrameData f;
-  f.Frame = 0;
-  f.Color = Qv::ColorEx(0xFFFFFFFFu);
-  f.XX = b.CenterX();
-  f.XY = b.CenterY();
-  f.XZ = 1;
-  f.XW = 1;
-  f.YX = 0.5f;
-  f.YY = 0.5f;
-  l.frames.push_back(f);
-  return l;
-}
-
 namespace {
 
 constexpr int kPanelLast = 3 * kPanelMarkerFrames - 1;
-
-AeModel NewModel(int last) {
-  AeModel m;
-  m.header = "Qv1.21 ";
-  m.last_frame = last;
-  return m;
-}
 
 // Out, Loop, In, in that order, each kPanelMarkerFrames long; layers 0-4 the dimmer and the window.
 AeModel PanelBase() {

@@ -48,11 +48,8 @@ struct Picture {
 };
 // One small labelled cell per picture (PlaceholderArt), sprites in the given order.
 std::vector<uint8_t> FlatAtlas(std::span<const Picture> pictures);
-// A layer showing `sprite` over the box for frames 0 to last.
-Qv::AeLayerDef Still(const std::string& name, Qv::AeLayerKind kind, const std::string& sprite, const Box& b,
-                     int last);
-// A centred text layer over the box, `size` tall, for frames 0 to last.
-Qv::AeLayerDef Caption(const std::string& name, const Box& b, float size, int last);
+using UiContent::Caption;
+using UiContent::Still;
 
 std::vector<uint8_t> TitleAtlas();
 std::vector<uint8_t> TitleAe();

@@ -56,25 +56,8 @@ std::vector<uint8_t> WriteAe(const File& f) {
   }
   m.last_frame = last;
   for (const Layer& l : f.layers) {
-    Qv::AeLayerDef d = Qv::AeMakeLayer(l.name, FileKind(l.kind), 0, last, l.sprite);
-    d.W = l.box.w;
-    d.H = l.kind == Kind::TEXT ? l.font : l.box.h;
-    if (l.kind == Kind::TEXT) {
-      d.align = 0;
-      Qv::AeFrameData fr;
-      fr.Frame = 0;
-      fr.Color = Qv::ColorEx(0xFFFFFFFFu);
-      fr.XX = l.box.CenterX();
-      fr.XY = l.box.CenterY();
-      fr.XZ = 1;
-      fr.XW = 1;
-      fr.YX = 0.5f;
-      fr.YY = 0.5f;
-      d.frames.push_back(fr);
-    } else {
-      d.frames.push_back(Qv::AeMake2d(0, 0xFFFFFFFFu, l.box.x, l.box.y, l.box.w, 0, 0, l.box.h));
-    }
-    m.layers.push_back(std::move(d));
+    m.layers.push_back(l.kind == Kind::TEXT ? UiContent::Caption(l.name, l.box, l.font, last)
+                                            : UiContent::Still(l.name, FileKind(l.kind), l.sprite, l.box, last));
   }
   return Qv::AeWriter::Write(m);
 }

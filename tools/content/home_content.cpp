@@ -24,6 +24,9 @@ using Qv::AeFrameData;
 using Qv::AeLayerDef;
 using Qv::AeLayerKind;
 using Qv::AeModel;
+using UiContent::Caption;
+using UiContent::NewModel;
+using UiContent::Still;
 
 // ---------------------------------------------------------------------------------------------------
 // Labelled atlases
@@ -109,13 +112,6 @@ constexpr int kMarkerFrames = 10;  // In, Loop, Out: ten frames each
 constexpr int kPageLast = 3 * kMarkerFrames - 1;
 constexpr std::array<uint8_t, 5> kFade = {0, 64, 128, 192, 255};
 
-AeModel NewModel(int last) {
-  AeModel m;
-  m.header = "Qv1.21 ";
-  m.last_frame = last;
-  return m;
-}
-
 void PageMarkers(AeModel& m) {
   const char* names[] = {"In", "Loop", "Out"};
   for (int i = 0; i < 3; ++i) {
@@ -140,38 +136,6 @@ AeLayerDef PageLayer(const std::string& name, AeLayerKind kind, const std::strin
   return l;
 }
 
-AeLayerDef PageCaption(const std::string& name, const Box& b, float size) {
-  AeLayerDef l = Qv::AeMakeLayer(name, AeLayerKind::TEXT, 0, kPageLast);
-  l.W = b.w;
-  l.H = size;
-  l.align = 0;
-  AeFrameData f;
-  f.Color = Qv::ColorEx(0xFFFFFFFFu);
-  f.XX = b.CenterX();
-  f.XY = b.CenterY();
-  f.XZ = 1;
-  f.XW = 1;
-  f.YX = 0.5f;
-  f.YY = 0.5f;
-  l.frames.push_back(f);
-  return l;
-}
-
-// A layer that stays for the whole file (panels without phases, gauges, the header).
-AeLayerDef Still(const std::string& name, AeLayerKind kind, const std::string& sprite, const Box& b, int last) {
-  AeLayerDef l = Qv::AeMakeLayer(name, kind, 0, last, sprite);
-  l.W = b.w;
-  l.H = b.h;
-  l.frames.push_back(Qv::AeMake2d(0, 0xFFFFFFFFu, b.x, b.y, b.w, 0, 0, b.h));
-  return l;
-}
-
-AeLayerDef Caption(const std::string& name, const Box& b, float size, int last) {
-  AeLayerDef l = PageCaption(name, b, size);
-  l.out_frame = last;
-  return l;
-}
-
 }  // namespace
 
 std::vector<uint8_t> HomeAe() {
@@ -192,7 +156,7 @@ std::vector<uint8_t> HomeAe() {
   m.layers.push_back(PageLayer("RunkingFrame", AeLayerKind::SPRITE, "Frame01", {-880, 190, 500, 110}));
   m.layers.push_back(PageLayer("RunkingButton", AeLayerKind::BUTTON, "MenuRunking", kRanking));
   m.layers.push_back(PageLayer("RunkingPlus", AeLayerKind::SPRITE, "Piece", {-550, 220, 40, 40}));
-  m.layers.push_back(PageCaption("RunkingText", {-500, 200, 120, 90}, 56));
+  m.layers.push_back(Caption("RunkingText", {-500, 200, 120, 90}, 56, kPageLast));
   m.layers.push_back(PageLayer("BannerScroll", AeLayerKind::SPRITE, "", {-880, -520, 740, 160}));
   m.layers.push_back(PageLayer("BannerPos", AeLayerKind::SPRITE, "", {-880, -520, 740, 160}));
   return Qv::AeWriter::Write(m);
@@ -274,17 +238,17 @@ std::vector<uint8_t> CharaSelectAe() {
   m.layers.push_back(PageLayer("MenuSelect", AeLayerKind::BUTTON, "MenuSelect", kMenuOther));
   m.layers.push_back(PageLayer("MenuCombine", AeLayerKind::BUTTON, "MenuCombine", kMenuOther));
   m.layers.push_back(PageLayer("MenuHome", AeLayerKind::BUTTON, "MenuHome", kMenuHome));
-  m.layers.push_back(PageCaption("TextSort", {kSort.x, kSort.y - 40, kSort.w, 40}, 32));
-  m.layers.push_back(PageCaption("TextSelectMax", {-380, 250, 100, 40}, 32));
-  m.layers.push_back(PageCaption("TextHaveMax", {-380, 250, 100, 40}, 32));
-  m.layers.push_back(PageCaption("TextSelect", {-500, 250, 100, 40}, 32));
-  m.layers.push_back(PageCaption("TextHave", {-500, 250, 100, 40}, 32));
+  m.layers.push_back(Caption("TextSort", {kSort.x, kSort.y - 40, kSort.w, 40}, 32, kPageLast));
+  m.layers.push_back(Caption("TextSelectMax", {-380, 250, 100, 40}, 32, kPageLast));
+  m.layers.push_back(Caption("TextHaveMax", {-380, 250, 100, 40}, 32, kPageLast));
+  m.layers.push_back(Caption("TextSelect", {-500, 250, 100, 40}, 32, kPageLast));
+  m.layers.push_back(Caption("TextHave", {-500, 250, 100, 40}, 32, kPageLast));
   m.layers.push_back(PageLayer("CombineMenu", AeLayerKind::SPRITE, "CombineMenu", {-900, 245, 660, 50}));
   m.layers.push_back(PageLayer("CharaProfile", AeLayerKind::SPRITE, "CharaProfile", {-900, 400, 0, 0}));
-  m.layers.push_back(PageCaption("LvUpText", {-900, 250, 160, 40}, 32));
-  m.layers.push_back(PageCaption("KPText", {-700, 250, 160, 40}, 32));
-  m.layers.push_back(PageCaption("CharaText", info, 28));
-  m.layers.push_back(PageCaption("CharaName", {-900, 250, 300, 40}, 32));
+  m.layers.push_back(Caption("LvUpText", {-900, 250, 160, 40}, 32, kPageLast));
+  m.layers.push_back(Caption("KPText", {-700, 250, 160, 40}, 32, kPageLast));
+  m.layers.push_back(Caption("CharaText", info, 28, kPageLast));
+  m.layers.push_back(Caption("CharaName", {-900, 250, 300, 40}, 32, kPageLast));
   m.layers.push_back(PageLayer("CharaAE2", AeLayerKind::AE, "", {-120, 250, 160, 160}));
   m.layers.push_back(PageLayer("CharaAE1", AeLayerKind::AE, "", {-120, 250, 160, 160}));
   m.layers.push_back(PageLayer("Scroll", AeLayerKind::SPRITE, "", list));

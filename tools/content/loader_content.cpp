@@ -53,13 +53,6 @@ const std::vector<Cell>& LetterCells() {
   return cells;
 }
 
-bool WriteOne(const std::string& root, std::string_view name, const std::vector<uint8_t>& bytes) {
-  const std::string path = root + "/" + std::string(name) + ".bytes";
-  const size_t slash = path.find_last_of('/');
-  return Platform::Files::CreateDirectories(path.substr(0, slash)) &&
-         Platform::Files::AtomicWrite(path, std::span<const uint8_t>(bytes));
-}
-
 }  // namespace
 
 std::vector<uint8_t> LoadScreenAtlas() {
@@ -125,11 +118,23 @@ std::vector<AssetFile> AssetFiles() {
   };
 }
 
+bool WritePackageFile(const std::string& root, std::string_view name, const std::vector<uint8_t>& bytes,
+                      std::string* error) {
+  const std::string path = root + "/" + std::string(name) + ".bytes";
+  const size_t slash = path.find_last_of('/');
+  if (bytes.empty() || !Platform::Files::CreateDirectories(path.substr(0, slash)) ||
+      !Platform::Files::AtomicWrite(path, std::span<const uint8_t>(bytes))) {
+    if (error != nullptr) *error = "cannot write " + path;
+    return false;
+  }
+  return true;
+}
+
 bool WritePackage(const std::string& root) {
   using Asset::Resource;
-  return WriteOne(root, Resource::PkgAe(Id::PkgAe::Connection), ConnectionAe()) &&
-         WriteOne(root, Resource::PkgAtlas(Id::PkgAtlas::Connection), ConnectionAtlas()) &&
-         WriteOne(root, Resource::PkgAtlas(Id::PkgAtlas::Loading), LoadingAtlas());
+  return WritePackageFile(root, Resource::PkgAe(Id::PkgAe::Connection), ConnectionAe()) &&
+         WritePackageFile(root, Resource::PkgAtlas(Id::PkgAtlas::Connection), ConnectionAtlas()) &&
+         WritePackageFile(root, Resource::PkgAtlas(Id::PkgAtlas::Loading), LoadingAtlas());
 }
 
 }  // namespace LoaderContent

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "data/asset/asset_group.h"
@@ -34,5 +35,10 @@ std::vector<AssetFile> AssetFiles();
 // Writes the package resources under `root` as <root>/PkgAe/Connection.bytes and so on; false when a
 // file could not be written.
 bool WritePackage(const std::string& root);
+
+// Writes one package resource as <root>/<name>.bytes (name: "PkgAe/Connection" and so on), making its
+// folder; false (and the reason in *error) when it is empty or cannot be written.
+bool WritePackageFile(const std::string& root, std::string_view name, const std::vector<uint8_t>& bytes,
+                      std::string* error = nullptr);
 
 }  // namespace LoaderContent

@@ -23,45 +23,14 @@ using Qv::AeFrameData;
 using Qv::AeLayerDef;
 using Qv::AeLayerKind;
 using Qv::AeModel;
-
-AeModel NewModel(int last) {
-  AeModel m;
-  m.header = "Qv1.21 ";
-  m.last_frame = last;
-  return m;
-}
-
-AeLayerDef Still(const std::string& name, AeLayerKind kind, const std::string& sprite, const Box& b, int last,
-                 uint32_t color = 0xFFFFFFFFu) {
-  AeLayerDef l = Qv::AeMakeLayer(name, kind, 0, last, sprite);
-  l.W = b.w;
-  l.H = b.h;
-  l.frames.push_back(Qv::AeMake2d(0, color, b.x, b.y, b.w, 0, 0, b.h));
-  return l;
-}
+using UiContent::Caption;
+using UiContent::NewModel;
+using UiContent::Still;
 
 // A layer that fades from `a0` to `a1` alpha between the first and the last frame.
 AeLayerDef Fade(const std::string& name, const std::string& sprite, const Box& b, int last, uint8_t a0, uint8_t a1) {
   AeLayerDef l = Still(name, AeLayerKind::SPRITE, sprite, b, last, 0xFFFFFF00u | a0);
   l.frames.push_back(Qv::AeMake2d(last, 0xFFFFFF00u | a1, b.x, b.y, b.w, 0, 0, b.h));
-  return l;
-}
-
-AeLayerDef Caption(const std::string& name, const Box& b, float size, int last) {
-  AeLayerDef l = Qv::AeMakeLayer(name, AeLayerKind::TEXT, 0, last);
-  l.W = b.w;
-  l.H = size;
-  l.align = 0;
-  AeFrameData f;
-  f.Frame = 0;
-  f.Color = Qv::ColorEx(0xFFFFFFFFu);
-  f.XX = b.CenterX();
-  f.XY = b.CenterY();
-  f.XZ = 1;
-  f.XW = 1;
-  f.YX = 0.5f;
-  f.YY = 0.5f;
-  l.frames.push_back(f);
   return l;
 }
 

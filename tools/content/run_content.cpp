@@ -48,9 +48,7 @@ struct Span {
 };
 
 std::vector<uint8_t> Ae(const std::vector<Span>& layers, int last) {
-  Qv::AeModel m;
-  m.header = "Qv1.21 ";
-  m.last_frame = last;
+  Qv::AeModel m = UiContent::NewModel(last);
   for (const Span& l : layers) {
     Qv::AeLayerDef d = Qv::AeMakeLayer(l.name, Qv::AeLayerKind::SPRITE, l.from, l.to, l.sprite);
     d.W = l.box.w;
@@ -63,9 +61,7 @@ std::vector<uint8_t> Ae(const std::vector<Span>& layers, int last) {
 
 // The bonus-coin pop-up on the HUD atlas: a "+" picture and the amount beside it, for 40 frames.
 std::vector<uint8_t> PopAe() {
-  Qv::AeModel m;
-  m.header = "Qv1.21 ";
-  m.last_frame = 39;
+  Qv::AeModel m = UiContent::NewModel(39);
   Qv::AeLayerDef plus = Qv::AeMakeLayer("PopPlus", Qv::AeLayerKind::SPRITE, 0, 39, "PopPlus");
   plus.W = plus.H = 64;
   plus.frames.push_back(Qv::AeMake2d(0, 0xFFFFFFFFu, -96, -32, 64, 0, 0, 64));

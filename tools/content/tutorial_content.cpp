@@ -24,15 +24,9 @@ using Qv::AeLayerKind;
 using Qv::AeModel;
 using AppTitleContent::Caption;
 using AppTitleContent::Still;
+using UiContent::NewModel;
 
 constexpr int kLast = 59;
-
-AeModel NewModel(int last) {
-  AeModel m;
-  m.header = "Qv1.21 ";
-  m.last_frame = last;
-  return m;
-}
 
 // In the sprite order of AtlasId::Tutorial.
 const char* const kSprites[] = {"Arrow",    "BackButton", "Black",      "ButtonClose", "ButtonDraw", "Chara",

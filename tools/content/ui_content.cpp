@@ -41,12 +41,38 @@ std::vector<uint8_t> FlatAtlas(const std::array<Picture, N>& pics) {
   return PlaceholderArt::LabelledAtlas(cells);
 }
 
-AeLayerDef Still(const std::string& name, AeLayerKind kind, const std::string& sprite, const Box& b,
-                 int last) {
+void FrameParts(AeModel& m, int last) {
+  const Box& f = kFrame;
+  constexpr float c = 50;
+  m.layers.push_back(Still("SysWin_Bk", AeLayerKind::SPRITE, "SysWin", f, last));
+  m.layers.push_back(Still("SysWin_RB", AeLayerKind::SPRITE, "SysWin7", {f.x + f.w - c, f.y, c, c}, last));
+  m.layers.push_back(Still("SysWin_LB", AeLayerKind::SPRITE, "SysWin7", {f.x, f.y, c, c}, last));
+  m.layers.push_back(
+      Still("SysWin_RT", AeLayerKind::SPRITE, "SysWin7", {f.x + f.w - c, f.y + f.h - c, c, c}, last));
+  m.layers.push_back(Still("SysWin_LT", AeLayerKind::SPRITE, "SysWin7", {f.x, f.y + f.h - c, c, c}, last));
+}
+
+bool Put(const std::string& path, const std::vector<uint8_t>& bytes, std::string* error) {
+  if (Platform::Files::AtomicWrite(path, bytes)) return true;
+  if (error != nullptr) *error = "cannot write " + path;
+  return false;
+}
+
+}  // namespace
+
+AeModel NewModel(int last) {
+  AeModel m;
+  m.header = "Qv1.21 ";
+  m.last_frame = last;
+  return m;
+}
+
+AeLayerDef Still(const std::string& name, AeLayerKind kind, const std::string& sprite, const Box& b, int last,
+                 uint32_t color) {
   AeLayerDef l = Qv::AeMakeLayer(name, kind, 0, last, sprite);
   l.W = b.w;
   l.H = b.h;
-  l.frames.push_back(Qv::AeMake2d(0, 0xFFFFFFFFu, b.x, b.y, b.w, 0, 0, b.h));
+  l.frames.push_back(Qv::AeMake2d(0, color, b.x, b.y, b.w, 0, 0, b.h));
   return l;
 }
 
@@ -67,32 +93,6 @@ AeLayerDef Caption(const std::string& name, const Box& b, float size, int last) 
   l.frames.push_back(f);
   return l;
 }
-
-void FrameParts(AeModel& m, int last) {
-  const Box& f = kFrame;
-  constexpr float c = 50;
-  m.layers.push_back(Still("SysWin_Bk", AeLayerKind::SPRITE, "SysWin", f, last));
-  m.layers.push_back(Still("SysWin_RB", AeLayerKind::SPRITE, "SysWin7", {f.x + f.w - c, f.y, c, c}, last));
-  m.layers.push_back(Still("SysWin_LB", AeLayerKind::SPRITE, "SysWin7", {f.x, f.y, c, c}, last));
-  m.layers.push_back(
-      Still("SysWin_RT", AeLayerKind::SPRITE, "SysWin7", {f.x + f.w - c, f.y + f.h - c, c, c}, last));
-  m.layers.push_back(Still("SysWin_LT", AeLayerKind::SPRITE, "SysWin7", {f.x, f.y + f.h - c, c, c}, last));
-}
-
-AeModel NewModel(int last) {
-  AeModel m;
-  m.header = "Qv1.21 ";
-  m.last_frame = last;
-  return m;
-}
-
-bool Put(const std::string& path, const std::vector<uint8_t>& bytes, std::string* error) {
-  if (Platform::Files::AtomicWrite(path, bytes)) return true;
-  if (error != nullptr) *error = "cannot write " + path;
-  return false;
-}
-
-}  // namespace
 
 std::vector<uint8_t> SysWindowAtlas() {
   return FlatAtlas(kWindowPictures);

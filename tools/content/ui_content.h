@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "framework/ae/ae_model.h"
+
 namespace UiContent {
 
 // Boxes in virtual pixels relative to the animation's position: lower-left corner and size.
@@ -24,6 +26,15 @@ inline constexpr Box kMainText{-500, -150, 1000, 400};
 inline constexpr int kWindowFrames = 30;  // last frame of the window animations
 inline constexpr int kRippleFrames = 24;  // last frame of the ripple
 inline constexpr float kRippleSize = 160;
+
+// The pieces every development Ae file is made of (the window, title, home, run and tutorial files).
+// An empty model of the format's version, frames 0 to last.
+Qv::AeModel NewModel(int last);
+// A layer showing `sprite` over the box for frames 0 to last, in `color` (RGBA).
+Qv::AeLayerDef Still(const std::string& name, Qv::AeLayerKind kind, const std::string& sprite, const Box& b,
+                     int last, uint32_t color = 0xFFFFFFFFu);
+// A centred text layer over the box, `size` tall, for frames 0 to last.
+Qv::AeLayerDef Caption(const std::string& name, const Box& b, float size, int last);
 
 // "PkgAtlas/SysWindow": Btn_Negative, Btn_Positive, SysWin, SysWin7.
 std::vector<uint8_t> SysWindowAtlas();
