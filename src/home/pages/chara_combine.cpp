@@ -72,23 +72,14 @@ CombinePreview PreviewCombine(int32_t base_uid, const std::vector<int32_t>& mate
 }
 
 CharaCombine::CharaCombine(Home* home) : CharaSelComBase(home) {
-  if (auto* list = home_->CharaIconListCombine) {
-    list->Initialize(Id::Ae::CharaIcon, home_->AtlasCharaIcon, AeId::CharaIcon::CharaSelectSmall, home_);
-    list->SetAllListActive(false);
-    SetObjectActive(list, false);
-  }
+  PrepareList(home_->CharaIconListCombine);
   ae_popup_ = Loader::AePlayer::LoadAsync(Id::Ae::Combine, home_->AtlasDialog, false);
   for (auto& ae : ae_popups_) ae = Loader::AePlayer::LoadAsync(Id::Ae::CharaIcon, home_->AtlasCharaIcon, false);
   ae_mix_ = Loader::AePlayer::LoadAsync(Id::Ae::Mix, home_->AtlasDialog, false);
 }
 
 void CharaCombine::In() {
-  auto* list = home_->CharaIconListCombine;
-  SetObjectActive(list, true);
-  if (list != nullptr) {
-    list->SetAllListActive(true);
-    list->SetData(chara_icons_);
-  }
+  ShowList(home_->CharaIconListCombine);
   for (int no : {L::SelectFrame, L::HaveMaxButtonPos, L::HaveMaxButton01, L::MenuCombine, L::TextHaveMax,
                  L::TextHave, L::CharaProfile, L::CharaName})
     SetVisible(ae_, no, false);
@@ -261,16 +252,11 @@ void CharaCombine::Update() {
 }
 
 void CharaCombine::Disp() {
-  Draw(ae_);
-  auto* list = home_->CharaIconListCombine;
-  if (list == nullptr) return;
-  if (Ready(ae_)) list->SetArea(AeItem(ae_, L::Scroll));
-  list->Disp();
+  DispWithList(home_->CharaIconListCombine);
 }
 
 void CharaCombine::Close() {
-  if (home_->CharaIconListCombine != nullptr) home_->CharaIconListCombine->ClearData();
-  CharaSelComBase::Close();
+  CloseWithList(home_->CharaIconListCombine);
 }
 
 void CharaCombine::Destroy() {

@@ -11,6 +11,7 @@
 #include "home/common/amount_text.h"
 #include "home/popups/home_text.h"
 #include "home/icon/chara_icon.h"
+#include "home/lists/scroll_view_vertical_list_chara.h"
 #include "home/pages/chara_disp.h"
 #include "home/pages/page_util.h"
 #include "home/popups/chara_profile_window.h"
@@ -130,6 +131,32 @@ void CharaSelComBase::Close() {
   chara_icons_.clear();
   if (chara_icon_) chara_icon_->Destroy();
   chara_icon_.reset();
+}
+
+void CharaSelComBase::PrepareList(ScrollViewVerticalListChara* list) {
+  if (list == nullptr) return;
+  list->Initialize(Id::Ae::CharaIcon, home_->AtlasCharaIcon, AeId::CharaIcon::CharaSelectSmall, home_);
+  list->SetAllListActive(false);
+  SetObjectActive(list, false);
+}
+
+void CharaSelComBase::ShowList(ScrollViewVerticalListChara* list) {
+  SetObjectActive(list, true);
+  if (list == nullptr) return;
+  list->SetAllListActive(true);
+  list->SetData(chara_icons_);
+}
+
+void CharaSelComBase::DispWithList(ScrollViewVerticalListChara* list) {
+  Draw(ae_);
+  if (list == nullptr) return;
+  if (Ready(ae_)) list->SetArea(AeItem(ae_, L::Scroll));
+  list->Disp();
+}
+
+void CharaSelComBase::CloseWithList(ScrollViewVerticalListChara* list) {
+  if (list != nullptr) list->ClearData();
+  CharaSelComBase::Close();
 }
 
 void CharaSelComBase::Destroy() {

@@ -17,6 +17,7 @@ namespace Popup {
 class BaseWindow;
 }
 class CharaIcon;
+class ScrollViewVerticalListChara;
 
 namespace Home {
 
@@ -70,6 +71,13 @@ class CharaSelComBase {
   std::shared_ptr<Popup::BaseWindow> popup_window_;
   std::shared_ptr<Qv::AePlayer> ae_sort_;
   std::shared_ptr<bool> life_ = std::make_shared<bool>(true);
+
+  // The page's tile list (null: the scene has none): made ready and hidden when the page is built, shown
+  // with the tiles when it comes in, drawn over the Scroll layer after the page, emptied when it closes.
+  void PrepareList(ScrollViewVerticalListChara* list);
+  void ShowList(ScrollViewVerticalListChara* list);
+  void DispWithList(ScrollViewVerticalListChara* list);
+  void CloseWithList(ScrollViewVerticalListChara* list);
 };
 
 }  // namespace Home

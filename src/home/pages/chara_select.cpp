@@ -38,19 +38,11 @@ using namespace HomePage;
 }  // namespace
 
 CharaSelect::CharaSelect(Home* home) : CharaSelComBase(home) {
-  if (auto* list = home_->CharaIconListSelect) {
-    list->Initialize(Id::Ae::CharaIcon, home_->AtlasCharaIcon, AeId::CharaIcon::CharaSelectSmall, home_);
-    list->SetAllListActive(false);
-    SetObjectActive(list, false);
-  }
+  PrepareList(home_->CharaIconListSelect);
 }
 
 void CharaSelect::In() {
-  SetObjectActive(home_->CharaIconListSelect, true);
-  if (home_->CharaIconListSelect != nullptr) {
-    home_->CharaIconListSelect->SetAllListActive(true);
-    home_->CharaIconListSelect->SetData(chara_icons_);
-  }
+  ShowList(home_->CharaIconListSelect);
   for (int no : {L::CombineFrame, L::MenuSelect, L::TextSelectMax, L::TextSelect, L::CombineMenu, L::LvUpText,
                  L::KPText})
     SetVisible(ae_, no, false);
@@ -219,16 +211,11 @@ void CharaSelect::Update() {
 }
 
 void CharaSelect::Disp() {
-  Draw(ae_);
-  auto* list = home_->CharaIconListSelect;
-  if (list == nullptr) return;
-  if (Ready(ae_)) list->SetArea(AeItem(ae_, L::Scroll));
-  list->Disp();
+  DispWithList(home_->CharaIconListSelect);
 }
 
 void CharaSelect::Close() {
-  if (home_->CharaIconListSelect != nullptr) home_->CharaIconListSelect->ClearData();
-  CharaSelComBase::Close();
+  CloseWithList(home_->CharaIconListSelect);
 }
 
 }  // namespace Home

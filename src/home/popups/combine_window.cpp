@@ -195,15 +195,12 @@ void MixWindow::Update() {
       ae_->Item(M::CollectKP2)->SetString(std::to_string(new_kp_));
       ae_->Item(M::SikillLv)->SetString("LV" + std::to_string(old_lv_));
       ae_->Item(M::SikillLv2)->SetString("LV" + std::to_string(new_lv_));
-      ae_->Loop = true;
-      ae_->Play();
+      PlayLooping(ae_);
       state_ = State::MAIN;
       break;
     }
     case State::MAIN:
-      if (ae_->Item(M::Button)->Tap()) {
-        PlayDecision();
-        ae_.reset();
+      if (ClosedBy(ae_, M::Button)) {
         SetDone(true);
         state_ = State::NONE;
       }

@@ -297,14 +297,11 @@ void RewardGetWindow::Update() {
       } else if (result_reward_all_ && UserData::Player() != nullptr) {
         ae_->Item(L::RewardName)->SetString(RewardText(*result_reward_all_, *UserData::Player()));
       }
-      ae_->Loop = true;
-      ae_->Play();
+      PlayLooping(ae_);
       state_ = State::MAIN;
       break;
     case State::MAIN:
-      if (ae_->Item(L::ButtonClose)->Tap()) {
-        PlayDecision();
-        ae_.reset();
+      if (ClosedBy(ae_, L::ButtonClose)) {
         SetDone(true);
         state_ = State::NONE;
       }

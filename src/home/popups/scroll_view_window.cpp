@@ -33,6 +33,18 @@ void DispOn(const std::shared_ptr<Qv::AePlayer>& ae, int layer) {
   Qv::Graphic::SetLayer(Qv::Layer::MAIN);
 }
 
+void PlayLooping(const std::shared_ptr<Qv::AePlayer>& ae) {
+  ae->Loop = true;
+  ae->Play();
+}
+
+bool ClosedBy(std::shared_ptr<Qv::AePlayer>& ae, int button) {
+  if (!ae->Item(button)->Tap()) return false;
+  PlayDecision();
+  ae.reset();
+  return true;
+}
+
 Qv::AeLayer* LayerOf(const std::shared_ptr<Qv::AePlayer>& ae, int no) {
   if (!ae || !ae->Ready() || no < 0 || no >= ae->Length()) return nullptr;
   return ae->Item(no);
@@ -103,14 +115,11 @@ void CommonWindow::Update() {
       if (!ReadyToStart(ae_)) return;
       ae_->Item(AeId::CommonDialog::TitleMix)->SetTexture(title_tex_);
       ae_->Item(AeId::CommonDialog::Mixtext)->SetString(text_);
-      ae_->Loop = true;
-      ae_->Play();
+      PlayLooping(ae_);
       state_ = State::MAIN;
       break;
     case State::MAIN:
-      if (ae_->Item(AeId::CommonDialog::Button)->Tap()) {
-        PlayDecision();
-        ae_.reset();
+      if (ClosedBy(ae_, AeId::CommonDialog::Button)) {
         SetDone(true);
         state_ = State::NONE;
       }

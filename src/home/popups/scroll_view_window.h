@@ -28,6 +28,11 @@ void PlayCancel();
 bool ReadyToStart(const std::shared_ptr<Qv::AePlayer>& ae);
 // Draws the animation on the camera layer, then selects MAIN again.
 void DispOn(const std::shared_ptr<Qv::AePlayer>& ae, int layer);
+// The end of a popup's START step: its animation plays in a loop.
+void PlayLooping(const std::shared_ptr<Qv::AePlayer>& ae);
+// A one-button popup's MAIN step: true when `button` was tapped, with the decision sound played and the
+// animation let go (the caller then marks the popup done).
+bool ClosedBy(std::shared_ptr<Qv::AePlayer>& ae, int button);
 // The layer of a player, or null when it lacks the index.
 Qv::AeLayer* LayerOf(const std::shared_ptr<Qv::AePlayer>& ae, int no);
 

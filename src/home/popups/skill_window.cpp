@@ -42,15 +42,12 @@ void SkillWindow::Update() {
       }
       ae_->Item(L::LvText)->SetString(std::to_string(skill_lv_));
       ae_->Item(L::NextLvText)->SetString(NextLevelText(skill_id_, skill_lv_));
-      ae_->Loop = true;
-      ae_->Play();
+      PlayLooping(ae_);
       state_ = State::MAIN;
       break;
     }
     case State::MAIN:
-      if (ae_->Item(L::ButtonClose)->Tap()) {
-        PlayDecision();
-        ae_.reset();
+      if (ClosedBy(ae_, L::ButtonClose)) {
         SetDone(true);
         state_ = State::NONE;
       }
