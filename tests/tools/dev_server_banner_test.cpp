@@ -1,17 +1,22 @@
 // The banner pictures the home and gacha replies name exist: the content builder makes them, the server
-// serves them under their commit id, and they decode as pictures of their own size.
+// serves them under their commit id, and they decode as pictures of their own size; the web pages the
+// game opens are served beside them.
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <set>
+#include <string>
+#include <vector>
 
+#include "data/master/id_master.h"
 #include "dev_server_peer.h"
 #include "net/endpoints/api_account.h"
 #include "net/endpoints/api_gacha.h"
 #include "net/endpoints/api_home.h"
 #include "platform/gfx/png.h"
 #include "tools/content/banner_content.h"
+#include "tools/content/home2_content.h"
 
 namespace {
 
@@ -81,6 +86,48 @@ TEST(DevServerBanners, PicturesAreTheSameEveryBuildAndCarryTheirName) {
     EXPECT_GT(white, 1000u);
     EXPECT_LT(white, a[i].rgba.size() / 8);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The pages the game opens in its page view (the master texts of help, ranking, the gacha rates and a
+// character's profile, and the news) are served under the web folder the server announces, as pages
+// with their title; a path that climbs out of the folder is not.
+TEST(DevServerWebPages, EveryPageTheGameOpensIsServed) {
+  const char* dir = std::getenv("QV_DATA_DIR");
+  const std::filesystem::path root = std::filesystem::path(dir ? dir : QV_TEST_OUT_DIR) / "dev_server_web";
+  std::filesystem::remove_all(root);
+  std::string error;
+  ASSERT_TRUE(Home2Content::WriteServer(root.string(), &error)) << error;
+  DevServer::Options options;
+  options.content_root = root.string();
+  auto server = DevPeer::StartServer(options);
+
+  nlohmann::ordered_json texts = nlohmann::ordered_json::array();
+  Home2Content::ApplyMasterTexts(texts);
+  auto text = [&texts](int id) {
+    for (const auto& row : texts)
+      if (row.value("id", -1) == id) return row.value("ja", std::string());
+    return std::string();
+  };
+  const std::vector<std::string> pages = {text(static_cast<int>(Id::SYSTEM_TEXT::URL_HELP)),
+                                          text(static_cast<int>(Id::SYSTEM_TEXT::URL_RANKING)),
+                                          text(static_cast<int>(Id::SYSTEM_TEXT::URL_GACHA)) + "1",
+                                          text(static_cast<int>(Id::SYSTEM_TEXT::URL_CHARA)) + "101", "news.html"};
+  httplib::Client client("127.0.0.1", server->Port());
+  for (const std::string& page : pages) {
+    SCOPED_TRACE(page);
+    ASSERT_FALSE(page.empty());
+    auto res = client.Get(("/web/" + page).c_str());
+    ASSERT_TRUE(res);
+    EXPECT_EQ(res->status, 200);
+    EXPECT_NE(res->body.find("<h1>"), std::string::npos);
+  }
+  auto climb = client.Get("/web/../master/none");
+  EXPECT_TRUE(!climb || climb->status != 200);
+  server->Stop();
 }
 
 }  // namespace

@@ -20,6 +20,18 @@ struct WebViewMargins {
   bool operator==(const WebViewMargins&) const = default;
 };
 
+// A rectangle on the desktop, in the window system's units (x right, y down).
+struct DesktopBox {
+  int x = 0, y = 0, w = 0, h = 0;
+  bool operator==(const DesktopBox&) const = default;
+};
+
+// Where the page view's own window goes over the game window `game` (desktop units) whose drawing
+// surface is `pixels_w` x `pixels_h` pixels (more than the window's units on a high-density screen):
+// the margins, in those pixels, scaled to desktop units. False when they leave no room.
+bool PlaceOverGameWindow(const DesktopBox& game, int pixels_w, int pixels_h, const WebViewMargins& margins,
+                         DesktopBox& out);
+
 class WebView {
  public:
   using Header = std::pair<std::string, std::string>;

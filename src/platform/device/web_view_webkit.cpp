@@ -41,13 +41,14 @@ bool GtkReady() {
   return state == 1;
 }
 
-// Where the game window is on the desktop, in screen pixels.
-bool GameWindowRect(int& x, int& y, int& w, int& h) {
+// Where the game window is on the desktop, and the pixels of its drawing surface.
+bool GameWindowRect(DesktopBox& box, int& pixels_w, int& pixels_h) {
   SDL_Window* win = SDL_GL_GetCurrentWindow();
   if (win == nullptr) return false;
-  SDL_GetWindowPosition(win, &x, &y);
-  SDL_GetWindowSize(win, &w, &h);
-  return w > 0 && h > 0;
+  SDL_GetWindowPosition(win, &box.x, &box.y);
+  SDL_GetWindowSize(win, &box.w, &box.h);
+  SDL_GL_GetDrawableSize(win, &pixels_w, &pixels_h);
+  return box.w > 0 && box.h > 0;
 }
 
 class WebKitView : public WebView {
@@ -117,13 +118,16 @@ class WebKitView : public WebView {
     }
   }
 
+  // Follows the game window: called at every change of the margins and every frame while shown; the
+  // window system is told only when the place changed.
   void Place() {
-    int x = 0, y = 0, w = 0, h = 0;
-    if (!GameWindowRect(x, y, w, h)) return;
-    const int vw = w - margins_.left - margins_.right, vh = h - margins_.top - margins_.bottom;
-    if (vw <= 0 || vh <= 0) return;
-    gtk_window_move(GTK_WINDOW(window_), x + margins_.left, y + margins_.top);
-    gtk_window_resize(GTK_WINDOW(window_), vw, vh);
+    DesktopBox game, box;
+    int pw = 0, ph = 0;
+    if (!GameWindowRect(game, pw, ph) || !PlaceOverGameWindow(game, pw, ph, margins_, box)) return;
+    if (box == placed_) return;
+    placed_ = box;
+    gtk_window_move(GTK_WINDOW(window_), box.x, box.y);
+    gtk_window_resize(GTK_WINDOW(window_), box.w, box.h);
   }
 
   static void OnMessage(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer self) {
@@ -138,6 +142,7 @@ class WebKitView : public WebView {
   WebKitUserContentManager* manager_ = nullptr;
   WebKitWebView* view_ = nullptr;
   WebViewMargins margins_;
+  DesktopBox placed_{0, 0, -1, -1};
   bool visible_ = false;
   std::vector<std::string> messages_;
 };
