@@ -28,6 +28,12 @@ TEST(TutorialScriptAsm, AssemblesTheLayoutThePlayerReads) {
   EXPECT_EQ(c.commands[1].ints[0], 103);
   EXPECT_EQ(c.commands[1].ints[1], 16);  // absolute: the header and the table come first
   EXPECT_EQ(static_cast<size_t>(c.commands[2].ints[0]), r.bytes.size());
+
+  const ScriptAsm::Result e = ScriptAsm::Assemble("AeAreaTap 1 2 \"a\\nb\\r\\tc\\\\n\\q\"");
+  ASSERT_TRUE(e.ok) << e.error;
+  const ScriptFormat::Checked ce = ScriptFormat::Check(e.bytes);
+  ASSERT_TRUE(ce.ok) << ce.error;
+  EXPECT_EQ(ce.commands[0].str, u"a\nb\r\tc\\nq");
 }
 
 TEST(TutorialScriptAsm, DisassemblyAssemblesToTheSameBytes) {
@@ -36,6 +42,8 @@ TEST(TutorialScriptAsm, DisassemblyAssemblesToTheSameBytes) {
       "a:\nb:\nWait 10\nJump a\nFlagCheck 999 b\nJump 100000\n",
       "SceneChangeLoad \"Ga\\\"cha\\\\\"\nSceneChangeWait \"ホーム\"\nTutorialText 77\nMainGameCheckPoint 9",
       "TutorialGachaTap 5 6\nGachaCheckPoint Point01\nTutorialDescription -3\nFadeIn 120\nFadeOut 0\nFadeWait",
+      // Line breaks and tabs inside a string are written as escapes, or the string would end its line.
+      "AeAreaTap TutoHome01 Tutorial \"two\\nlines\\r\\tend\"\nAeAreaTap 1 2 \"\\n\"",
   };
   for (const char* src : sources) {
     const ScriptAsm::Result a = ScriptAsm::Assemble(src);

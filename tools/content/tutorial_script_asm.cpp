@@ -134,7 +134,8 @@ bool Tokenize(std::string_view line, std::vector<Token>& out, std::string& error
           break;
         }
         if (d == '\\' && i < line.size()) {
-          t.text.push_back(line[i++]);
+          const char e = line[i++];
+          t.text.push_back(e == 'n' ? '\n' : e == 'r' ? '\r' : e == 't' ? '\t' : e);
           continue;
         }
         t.text.push_back(d);
@@ -314,6 +315,11 @@ Text Disassemble(const std::vector<uint8_t>& file) {
       if (kind == Arg::String) {
         s += "\"";
         for (const char ch : Qv::Utf16ToUtf8(cmd.str)) {
+          // A line break inside a string would end the command's line.
+          if (ch == '\n' || ch == '\r' || ch == '\t') {
+            s += ch == '\n' ? "\\n" : ch == '\r' ? "\\r" : "\\t";
+            continue;
+          }
           if (ch == '"' || ch == '\\') s += '\\';
           s += ch;
         }

@@ -15,7 +15,7 @@
 //
 // Operands are numbers or, by kind, names: tutorial flags (FIRST_HOME_END), texts (TUTO_HOME01_01,
 // GACHA_FREE), Ae files (TutoHome01), atlases (Tutorial), checkpoints (Point01) and labels for jumps.
-// Strings are in double quotes (\" and \\ inside), written as UTF-16.
+// Strings are in double quotes (\" \\ \n \r \t inside), written as UTF-16.
 
 #include <cstdint>
 #include <string>
