@@ -1,11 +1,15 @@
 // The tour: the real game, as the play command starts it (its own entry, scene table, package and the
 // development content the build writes), against the local development server, driven only by touches
-// and typed text from boot to a restart. Each stop checks the scene reached and one thing on screen, and
-// keeps its picture in test-out/tour/NN-scene.png.
+// and typed text from boot to a restart: the terms splash, the title, a sign-up, the first-run tutorial
+// as far as its free draw and the next home visit, and the title's cache clear. Each stop checks the scene reached and one thing on screen,
+// and keeps its picture in test-out/tour/NN-scene.png. Every wait counts frames of the manual clock,
+// bounded only where replies from the server's socket and the pool's reads decide how many it takes.
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <typeinfo>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -19,6 +23,9 @@
 #include "app/title/login.h"
 #include "app/title/login_panels.h"
 #include "app/title/title.h"
+#include "app/tutorial/event_script.h"
+#include "app/tutorial/script_player.h"
+#include "app/tutorial/tutorial_manager.h"
 #include "data/asset/asset_system.h"
 #include "data/ids/ae_id.h"
 #include "data/settings/config.h"
@@ -30,8 +37,13 @@
 #include "framework/core/scene_manager.h"
 #include "framework/core/sys.h"
 #include "framework/input/touch.h"
+#include "home/gacha/gacha.h"
+#include "home/gacha/gacha_result_window.h"
 #include "home/scene/home.h"
+#include "home/stage/stage_select.h"
+#include "net/client/network_system.h"
 #include "net/client/web_utility.h"
+#include "net/user/stage_data.h"
 #include "net/user/user_data.h"
 #include "net/wire/serializer.h"
 #include "platform/gfx/png.h"
@@ -42,9 +54,15 @@
 #include "platform/io/files.h"
 #include "platform/io/http.h"
 #include "platform/io/preferences.h"
+#include "run/player/obj_player.h"
+#include "run/scene/main_game.h"
+#include "run/ui/retry.h"
 #include "support/headless.h"
 #include "support/wait.h"
+#include "data/tutorial/script_format.h"
 #include "tools/content/app_title_content.h"
+#include "tools/content/home_content.h"
+#include "tools/content/run2_content.h"
 #include "tools/content/ui_content.h"
 #include "tools/dev_server/dev_server.h"
 #include "tools/dev_server/handlers.h"
@@ -152,12 +170,68 @@ class TourTest : public ::testing::Test {
     EXPECT_TRUE(ok) << name;
   }
 
+  // The tutorial as a player meets it: each of its windows waits for a tap anywhere, each highlight for a
+  // tap on the button it frames. Frames run, answering those waits, until pred holds.
+  static bool WindowWaits() {
+    using Op = ScriptFormat::Op;
+    const int32_t op = Script::Player::NowOpcode();
+    return Script::Player::Active() &&
+           (op == static_cast<int32_t>(Op::TutorialText) || op == static_cast<int32_t>(Op::TutorialDescription)) &&
+           EventScript::Touch::Running();
+  }
+  static const Qv::AeLayer* WaitingHighlight() {
+    if (!Script::Player::Active() || !EventScript::TouchAe::Ready() || !EventScript::TouchAe::Active()) return nullptr;
+    const auto& ae = EventScript::TouchAe::Ae();
+    return ae ? ae->Item("Button") : nullptr;
+  }
+  // Where the game stands (TOUR_TRACE=1 prints it now and then while the tutorial is driven).
+  static void Trace() {
+    static int n = 0;
+    if (std::getenv("TOUR_TRACE") == nullptr || ++n % 120 != 0) return;
+    const auto* g = Home::Gacha::Instance();
+    const auto head = Popup::System::Head();
+    std::printf("scene=%s op=%d script=%d touch=%d highlight=%d popup=%s gacha=%d requests=%llu err=%s\n",
+                Qv::SceneManager::ActiveSceneName().c_str(), Script::Player::NowOpcode(), Script::Player::Active(),
+                Qv::Touch::Enable ? 1 : 0, WaitingHighlight() != nullptr ? 1 : 0,
+                head ? typeid(*head).name() : "-", g ? static_cast<int>(g->GetState()) : -1,
+                static_cast<unsigned long long>(Network::System::RequestCount()), Script::Player::LastError().c_str());
+  }
+  bool Drive(const std::function<bool()>& pred) {
+    return QvTest::StepUntil(
+               pred,
+               [&] {
+                 Trace();
+                 if (WindowWaits()) {
+                   TapVirtual(0, 300);  // anywhere
+                 } else if (const Qv::AeLayer* button = WaitingHighlight()) {
+                   QvTest::RunFrames(1);  // drawn once, so its quads are placed
+                   ++highlights_;
+                   Tap(button);
+                 } else {
+                   QvTest::RunFrames(1);
+                 }
+               },
+               std::chrono::microseconds(200)) >= 0;
+  }
+  static std::string Scene() { return Qv::SceneManager::ActiveSceneName(); }
+  // The gacha's highlight frames the first panel's one-draw button, so its tap presses that button.
+  static void HighlightOverPanelButton(Home::Gacha* gacha) {
+    QvTest::RunFrames(1);  // drawn once, so its quads are placed
+    ASSERT_FALSE(gacha->Elements().empty());
+    ASSERT_NE(WaitingHighlight(), nullptr);
+    const Qv::Position4 own = gacha->Elements()[0].Ae->Item(AeId::GachaA::GachaBotton2)->Pos();
+    const Qv::Position4 hl = WaitingHighlight()->Pos();
+    EXPECT_NEAR((hl.X0 + hl.X2) / 2, (own.X0 + own.X2) / 2, 1.0f);
+    EXPECT_NEAR((hl.Y0 + hl.Y2) / 2, (own.Y0 + own.Y2) / 2, 1.0f);
+  }
+
   std::unique_ptr<DevServer::Server> server_;
   std::string out_;
   int stop_ = 0;
+  int highlights_ = 0;
 };
 
-TEST_F(TourTest, FromBootThroughSignUpToHomeAndARestart) {
+TEST_F(TourTest, FromBootThroughSignUpAndTheTutorialsFreeDrawToARestart) {
   // 01: the boot scene's terms splash.
   ASSERT_TRUE(RunUntil([] {
     auto* splash = SceneRoot<GameStart>(App::START_SCENE);
@@ -197,20 +271,56 @@ TEST_F(TourTest, FromBootThroughSignUpToHomeAndARestart) {
   }));
   Tap(UiContent::kButtonYes);
 
-  // 04: home, with the new account's name.
+  // 04: home, with the new account's name, where the tutorial's welcome starts.
   Home::Home* home = nullptr;
   ASSERT_TRUE(RunUntil([&] {
     home = SceneRoot<Home::Home>(Home::Home::SCENE_NAME);
-    return home != nullptr && home->GetState() == Home::Home::State::MAIN;
-  })) << "scene " << Qv::SceneManager::ActiveSceneName();
+    return home != nullptr && home->GetState() != Home::Home::State::NONE &&
+           home->GetState() != Home::Home::State::START && WindowWaits();
+  })) << "scene " << Scene() << " script " << Script::Player::Active() << " " << Script::Player::LastError();
   ASSERT_NE(UserData::Player(), nullptr);
   EXPECT_EQ(UserData::Player()->UserName, "たろう");
   EXPECT_EQ(Platform::Preferences::GetString(Config::USER_ID_KEY).size(), 32u);
-  Shot("home");
+  EXPECT_FALSE(TutorialManager::FirstEnd());
+  EXPECT_EQ(TutorialManager::Data()->FlagId, Id::TUTORIAL_FLAGS::FIRST_HOME_END);
+  Shot("home-tutorial");
   const std::string qv_id = UserData::Player()->QvID;
   ASSERT_FALSE(qv_id.empty());
 
-  // 05: back on the title (no screen of the home leads there: the tour goes as the reopened game would),
+  // 05: the welcome's windows, then its highlight over the home's gacha button leads to the gacha, where
+  // the free draw is highlighted.
+  Home::Gacha* gacha = nullptr;
+  ASSERT_TRUE(Drive([&] {
+    gacha = SceneRoot<Home::Gacha>("Gacha");
+    return gacha != nullptr && gacha->GetState() == Home::Gacha::State::MAIN && WaitingHighlight() != nullptr;
+  })) << "scene " << Scene() << " op " << Script::Player::NowOpcode() << " " << Script::Player::LastError();
+  EXPECT_GE(highlights_, 1) << "the home's gacha button was the way there";
+  ASSERT_NO_FATAL_FAILURE(HighlightOverPanelButton(gacha));
+  EXPECT_EQ(UserData::Chara()->Count(), 0) << "a new account has no character before its free draw";
+  Shot("gacha");
+
+  // 06: the free draw, its confirmation and its result: the account's first character.
+  std::shared_ptr<Popup::GachaResultWindow> result;
+  ASSERT_TRUE(Drive([&] {
+    result = std::dynamic_pointer_cast<Popup::GachaResultWindow>(Popup::System::Head());
+    return result && result->GetState() == Popup::GachaResultWindow::State::MAIN;
+  })) << "op " << Script::Player::NowOpcode() << " " << Script::Player::LastError();
+  EXPECT_EQ(UserData::Chara()->Count(), 1);
+  Shot("gacha-result");
+  result.reset();
+
+  // 07: home again, where the tutorial's next step points at the run. The tour stops going on there: the
+  // new account's one character is not selected (only the login reads the selected character, and the
+  // draw does not select one), so the detail panel's start button under the highlight does nothing.
+  ASSERT_TRUE(Drive([&] {
+    home = SceneRoot<Home::Home>(Home::Home::SCENE_NAME);
+    return home != nullptr && TutorialManager::Data() != nullptr &&
+           TutorialManager::Data()->FlagId == Id::TUTORIAL_FLAGS::SECOND_HOME_END && WindowWaits();
+  })) << "scene " << Scene() << " op " << Script::Player::NowOpcode() << " " << Script::Player::LastError();
+  EXPECT_TRUE(UserData::Tutorial()->Check(Id::TUTORIAL_FLAGS::FIRST_GACHA_END));
+  Shot("home-second");
+
+  // 08: back on the title (no screen of the home leads there: the tour goes as the reopened game would),
   // now with the account's transfer id.
   Qv::SceneManager::LoadScene(Title::SCENE_NAME);
   ASSERT_TRUE(RunUntil([&] {
@@ -220,7 +330,7 @@ TEST_F(TourTest, FromBootThroughSignUpToHomeAndARestart) {
   EXPECT_NE(title->TitleAe()->Item(AeId::Title::UserIDText)->String().find(qv_id), std::string::npos);
   Shot("title-account");
 
-  // 06: the cache clear asks, then restarts the whole start-up with an empty store.
+  // 09: the cache clear asks, then restarts the whole start-up with an empty store.
   const std::string store = Asset::System::StoragePath();
   ASSERT_TRUE(Platform::Files::IsFile(store + Asset::System::DATA_FILE));
   Tap(AppTitleContent::kTitleCache);
@@ -238,7 +348,7 @@ TEST_F(TourTest, FromBootThroughSignUpToHomeAndARestart) {
   EXPECT_FALSE(Platform::Files::IsFile(store + Asset::System::DATA_FILE));
   Shot("restart");
 
-  // 07: the title again, the packs fetched anew, the account kept.
+  // 10: the title again, the packs fetched anew, the account kept.
   ASSERT_TRUE(RunUntil([&] {
     title = SceneRoot<Title>(Title::SCENE_NAME);
     return title != nullptr && title->Step() == Title::STEP::MAIN;

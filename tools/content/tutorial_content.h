@@ -16,11 +16,12 @@ using Box = UiContent::Box;
 
 // Where the tutorial window's text and picture lie (tests tap anywhere, so only for the eye).
 inline constexpr Box kTalk{-700, -500, 1400, 300};
-// Highlights of the screens without development layouts of their own yet (the gacha): their button boxes.
-inline constexpr Box kGachaDraw{-300, -400, 600, 160};
-inline constexpr Box kGachaCheckOk{150, -300, 300, 100};  // the confirmation's right button
-inline constexpr Box kGachaResultClose{-150, -300, 300, 100};
-inline constexpr Box kGachaHomeBack{-900, 300, 200, 90};
+// Highlights of the gacha's screens: the boxes of the buttons they frame in the gacha's development
+// layouts, so the highlight's tap lands on the gacha's own button.
+inline constexpr Box kGachaDraw{-880, -310, 230, 120};       // the first panel's one-draw button
+inline constexpr Box kGachaCheckOk{120, -400, 360, 110};     // the confirmation's draw button (its right one)
+inline constexpr Box kGachaResultClose{-480, -400, 360, 110};  // the result's close button (its left one)
+inline constexpr Box kGachaHomeBack{-920, 400, 240, 100};
 
 std::vector<uint8_t> TutorialAtlas();
 std::vector<uint8_t> FilterAe();
