@@ -7,10 +7,12 @@
 // from the server, which refers to master rows). It never reads out of bounds: the lookup logs an error,
 // counts it (MissingLookups) and hands back an all-zero row.
 
+#include <algorithm>
+#include <compare>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -28,28 +30,64 @@ class MasterBase {
   static void ReportMissing(std::string_view table, int64_t id);
 };
 
+// Positions of rows by id: one sorted array (no allocation per row), searched by halving.
+class MasterIdIndex {
+ public:
+  // Indexes ids[i] -> i. False when an id is given twice, with `repeated` set to the first id (in the
+  // given order) that repeats an earlier one; the index is then empty.
+  bool Build(std::span<const int32_t> ids, int32_t& repeated) {
+    entries_.clear();
+    entries_.reserve(ids.size());
+    for (size_t i = 0; i < ids.size(); ++i) entries_.push_back({ids[i], static_cast<uint32_t>(i)});
+    std::sort(entries_.begin(), entries_.end());
+    size_t first_repeat = ids.size();
+    for (size_t i = 1; i < entries_.size(); ++i) {
+      if (entries_[i].id == entries_[i - 1].id) first_repeat = std::min<size_t>(first_repeat, entries_[i].at);
+    }
+    if (first_repeat == ids.size()) return true;
+    repeated = ids[first_repeat];
+    Clear();
+    return false;
+  }
+  // The position of `id`, or -1.
+  int64_t Find(int32_t id) const {
+    const auto it = std::lower_bound(entries_.begin(), entries_.end(), Entry{id, 0});
+    return it != entries_.end() && it->id == id ? static_cast<int64_t>(it->at) : -1;
+  }
+  size_t Size() const { return entries_.size(); }
+  void Clear() { std::vector<Entry>().swap(entries_); }
+
+ private:
+  struct Entry {
+    int32_t id;
+    uint32_t at;
+    constexpr auto operator<=>(const Entry&) const = default;
+  };
+  std::vector<Entry> entries_;
+};
+
 // Rows addressed by their `id`, in file order.
 template <class Row>
 class MasterKeyedRows {
  public:
   bool Build(std::vector<Row>&& rows, std::string_view table, std::string& error) {
     Clear();
-    index_.reserve(rows.size());
-    for (size_t i = 0; i < rows.size(); ++i) {
-      const auto id = static_cast<int32_t>(rows[i].id);
-      if (!index_.emplace(id, static_cast<uint32_t>(i)).second) {
-        error = std::string(table) + ": id " + std::to_string(id) + " given twice";
-        Clear();
-        return false;
-      }
+    std::vector<int32_t> ids;
+    ids.reserve(rows.size());
+    for (const Row& r : rows) ids.push_back(static_cast<int32_t>(r.id));
+    int32_t repeated = 0;
+    if (!index_.Build(ids, repeated)) {
+      error = std::string(table) + ": id " + std::to_string(repeated) + " given twice";
+      Clear();
+      return false;
     }
     rows_ = std::move(rows);
     return true;
   }
 
   const Row* Find(int32_t id) const {
-    const auto it = index_.find(id);
-    return it == index_.end() ? nullptr : &rows_[it->second];
+    const int64_t at = index_.Find(id);
+    return at < 0 ? nullptr : &rows_[static_cast<size_t>(at)];
   }
 
   const Row& Item(int32_t id, std::string_view table) const {
@@ -70,12 +108,12 @@ class MasterKeyedRows {
 
   void Clear() {
     std::vector<Row>().swap(rows_);
-    std::unordered_map<int32_t, uint32_t>().swap(index_);
+    index_.Clear();
   }
 
  private:
   std::vector<Row> rows_;
-  std::unordered_map<int32_t, uint32_t> index_;  // id -> position in rows_
+  MasterIdIndex index_;  // id -> position in rows_
 };
 
 // Rows as a list, in file order.

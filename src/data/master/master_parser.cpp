@@ -12,18 +12,19 @@
 
 namespace {
 
-// The rows of one array, filled field by field as the parser reads them.
+namespace dom = simdjson::dom;
+static_assert(MasterParser::kPadding >= simdjson::SIMDJSON_PADDING);
+
+class Reader;
+
+// The rows of one array. Each table's rows are read by code made for its row type, so a field is
+// found and set without a virtual call per value.
 class RowSink {
  public:
   virtual ~RowSink() = default;
   virtual void Clear() = 0;
   virtual void Reserve(size_t n) = 0;
-  virtual size_t Size() const = 0;
-  virtual void AddRow() = 0;
-  // The field's index, or -1 when the row has no field of that key.
-  virtual int Find(std::string_view key) = 0;
-  virtual bool Set(int field, const MasterValue& value) = 0;
-  virtual std::string_view Key(int field) const = 0;
+  virtual bool ReadRows(Reader& reader, std::string_view table, dom::array rows) = 0;
 };
 
 // Keys are short: a byte loop beats a library call, and most misses differ in length already.
@@ -44,44 +45,33 @@ class Sink final : public RowSink {
   }
   void Clear() override { rows_.clear(); }
   void Reserve(size_t n) override { rows_.reserve(n); }
-  size_t Size() const override { return rows_.size(); }
-  void AddRow() override {
-    rows_.emplace_back();
-    hint_ = 0;
-  }
-  int Find(std::string_view key) override {
-    // Rows usually list their keys in declaration order, so the field after the last one found is
-    // tried first.
+  bool ReadRows(Reader& reader, std::string_view table, dom::array rows) override;
+
+ private:
+  // The field's index, or -1 when the row has no field of that key. Rows usually list their keys in
+  // declaration order, so the field after the last one found (`hint`) is tried first.
+  int Find(std::string_view key, size_t& hint) const {
     const size_t n = keys_.size();
-    size_t i = hint_ < n ? hint_ : 0;
+    size_t i = hint < n ? hint : 0;
     for (size_t k = 0; k < n; ++k) {
       if (SameKey(keys_[i], key)) {
-        hint_ = i + 1;
+        hint = i + 1;
         return static_cast<int>(i);
       }
       if (++i == n) i = 0;
     }
     return -1;
   }
-  bool Set(int field, const MasterValue& value) override {
-    return fields_[static_cast<size_t>(field)].set(rows_.back(), value);
-  }
-  std::string_view Key(int field) const override { return keys_[static_cast<size_t>(field)]; }
 
- private:
   std::vector<Row>& rows_;
   std::span<const MasterField<Row>> fields_;
   std::vector<std::string_view> keys_;
-  size_t hint_ = 0;
 };
 
 struct Table {
   std::string_view name;
   RowSink* sink;
 };
-
-namespace dom = simdjson::dom;
-static_assert(MasterParser::kPadding >= simdjson::SIMDJSON_PADDING);
 
 // simdjson validates the whole text (grammar, numbers, literals, UTF-8, depth) in one pass of its
 // fastest kernel for this CPU, chosen at run time; the rows are then filled from its tape. Values of
@@ -112,11 +102,13 @@ class Reader {
     return true;
   }
 
- private:
+ public:
   bool Fail(std::string text) {
     if (error_.empty()) error_ = std::move(text);
     return false;
   }
+
+ private:
   // True (and the error set) when e is an error.
   bool Check(simdjson::error_code e) {
     if (e == simdjson::SUCCESS) return false;
@@ -141,45 +133,16 @@ class Reader {
       return true;
     }
     dom::array rows;
-    if (value.get_array().get(rows) != simdjson::SUCCESS) return Fail(std::string(table.name) + " is not an array");
+    if (value.get_array().get(rows) != simdjson::SUCCESS)
+      return Fail(std::string(table.name) + " is not an array");
     table.sink->Clear();  // a table given twice keeps its last array
     table.sink->Reserve(std::min(rows.size(), limits_.max_rows));
-    for (const dom::element row : rows) {
-      if (!ReadRow(table, row)) return false;
-    }
-    return true;
+    return table.sink->ReadRows(*this, table.name, rows);
   }
 
-  bool ReadRow(const Table& table, dom::element value) {
-    dom::object row;
-    if (value.get_object().get(row) != simdjson::SUCCESS) {
-      return Fail("a row of " + std::string(table.name) + " is not an object");
-    }
-    if (table.sink->Size() >= limits_.max_rows) {
-      return Fail(std::string(table.name) + " has more than " + std::to_string(limits_.max_rows) + " rows");
-    }
-    table.sink->AddRow();
-    for (const dom::key_value_pair member : row) {
-      const int index = table.sink->Find(member.key);
-      if (index < 0) {
-        if (!Walk(member.value)) return false;
-        continue;
-      }
-      MasterValue v;
-      if (!Scalar(member.value, v)) {
-        if (!error_.empty()) return false;
-        return Fail(FieldName(table, index) + " is not a plain value");
-      }
-      if (!table.sink->Set(index, v)) {
-        return Fail(FieldName(table, index) + " has a value of the wrong type or range");
-      }
-    }
-    return true;
-  }
-
-  static std::string FieldName(const Table& table, int index) {
-    return std::string(table.name) + "." + std::string(table.sink->Key(index));
-  }
+ public:
+  const MasterParser::Limits& Limits() const { return limits_; }
+  bool HasError() const { return !error_.empty(); }
 
   // A plain value into v; false with no error set when the value is an object or an array.
   bool Scalar(dom::element value, MasterValue& v) {
@@ -245,6 +208,40 @@ class Reader {
   const MasterParser::Limits& limits_;
   std::string& error_;
 };
+
+template <class Row>
+bool Sink<Row>::ReadRows(Reader& reader, std::string_view table, dom::array rows) {
+  const size_t max_rows = reader.Limits().max_rows;
+  for (const dom::element value : rows) {
+    dom::object object;
+    if (value.get_object().get(object) != simdjson::SUCCESS) {
+      return reader.Fail("a row of " + std::string(table) + " is not an object");
+    }
+    if (rows_.size() >= max_rows) {
+      return reader.Fail(std::string(table) + " has more than " + std::to_string(max_rows) + " rows");
+    }
+    Row& row = rows_.emplace_back();
+    size_t hint = 0;
+    for (const dom::key_value_pair member : object) {
+      const int index = Find(member.key, hint);
+      if (index < 0) {
+        if (!reader.Walk(member.value)) return false;
+        continue;
+      }
+      MasterValue v;
+      if (!reader.Scalar(member.value, v)) {
+        if (reader.HasError()) return false;
+        return reader.Fail(std::string(table) + "." + std::string(keys_[static_cast<size_t>(index)]) +
+                           " is not a plain value");
+      }
+      if (!fields_[static_cast<size_t>(index)].set(row, v)) {
+        return reader.Fail(std::string(table) + "." + std::string(keys_[static_cast<size_t>(index)]) +
+                           " has a value of the wrong type or range");
+      }
+    }
+  }
+  return true;
+}
 
 }  // namespace
 

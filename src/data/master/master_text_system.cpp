@@ -12,27 +12,32 @@ bool MasterTextSystem::Create(std::string& error) {
   // The language was taken from the settings record when the build started; a later change of the
   // setting shows at the next start-up.
   const bool japanese = MasterData::BuildLanguage() == Platform::SystemLanguage::JAPANESE;
-  std::unordered_map<int32_t, std::string> texts;
-  texts.reserve(datas->TextSystem.size());
-  for (Items& row : datas->TextSystem) {
-    const auto id = static_cast<int32_t>(row.id);
-    if (!texts.emplace(id, std::move(japanese ? row.ja : row.en)).second) {
-      error = "TextSystem: id " + std::to_string(id) + " given twice";
-      return false;
-    }
+  std::vector<int32_t> ids;
+  ids.reserve(datas->TextSystem.size());
+  for (const Items& row : datas->TextSystem) ids.push_back(static_cast<int32_t>(row.id));
+  int32_t repeated = 0;
+  MasterIdIndex index;
+  if (!index.Build(ids, repeated)) {
+    error = "TextSystem: id " + std::to_string(repeated) + " given twice";
+    return false;
   }
+  std::vector<std::string> texts;
+  texts.reserve(datas->TextSystem.size());
+  for (Items& row : datas->TextSystem) texts.push_back(std::move(japanese ? row.ja : row.en));
   texts_ = std::move(texts);
+  index_ = std::move(index);
   std::vector<Items>().swap(datas->TextSystem);
   return true;
 }
 
 void MasterTextSystem::Destroy() {
-  std::unordered_map<int32_t, std::string>().swap(texts_);
+  std::vector<std::string>().swap(texts_);
+  index_.Clear();
 }
 
 const std::string& MasterTextSystem::Item(Id::SYSTEM_TEXT id) const {
-  const auto it = texts_.find(static_cast<int32_t>(id));
-  if (it != texts_.end()) return it->second;
+  const int64_t at = index_.Find(static_cast<int32_t>(id));
+  if (at >= 0) return texts_[static_cast<size_t>(at)];
   ReportMissing("TextSystem", static_cast<int32_t>(id));
   static const std::string kNoText;
   return kNoText;

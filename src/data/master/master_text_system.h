@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <span>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "data/master/id_master.h"
@@ -23,7 +22,7 @@ class MasterTextSystem final : public MasterBase {
   // The text in the language chosen at build time; an empty text (and an error log) for an id
   // the table does not hold.
   const std::string& Item(Id::SYSTEM_TEXT id) const;
-  bool Has(Id::SYSTEM_TEXT id) const { return texts_.count(static_cast<int32_t>(id)) != 0; }
+  bool Has(Id::SYSTEM_TEXT id) const { return index_.Find(static_cast<int32_t>(id)) >= 0; }
   int Length() const { return static_cast<int>(texts_.size()); }
 
   bool Create(std::string& error) override;
@@ -33,5 +32,6 @@ class MasterTextSystem final : public MasterBase {
   static std::span<const MasterField<Items>> Fields();
 
  private:
-  std::unordered_map<int32_t, std::string> texts_;  // id -> text of the chosen language
+  std::vector<std::string> texts_;  // the chosen language's texts, in file order
+  MasterIdIndex index_;             // id -> position in texts_
 };
