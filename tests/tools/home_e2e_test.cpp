@@ -9,6 +9,10 @@
 #include <memory>
 #include <string>
 
+#include "app/services/ads.h"
+#include "app/services/ads_manager.h"
+#include "app/services/event_tracker.h"
+#include "app/start/user_entry.h"
 #include "app/title/title.h"
 #include "data/asset/asset_system.h"
 #include "data/ids/ae_id.h"
@@ -22,6 +26,9 @@
 #include "framework/ae/ae_player.h"
 #include "framework/core/scene_manager.h"
 #include "home/banner/banner.h"
+#include "home/gacha/gacha.h"
+#include "home/gacha/gacha_check_window.h"
+#include "home/gacha/gacha_result_window.h"
 #include "home/header/header.h"
 #include "home/icon/chara_icon.h"
 #include "home/lists/scroll_view_vertical_list_chara.h"
@@ -35,7 +42,11 @@
 #include "net/user/stage_data.h"
 #include "net/user/user_data.h"
 #include "run/status/player_status.h"
+#include "platform/device/attribution.h"
+#include "platform/device/reward_video.h"
 #include "platform/gfx/gfx.h"
+#include "framework/sound/sound.h"
+#include "run/ui/rewarded_video_flow.h"
 #include "platform/host/object.h"
 #include "platform/host/scenes.h"
 #include "tools/content/app_title_content.h"
@@ -493,6 +504,111 @@ TEST_F(HomeStartTest, TheFirstRunGoesStraightToItsTutorialStageWithoutTheHeader)
   Start(false, "MainGame");
   EXPECT_EQ(Header::Instance(), nullptr);
   EXPECT_EQ(StageData::StageId, StageData::TUTORIAL_STAGE_ID);
+}
+
+// The advert gacha from the home's gacha button through the game's own rewarded-video flow over the
+// desktop advert stand-in, hooked up as the application's entry hooks it up: a video that fails shows
+// its text and the retry question, a watched one draws, and the attribution hears of that draw once.
+class GachaAdvertTest : public HomeE2eTest {
+ protected:
+  void SetUp() override {
+    HomeE2eTest::SetUp();
+    if (HasFatalFailure()) return;
+    // The gacha's banners come from the server's banner folder.
+    std::string error;
+    ASSERT_TRUE(Home2Content::WriteServer(E2e::ContentRoot(), &error)) << error;
+    Home::RegisterGachaScene();
+    Platform::Attribution::ResetForTest();
+    EventTracker::ResetForTest();
+    UseAdverts({true, 3, Platform::RewardVideo::Outcome::FAIL, 0.1f});
+    RewardedVideoFlow::Install(&Ads::AsFlow());
+    UserEntry::ConnectGachaServices();
+  }
+  void TearDown() override {
+    UserEntry::DisconnectGachaServices();
+    RewardedVideoFlow::Install(nullptr);
+    AdsManager::Destroy();
+    Platform::RewardVideo::ResetScriptForTest();
+    Ads::ResetForTest();
+    EventTracker::ResetForTest();
+    Platform::Attribution::ResetForTest();
+    HomeE2eTest::TearDown();
+  }
+  static void UseAdverts(const Platform::RewardVideo::Script& script) {
+    AdsManager::Destroy();
+    Platform::RewardVideo::SetScript(script);
+    AdsManager::Init();
+  }
+  template <class T>
+  static std::shared_ptr<T> Front() {
+    return std::dynamic_pointer_cast<T>(Popup::System::Head());
+  }
+  void TapLayer(const Qv::AeLayer* l) { Tap({l->X(), l->Y(), l->W(), l->H()}); }
+  static int Events(const std::string& name) {
+    const auto& e = Platform::Attribution::Recorded().events;
+    return static_cast<int>(std::count(e.begin(), e.end(), name));
+  }
+};
+
+TEST_F(GachaAdvertTest, AFailedVideoShowsItsTextAndAWatchedOneDraws) {
+  const std::string hash = Account(kThree);
+  {
+    // The first-run draw is behind this player.
+    auto state = server_->Db().LoadUser(hash);
+    ASSERT_TRUE(state.has_value());
+    for (const int f : {101, 103, 201, 202, 203, 302, 401, 402, 403, 404, 405, 502, 601, 602, 803})
+      (*state)["tutorial_flags"].push_back(f);
+    ASSERT_TRUE(server_->Db().SaveUser(hash, *state));
+  }
+  Home::Home* home = Arrive();
+  ASSERT_NE(home, nullptr);
+  const size_t owned_before = ServerState(hash)["charas"].size();
+  Tap(HomeContent::MainPage::kGacha);
+  Home::Gacha* g = nullptr;
+  ASSERT_TRUE(RunUntil([&] {
+    auto* root = Platform::ObjectWorld::FindByPath(Home::Gacha::SCENE_NAME);
+    g = root ? root->GetComponent<Home::Gacha>() : nullptr;
+    return g != nullptr && g->GetState() == Home::Gacha::State::MAIN && !LoaderScreen::IsBusy();
+  }));
+  const Home::Gacha::Element* advert = nullptr;
+  for (const auto& e : g->Elements())
+    if (e.Result.type == Id::GACHA_TYPE::ADS) advert = &e;
+  ASSERT_NE(advert, nullptr);
+  TapLayer(advert->Ae->Item(AeId::GachaC::GachaBotton));
+  auto check = Front<Popup::GachaCheckWindow>();
+  ASSERT_TRUE(check);
+  ASSERT_TRUE(RunUntil([&] { return check->GetState() == Popup::GachaCheckWindow::State::MAIN; }));
+  Frame();
+  Qv::Bgm::Volume = 0.75f;
+  TapLayer(check->Ae()->Item(AeId::GachaCheck::ButtonDraw));
+
+  // The video fails while it plays: its text, and the choice to give up or try again.
+  std::shared_ptr<Popup::TwoWindow> ask;
+  ASSERT_TRUE(RunUntil([&] {
+    ask = Front<Popup::TwoWindow>();
+    return ask && ask->GetState() == Popup::OneWindow::State::MAIN;
+  }));
+  EXPECT_EQ(ask->Text(), MasterData::TextSystem()->Item(Id::SYSTEM_TEXT::ADS_NO_ERROR));
+  EXPECT_EQ(Qv::Bgm::Volume, 0.75f) << "the music is back after the failure";
+  EXPECT_FALSE(Network::Icon::Active);
+  EXPECT_EQ(server_->Calls("gacha/lottery"), 0) << "no draw without a watched video";
+  EXPECT_EQ(Events("ad_gacha"), 0);
+
+  // The next one is watched to its end: the draw, its result, and the character kept on the server.
+  UseAdverts({true, 3, Platform::RewardVideo::Outcome::FINISH, 0.2f});
+  Tap(UiContent::kButtonYes);
+  std::shared_ptr<Popup::GachaResultWindow> result;
+  ASSERT_TRUE(RunUntil([&] {
+    result = Front<Popup::GachaResultWindow>();
+    return result && result->GetState() == Popup::GachaResultWindow::State::MAIN;
+  }));
+  EXPECT_EQ(server_->Calls("gacha/lottery"), 1);
+  EXPECT_EQ(result->TileCount(), 1);
+  EXPECT_EQ(ServerState(hash)["charas"].size(), owned_before + 1);
+  EXPECT_EQ(Events("ad_gacha"), 1) << "the draw's attribution event, once";
+  EXPECT_EQ(Platform::Attribution::Recorded().events.size(), 1u);
+  EXPECT_EQ(Qv::Bgm::Volume, 0.75f);
+  EXPECT_FALSE(Network::Icon::Active);
 }
 
 }  // namespace

@@ -24,6 +24,7 @@
 #include "data/ui/touch_effect.h"
 #include "data/settings/user_text.h"
 #include "framework/ae/ae_layer_particle.h"
+#include "home/gacha/gacha_ads.h"
 #include "home/header/header.h"
 #include "framework/util/rand.h"
 #include "framework/core/sys.h"
@@ -49,6 +50,22 @@ bool Initialized() {
   return initialized;
 }
 
+void ConnectGachaServices() {
+  Home::GachaAds::Play = [] { Ads::Play(Ads::AdsType::GACHA, 0); };
+  Home::GachaAds::Update = &Ads::Update;
+  Home::GachaAds::Finish = [] { return Ads::Finish; };
+  Home::GachaAds::Success = [] { return Ads::Success; };
+  // Every failure names its text; a failure without one reads as "not supported" rather than as text -1.
+  Home::GachaAds::TextId = [] {
+    return Ads::TextId >= 0 ? static_cast<Id::SYSTEM_TEXT>(Ads::TextId) : Id::SYSTEM_TEXT::ADS_NOT_SUPPORT;
+  };
+  Home::GachaAds::Track = [](const char* operation) { EventTracker::Track(operation); };
+}
+
+void DisconnectGachaServices() {
+  Home::GachaAds::Reset();
+}
+
 void Init() {
   Ready = false;
   if (initialized) return;  // once per process; the system object persists
@@ -63,6 +80,7 @@ void Init() {
   ErrorMessage::Init();
   AdsManager::Init();
   RewardedVideoFlow::Install(&Ads::AsFlow());
+  ConnectGachaServices();
   TouchEffect::Create();
   ScreenUtil::Init();
   Network::System::Init();
@@ -86,6 +104,7 @@ void OnDestroy() {
   TutorialEvents::ClearTutorial = nullptr;
   Network::System::OnDestroy();
   TouchEffect::OnDestroy();
+  DisconnectGachaServices();
   RewardedVideoFlow::Install(nullptr);
   AdsManager::Destroy();
   ErrorMessage::OnDestroy();

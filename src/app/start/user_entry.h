@@ -37,4 +37,10 @@ uint32_t SeedFromTicks(int64_t ticks);
 // Long-lived services are up (from Init until OnDestroy).
 bool Initialized();
 
+// The advert gacha's hooks in the home layer: its video is the rewarded-video flow's gacha advert and its
+// draws' attribution events go to the tracker. Init connects them and OnDestroy removes them; tests of
+// the gacha through the real flow connect them the same way.
+void ConnectGachaServices();
+void DisconnectGachaServices();
+
 }  // namespace UserEntry
