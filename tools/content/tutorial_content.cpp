@@ -123,7 +123,7 @@ std::vector<LoaderContent::AssetFile> AssetFiles(std::string* error) {
       {Group::Ae, ae(Id::Ae::TutoMainGameStart), "TutoMainGameStart.bytes", HighlightAe(kAction, false)},
       {Group::Ae, ae(Id::Ae::TutoResultHome), "TutoResultHome.bytes", HighlightAe(Run2Content::kResultBack, false)},
       {Group::Ae, ae(Id::Ae::TutoGachaSelect01), "TutoGachaSelect01.bytes", HighlightAe(kGachaDraw, true)},
-      {Group::Ae, ae(Id::Ae::TutoGachaSelect02), "TutoGachaSelect02.bytes", HighlightAe(kGachaDraw, true)},
+      {Group::Ae, ae(Id::Ae::TutoGachaSelect02), "TutoGachaSelect02.bytes", HighlightAe(kGachaGoldDraw, true)},
       {Group::Ae, ae(Id::Ae::TutoGachaCheck), "TutoGachaCheck.bytes", HighlightAe(kGachaCheckOk, false)},
       {Group::Ae, ae(Id::Ae::TutoGachaResult), "TutoGachaResult.bytes", HighlightAe(kGachaResultClose, false)},
       {Group::Ae, ae(Id::Ae::TutoGachaHomeBack), "TutoGachaHomeBack.bytes", HighlightAe(kGachaHomeBack, false)},

@@ -19,6 +19,7 @@ inline constexpr Box kTalk{-700, -500, 1400, 300};
 // Highlights of the gacha's screens: the boxes of the buttons they frame in the gacha's development
 // layouts, so the highlight's tap lands on the gacha's own button.
 inline constexpr Box kGachaDraw{-880, -310, 230, 120};       // the first panel's one-draw button
+inline constexpr Box kGachaGoldDraw{-240, -310, 230, 120};   // the second panel's (gold) one-draw button
 inline constexpr Box kGachaCheckOk{120, -400, 360, 110};     // the confirmation's draw button (its right one)
 inline constexpr Box kGachaResultClose{-480, -400, 360, 110};  // the result's close button (its left one)
 inline constexpr Box kGachaHomeBack{-920, 400, 240, 100};

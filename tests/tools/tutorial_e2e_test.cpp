@@ -1,0 +1,419 @@
+// The first-run tutorial end to end against the development server: a new account goes from the title
+// through the home's steps, the tutorial run on stage 99999 to its result and back, and the last home
+// visit that ends the tutorial; a returning player never sees a script again; a step whose flag request
+// fails is resent from the retry window and the tutorial goes on, and one that is given up leaves its
+// flag open and the tutorial going.
+//
+// The driver answers what a player would: a tap on every tutorial window, a tap on every highlight, and
+// in the run a jump before each gap.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/title/title.h"
+#include "app/tutorial/event_script.h"
+#include "app/tutorial/script_commands.h"
+#include "app/tutorial/script_player.h"
+#include "app/tutorial/tutorial_events.h"
+#include "app/tutorial/tutorial_manager.h"
+#include "data/asset/asset_system.h"
+#include "data/loader/loader_screen.h"
+#include "data/loader/loader_system.h"
+#include "data/master/master_data.h"
+#include "data/settings/save_load.h"
+#include "data/tutorial/script_format.h"
+#include "data/ui/popup_wrapper.h"
+#include "e2e_fixture.h"
+#include "framework/ae/ae_layer.h"
+#include "framework/ae/ae_player.h"
+#include "framework/core/scene_manager.h"
+#include "home/gacha/gacha.h"
+#include "home/header/header.h"
+#include "home/scene/home.h"
+#include "home/scene/home_tutorial.h"
+#include "net/endpoints/api_tutorial.h"
+#include "net/user/stage_data.h"
+#include "platform/host/object.h"
+#include "platform/host/scenes.h"
+#include "run/scene/main_game.h"
+#include "run/scene/main_game_scene.h"
+#include "run/scene/run_tutorial.h"
+#include "run/ui/retry.h"
+#include "run/course/box.h"
+#include "run/player/obj_player.h"
+#include "app/start/scenes.h"
+#include "tools/content/app_title_content.h"
+#include "tools/content/home2_content.h"
+#include "tools/content/home_content.h"
+#include "tools/content/run2_content.h"
+#include "tools/content/run_content.h"
+#include "tools/content/tutorial_content.h"
+
+namespace {
+
+constexpr const char* kPackFolder = "resource/tutorial/Android";
+using Op = ScriptFormat::Op;
+using Kind = DevServer::Fault::Kind;
+
+class TutorialE2eTest : public E2e::Fixture {
+ protected:
+  void SetUp() override {
+    E2e::Fixture::SetUp();
+    if (HasFatalFailure()) return;
+    AssetPackContent::Pack pack;
+    for (const auto& files : {LoaderContent::AssetFiles(), AppTitleContent::AssetFiles(), Home2Content::AssetFiles(),
+                              HomeContent::AssetFiles(), RunContent::AssetFiles(), Run2Content::AssetFiles(),
+                              TutorialContent::AssetFiles()})
+      for (const auto& f : files) pack.groups[static_cast<size_t>(f.group)].push_back({f.name, f.bytes, f.id});
+    std::string error;
+    ASSERT_TRUE(AssetPackContent::WritePack(pack, E2e::ContentRoot() + "/" + kPackFolder, &error)) << error;
+    // The banner strip's pictures, under the commit folder the server's banner records name.
+    const std::string banners = E2e::ContentRoot() + "/banner_pictures";
+    ASSERT_TRUE(Home2Content::WriteServer(banners, &error)) << error;
+    namespace fs = std::filesystem;
+    fs::create_directories(E2e::ContentRoot() + "/banner/dev1");
+    for (const auto& f : fs::directory_iterator(banners + "/banner"))
+      fs::copy_file(f.path(), E2e::ContentRoot() + "/banner/dev1/" + f.path().filename().string(),
+                    fs::copy_options::overwrite_existing);
+    ServerSetting::Instance()->URL.BANNER = server_->BaseUrl() + "banner/";
+    Asset::System::SetServerPath(server_->BaseUrl() + kPackFolder + "/");
+    Asset::System::SetStoragePath(E2e::Root() + "/tutorial_storage_" + test_name_);
+    asset_init_ = Asset::System::Init();
+    asset_init_.Resume();
+    ASSERT_TRUE(RunUntil([] { return Asset::System::Active(); }));
+    Loader::System::Init();
+    ASSERT_TRUE(MasterData::InitForTest(MasterContent::BuildJson({.scale = 1, .run_rows = true}),
+                                        Platform::SystemLanguage::JAPANESE));
+    LoaderScreen::Init();
+    ASSERT_TRUE(RunUntil([] { return LoaderScreen::Ready(); }));
+    PopupWrapper::Init();
+    SaveLoad::Data() = SaveValue{};
+    TutorialManager::ResetForTest();
+    Tutorial::RegisterHooks();
+    clears_ = 0;
+    TutorialEvents::ClearTutorial = [this] { ++clears_; };
+    // The game's own scene table and tutorial hooks; stage select and the full download are not driven here.
+    App::RegisterScenes();
+    for (const char* other : {"StageSelect", "FullInstall"})
+      Platform::Scenes::Register(other, [other] { Platform::GameObject::Create(other); });
+  }
+  void TearDown() override {
+    Script::Player::End();
+    if (Header* h = Header::Instance()) h->Destroy();
+    TutorialEvents::ClearTutorial = nullptr;
+    Home::TutorialHooks::Reset();
+    RunTutorial::Set({});
+    Script::GachaEndPlay = nullptr;
+    ReleaseJump();
+    PopupWrapper::OnDestroy();
+    LoaderScreen::OnDestory();
+    QvTest::ResetWorld();
+    Loader::System::OnDestroy();
+    E2e::Fixture::TearDown();
+  }
+
+  // A new account holding one run character, selected.
+  std::string Account() {
+    const std::string hash = SignUp("チュート");
+    EXPECT_FALSE(hash.empty());
+    auto state = server_->Db().LoadUser(hash);
+    EXPECT_TRUE(state.has_value());
+    (*state)["charas"] = nlohmann::json::array(
+        {{{"uid", 1}, {"cid", RunContent::kCharaFirst}, {"sid", 1}, {"slv", 1}, {"kp", 0}, {"tkp", 0}, {"sdw", 1},
+          {"spd", 1}, {"jmp", 1}, {"fly", 1}, {"lck", false}, {"isnew", false}}});
+    (*state)["select_chara_uid"] = 1;
+    EXPECT_TRUE(server_->Db().SaveUser(hash, *state));
+    ResetUserData();
+    hash_ = hash;
+    return hash;
+  }
+  std::vector<int> ServerFlags() {
+    std::vector<int> out;
+    const auto state = server_->Db().LoadUser(hash_).value_or(nlohmann::json{});
+    if (state.contains("tutorial_flags"))
+      for (const auto& f : state["tutorial_flags"]) out.push_back(f.get<int>());
+    std::sort(out.begin(), out.end());
+    return out;
+  }
+  bool ServerHas(int flag) {
+    const auto f = ServerFlags();
+    return std::find(f.begin(), f.end(), flag) != f.end();
+  }
+  template <class T>
+  static T* Scene(const char* name) {
+    auto* root = Platform::ObjectWorld::FindByPath(name);
+    return root != nullptr ? root->GetComponent<T>() : nullptr;
+  }
+
+  // Title to the home's main state.
+  Home::Home* Arrive() {
+    Qv::SceneManager::LoadScene(Title::SCENE_NAME);
+    EXPECT_TRUE(RunUntil([] {
+      auto* t = Scene<Title>(Title::SCENE_NAME);
+      return t != nullptr && t->Step() == Title::STEP::MAIN;
+    }));
+    Tap({-100, -100, 200, 200});
+    return WaitHome();
+  }
+  Home::Home* WaitHome() {
+    Home::Home* home = nullptr;
+    EXPECT_TRUE(RunUntil([&] {
+      TraceState();
+      home = Scene<Home::Home>(Home::Home::SCENE_NAME);
+      return home != nullptr && home->GetState() != Home::Home::State::NONE &&
+             home->GetState() != Home::Home::State::START && !LoaderScreen::IsBusy();
+    }));
+    return home;
+  }
+
+  // A window of the script is up and waits for its tap.
+  static bool WindowWaits() {
+    const int32_t op = Script::Player::NowOpcode();
+    return (op == static_cast<int32_t>(Op::TutorialText) || op == static_cast<int32_t>(Op::TutorialDescription)) &&
+           EventScript::Touch::Running();
+  }
+  // A highlight is up and checks for its tap.
+  static bool HighlightWaits() {
+    return Script::Player::NowOpcode() == static_cast<int32_t>(Op::AeAreaTap) && EventScript::TouchAe::Ready() &&
+           EventScript::TouchAe::Active();
+  }
+  // The same, or the gacha's free-draw highlight.
+  static bool AnyHighlightWaits() {
+    return HighlightWaits() || (Script::Player::NowOpcode() == static_cast<int32_t>(Op::TutorialGachaTap) &&
+                                EventScript::TouchAe::Ready() && EventScript::TouchAe::Active());
+  }
+  // Where the tutorial stands (TUTORIAL_E2E_TRACE=1 prints it now and then while driving).
+  static void TraceState() {
+    static int n = 0;
+    if (std::getenv("TUTORIAL_E2E_TRACE") == nullptr || ++n % 300 != 0) return;
+    auto* home = Scene<Home::Home>(Home::Home::SCENE_NAME);
+    auto* run = Scene<MainGame>(MainGame::SCENE_NAME);
+    std::printf("scene=%s active=%s op=%d script=%d loading=%d popup=%d home=%d run_dist=%llu result=%d err=%s\n",
+                Qv::SceneManager::SceneName().c_str(), Qv::SceneManager::ActiveSceneName().c_str(),
+                Script::Player::NowOpcode(), Script::Player::Active() ? 1 : 0, Loader::System::Loading() ? 1 : 0,
+                Popup::System::Active() ? 1 : 0, home ? static_cast<int>(home->GetState()) : -1,
+                static_cast<unsigned long long>(run ? run->GetDist() : 0), run && run->IsResult() ? 1 : 0,
+                Script::Player::LastError().c_str());
+    std::fflush(stdout);
+  }
+  // The run's player: a jump held from just before the end of the floor box underfoot, on the second
+  // finger, so the tutorial's taps on the first are never mixed up with it.
+  void RunBot() {
+    auto* run = Scene<MainGame>(MainGame::SCENE_NAME);
+    if (run == nullptr || run->Step() != MainGame::STEP::GAME || run->IsPause() || !Qv::Touch::Enable) {
+      ReleaseJump();
+      return;
+    }
+    if (jump_frames_ > 0) {
+      if (--jump_frames_ == 0) ReleaseJump();
+      return;
+    }
+    const ObjPlayer& p = run->Player();
+    if (!p.is_ground) return;
+    for (const auto& b : run->Boxes().boxbuf_) {
+      if (!b.isActive || p.x < b.x || p.x > b.x + b.width) continue;
+      if (b.x + b.width - p.x < 260.0f) {
+        Platform::Input::InjectDown(2, 960, 540);
+        jump_frames_ = 24;
+      }
+      return;
+    }
+  }
+  void ReleaseJump() {
+    if (jump_frames_ < 0) return;
+    Platform::Input::InjectUp(2, 960, 540);
+    jump_frames_ = -1;
+  }
+  // Taps the middle of the highlight's own button layer.
+  void TapHighlight() {
+    const Qv::Position4 p = EventScript::TouchAe::Ae()->Item("Button")->Pos();
+    Tap({(p.X0 + p.X2) / 2 - 5, (p.Y0 + p.Y2) / 2 - 5, 10, 10});
+  }
+  // Frames, answering every tutorial window with a tap (and every highlight, with `highlights`) and
+  // playing the run, until pred holds.
+  bool Drive(const std::function<bool()>& pred, int* windows = nullptr, bool highlights = false) {
+    return QvTest::StepUntil(
+               pred,
+               [&] {
+                 TraceState();
+                 if (WindowWaits()) {
+                   Tap({-10, 300, 20, 20});  // anywhere
+                   if (windows != nullptr) ++*windows;
+                 } else if (highlights && AnyHighlightWaits()) {
+                   Frame();  // drawn once, so its quads are placed
+                   TapHighlight();
+                 } else {
+                   RunBot();
+                   Frame();
+                 }
+               },
+               std::chrono::microseconds(300)) >= 0;
+  }
+  // Drives to the highlight of `ae` and checks that it lies over the screen's own button `b`.
+  void ToHighlight(const UiContent::Box& b) {
+    ASSERT_TRUE(Drive([] { return HighlightWaits() || !Script::Player::Active(); }))
+        << "opcode " << Script::Player::NowOpcode() << " " << Script::Player::LastError();
+    ASSERT_TRUE(Script::Player::Active()) << Script::Player::LastError();
+    Frame();  // drawn once, so its quads are placed
+    const Qv::Position4 p = EventScript::TouchAe::Ae()->Item("Button")->Pos();
+    EXPECT_NEAR((p.X0 + p.X2) / 2, b.CenterX(), 1.0f);
+    EXPECT_NEAR((p.Y0 + p.Y2) / 2, b.CenterY(), 1.0f);
+  }
+  // Touch is shut for the screens underneath: a tap off the highlight does nothing.
+  void TapOffTheHighlightDoesNothing(Home::Home* home) {
+    const auto state = home->GetState();
+    Tap(HomeContent::MainPage::kQuest);
+    for (int i = 0; i < 10; ++i) Frame();
+    EXPECT_EQ(home->GetState(), state);
+    EXPECT_TRUE(HighlightWaits());
+    EXPECT_FALSE(Popup::System::Active());
+  }
+
+  // The first-run gacha step on the real gacha scene: its windows, the free panel's highlight, the
+  // confirmation, the draw and its show, the result, and the way home.
+  void GachaStep(size_t owned_before) {
+    ASSERT_TRUE(RunUntil([] { return Qv::SceneManager::ActiveSceneName() == "Gacha"; }));
+    ASSERT_TRUE(Drive([] { return Qv::SceneManager::ActiveSceneName() == Home::Home::SCENE_NAME; }, nullptr, true))
+        << "opcode " << Script::Player::NowOpcode() << " " << Script::Player::LastError();
+    const auto state = server_->Db().LoadUser(hash_).value_or(nlohmann::json{});
+    EXPECT_EQ(state["charas"].size(), owned_before + 1) << "the draw gave a character, kept on the server";
+    EXPECT_EQ(Script::Player::LastError(), "");
+  }
+
+  std::string hash_;
+  int clears_ = 0;
+  int jump_frames_ = -1;
+};
+
+TEST_F(TutorialE2eTest, ANewAccountGoesThroughEveryStepAndTheRunThenNeverSeesItAgain) {
+  Account();
+  Home::Home* home = Arrive();
+  ASSERT_NE(home, nullptr);
+  ASSERT_TRUE(Script::Player::Active()) << "the first home visit starts the welcome";
+  EXPECT_FALSE(Qv::Touch::Enable);
+
+  // Step 0: the welcome, then the gacha button.
+  int windows = 0;
+  ToHighlight(HomeContent::MainPage::kGacha);
+  EXPECT_EQ(windows, 0) << "Drive counts only when asked";
+  EXPECT_EQ(ServerFlags(), (std::vector<int>{101, 103}));
+  TapOffTheHighlightDoesNothing(home);
+  Tap(HomeContent::MainPage::kGacha);  // the highlight's tap presses the home's own button
+
+  // Step 1: the free draw on the gacha scene, and back home.
+  ASSERT_NO_FATAL_FAILURE(GachaStep(1));
+  EXPECT_TRUE(ServerHas(203));
+  EXPECT_EQ(server_->Runs("tutorial/gacha_lottery"), 1);
+  EXPECT_EQ(server_->Calls("gacha/lottery"), 0);
+  home = WaitHome();
+  ASSERT_NE(home, nullptr);
+
+  // Step 2: off to the tutorial run, from the detail panel's start button.
+  ToHighlight(HomeContent::Detail::kAction);
+  EXPECT_TRUE(ServerHas(302));
+  Tap(HomeContent::Detail::kAction);
+  ASSERT_TRUE(RunUntil([] { return Scene<MainGame>(MainGame::SCENE_NAME) != nullptr; }));
+  EXPECT_EQ(StageData::StageId, StageData::TUTORIAL_STAGE_ID);
+
+  // Step 3: the run's lessons at its checkpoints, its result, and home from the result's button.
+  ASSERT_TRUE(Drive([] { return Script::Player::Active(); }));
+  EXPECT_EQ(TutorialManager::Data()->FlagId, Id::TUTORIAL_FLAGS::GAME_END);
+  ToHighlight(Run2Content::kResultBack);
+  MainGame* run = Scene<MainGame>(MainGame::SCENE_NAME);
+  ASSERT_NE(run, nullptr);
+  EXPECT_EQ(run->Step(), MainGame::STEP::GAMESTATE_END) << "the result screen is up";
+  EXPECT_GT(run->GetDist(), 9375u) << "past every checkpoint";
+  for (const int f : {401, 402, 403, 404, 405}) EXPECT_TRUE(ServerHas(f)) << f;
+  EXPECT_GE(server_->Runs("game/stage_result"), 1) << "the first run's result went to the server";
+  Tap(Run2Content::kResultBack);
+  home = WaitHome();
+  ASSERT_NE(home, nullptr);
+
+  // Step 4: the second draw.
+  ToHighlight(HomeContent::MainPage::kGacha);
+  EXPECT_TRUE(ServerHas(502));
+  Tap(HomeContent::MainPage::kGacha);
+  ASSERT_NO_FATAL_FAILURE(GachaStep(2));
+  for (const int f : {601, 602}) EXPECT_TRUE(ServerHas(f)) << f;
+  EXPECT_EQ(server_->Runs("gacha/lottery"), 1) << "the second draw is an ordinary one";
+  home = WaitHome();
+  ASSERT_NE(home, nullptr);
+
+  // Step 6: the last visit ends the tutorial; the attribution hears of it once, after the server.
+  ASSERT_TRUE(Script::Player::Active());
+  EXPECT_EQ(clears_, 0);
+  ASSERT_TRUE(Drive([] { return !Script::Player::Active(); }, &windows));
+  EXPECT_EQ(Script::Player::LastError(), "");
+  EXPECT_GE(windows, 7);
+  EXPECT_TRUE(ServerHas(803));
+  EXPECT_EQ(clears_, 1);
+  EXPECT_TRUE(TutorialManager::FirstEnd());
+  EXPECT_TRUE(Qv::Touch::Enable);
+
+  // The returning player: a fresh login, the home, and no script; the start button leads to the stage
+  // select, not to the tutorial run.
+  ResetUserData();
+  home = Arrive();
+  ASSERT_NE(home, nullptr);
+  for (int i = 0; i < 60; ++i) Frame();
+  EXPECT_FALSE(Script::Player::Active());
+  ASSERT_TRUE(RunUntil([&] { return home->GetState() == Home::Home::State::MAIN; }));
+  Tap(HomeContent::Detail::kAction);
+  ASSERT_TRUE(RunUntil([] { return Qv::SceneManager::SceneName() != Home::Home::SCENE_NAME; }));
+  EXPECT_EQ(Qv::SceneManager::SceneName(), "StageSelect");
+  EXPECT_EQ(clears_, 1);
+}
+
+// The welcome's flag request fails on the wire: the retry window takes its tap although a script holds
+// touch, the request goes again, the flag is recorded once and the tutorial goes on.
+TEST_F(TutorialE2eTest, AFailedStepRequestIsResentFromTheRetryWindow) {
+  Account();
+  DevServer::Fault fault;
+  fault.kind = Kind::HTTP_STATUS;
+  fault.count = 1;
+  server_->SetFault(Network::ApiTutorialComplete::method, fault);
+  Home::Home* home = Arrive();
+  ASSERT_NE(home, nullptr);
+  Popup::OneWindow* win = nullptr;
+  ASSERT_TRUE(Drive([&] {
+    win = dynamic_cast<Popup::OneWindow*>(Popup::System::Head().get());
+    return win != nullptr && win->GetState() == Popup::OneWindow::State::MAIN;
+  }));
+  EXPECT_EQ(Script::Player::NowOpcode(), static_cast<int32_t>(Op::FlagComplete));
+  EXPECT_FALSE(ServerHas(101));
+  Tap(UiContent::kButtonOk);
+  ToHighlight(HomeContent::MainPage::kGacha);
+  EXPECT_EQ(ServerFlags(), (std::vector<int>{101, 103}));
+  EXPECT_EQ(server_->Runs(Network::ApiTutorialComplete::method), 2);
+  EXPECT_EQ(server_->Calls(Network::ApiTutorialComplete::method), 3);
+}
+
+// Giving the request up ends the command with the flag still open: the tutorial goes on, and the next
+// visit shows the welcome again.
+TEST_F(TutorialE2eTest, AGivenUpStepRequestLeavesItsFlagOpen) {
+  Account();
+  DevServer::Fault fault;
+  fault.kind = Kind::RESULT_CODE;
+  fault.result = 1004;
+  fault.count = 1;
+  server_->SetFault(Network::ApiTutorialComplete::method, fault);
+  Home::Home* home = Arrive();
+  ASSERT_NE(home, nullptr);
+  ASSERT_TRUE(Drive([&] {
+    auto* win = dynamic_cast<Popup::TwoWindow*>(Popup::System::Head().get());
+    return win != nullptr && win->GetState() == Popup::OneWindow::State::MAIN;
+  }));
+  Tap(UiContent::kButtonYes);  // give up
+  ToHighlight(HomeContent::MainPage::kGacha);
+  EXPECT_EQ(ServerFlags(), (std::vector<int>{103}));
+  EXPECT_FALSE(UserData::Tutorial()->Check(Id::TUTORIAL_FLAGS::FIRST_HOME_START));
+  EXPECT_EQ(Script::Player::LastError(), "");
+}
+
+}  // namespace
