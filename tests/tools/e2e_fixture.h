@@ -42,6 +42,7 @@
 #include "tools/content/app_restart_content.h"
 #include "tools/content/asset_pack_content.h"
 #include "tools/content/banner_content.h"
+#include "tools/content/home2_content.h"
 #include "tools/content/loader_content.h"
 #include "tools/content/master_content.h"
 #include "tools/content/ui_content.h"
@@ -176,6 +177,32 @@ class Fixture : public ::testing::Test {
     Platform::Files::ResetPathsForTest();
     Platform::Http::Shutdown();  // drops kept-alive connections so the server stops at once
     if (server_) server_->Stop();
+  }
+
+  // Serves the files of `sets` as one asset pack in `pack_folder` of the content root, with the banner
+  // strip's pictures under the commit folder the server's banner records name, and starts the asset
+  // system on it with a storage folder of this test's own.
+  void ServeAssets(std::initializer_list<std::vector<LoaderContent::AssetFile>> sets,
+                   const std::string& pack_folder, const std::string& storage) {
+    AssetPackContent::Pack pack;
+    for (const auto& files : sets)
+      for (const auto& f : files)
+        pack.groups[static_cast<size_t>(f.group)].push_back({f.name, f.bytes, f.id});
+    std::string error;
+    ASSERT_TRUE(AssetPackContent::WritePack(pack, ContentRoot() + "/" + pack_folder, &error)) << error;
+    const std::string banners = ContentRoot() + "/banner_pictures";
+    ASSERT_TRUE(Home2Content::WriteServer(banners, &error)) << error;
+    namespace fs = std::filesystem;
+    fs::create_directories(ContentRoot() + "/banner/dev1");
+    for (const auto& f : fs::directory_iterator(banners + "/banner"))
+      fs::copy_file(f.path(), ContentRoot() + "/banner/dev1/" + f.path().filename().string(),
+                    fs::copy_options::overwrite_existing);
+    ServerSetting::Instance()->URL.BANNER = server_->BaseUrl() + "banner/";
+    Asset::System::SetServerPath(server_->BaseUrl() + pack_folder + "/");
+    Asset::System::SetStoragePath(Root() + "/" + storage + "_" + test_name_);
+    asset_init_ = Asset::System::Init();
+    asset_init_.Resume();
+    ASSERT_TRUE(RunUntil([] { return Asset::System::Active(); }));
   }
 
   // One whole frame of the host; the set-up routine of the asset system when one runs.

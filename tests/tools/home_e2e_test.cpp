@@ -68,26 +68,10 @@ class HomeE2eTest : public E2e::Fixture {
   void SetUp() override {
     E2e::Fixture::SetUp();
     if (HasFatalFailure()) return;
-    AssetPackContent::Pack pack;
-    for (const auto& files : {LoaderContent::AssetFiles(), AppTitleContent::AssetFiles(), Home2Content::AssetFiles(),
-                              HomeContent::AssetFiles()})
-      for (const auto& f : files) pack.groups[static_cast<size_t>(f.group)].push_back({f.name, f.bytes, f.id});
-    std::string error;
-    ASSERT_TRUE(AssetPackContent::WritePack(pack, E2e::ContentRoot() + "/" + kPackFolder, &error)) << error;
-    // The banner strip's pictures, under the commit folder the server's banner records name.
-    const std::string banners = E2e::ContentRoot() + "/banner_pictures";
-    ASSERT_TRUE(Home2Content::WriteServer(banners, &error)) << error;
-    namespace fs = std::filesystem;
-    fs::create_directories(E2e::ContentRoot() + "/banner/dev1");
-    for (const auto& f : fs::directory_iterator(banners + "/banner"))
-      fs::copy_file(f.path(), E2e::ContentRoot() + "/banner/dev1/" + f.path().filename().string(),
-                    fs::copy_options::overwrite_existing);
-    ServerSetting::Instance()->URL.BANNER = server_->BaseUrl() + "banner/";
-    Asset::System::SetServerPath(server_->BaseUrl() + kPackFolder + "/");
-    Asset::System::SetStoragePath(E2e::Root() + "/home_storage_" + test_name_);
-    asset_init_ = Asset::System::Init();
-    asset_init_.Resume();
-    ASSERT_TRUE(RunUntil([] { return Asset::System::Active(); }));
+    ServeAssets({LoaderContent::AssetFiles(), AppTitleContent::AssetFiles(), Home2Content::AssetFiles(),
+                 HomeContent::AssetFiles()},
+                kPackFolder, "home_storage");
+    if (HasFatalFailure()) return;
     Loader::System::Init();
     ASSERT_TRUE(MasterData::InitForTest(MasterContent::BuildJson(), Platform::SystemLanguage::JAPANESE));
     LoaderScreen::Init();
