@@ -17,28 +17,20 @@
 
 namespace QvTest {
 
-namespace detail {
-// Milliseconds left before `end`, at least 0.
-inline int MsLeft(std::chrono::steady_clock::time_point end) {
-  const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
-  return left.count() > 0 ? static_cast<int>(left.count()) : 0;
-}
-}  // namespace detail
-
 // Waits for the child to end: its wait status, or -1 when it had not ended within the bound (it is then
 // killed and reaped, so no process outlives the test).
 inline int WaitChild(pid_t pid, int seconds = kSocketWaitSeconds) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds * kWaitScale);
+  const SocketWait wait(seconds);
   int status = 0;
   const int fd = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
   if (fd >= 0) {
     pollfd p{fd, POLLIN, 0};
-    const int ready = poll(&p, 1, detail::MsLeft(end));
+    const int ready = poll(&p, 1, static_cast<int>(wait.Left().count()));
     close(fd);
     if (ready > 0 && waitpid(pid, &status, 0) == pid) return status;
   } else {
     // A kernel without process descriptors (before Linux 5.3): checked every 10 ms against the bound.
-    while (detail::MsLeft(end) > 0) {
+    while (!wait.Expired()) {
       if (waitpid(pid, &status, WNOHANG) == pid) return status;
       pollfd none{-1, 0, 0};
       poll(&none, 0, 10);
@@ -52,11 +44,11 @@ inline int WaitChild(pid_t pid, int seconds = kSocketWaitSeconds) {
 // Reads one line (without its end) that another process writes to `fd`, waiting at most the bound;
 // false at the end of the stream or when the bound passed first.
 inline bool ReadLine(int fd, std::string& line, int seconds = kSocketWaitSeconds) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds * kWaitScale);
+  const SocketWait wait(seconds);
   line.clear();
   for (;;) {
     pollfd p{fd, POLLIN, 0};
-    if (poll(&p, 1, detail::MsLeft(end)) <= 0) return false;
+    if (poll(&p, 1, static_cast<int>(wait.Left().count())) <= 0) return false;
     char c = 0;
     const ssize_t n = read(fd, &c, 1);
     if (n <= 0) return false;

@@ -34,6 +34,11 @@ class SocketWait {
   explicit SocketWait(int seconds = kSocketWaitSeconds)
       : end_(std::chrono::steady_clock::now() + std::chrono::seconds(seconds * kWaitScale)) {}
   bool Expired() const { return std::chrono::steady_clock::now() > end_; }
+  // What is left of the bound, for a blocking wait (poll) that ends with it; at least 0.
+  std::chrono::milliseconds Left() const {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end_ - std::chrono::steady_clock::now());
+    return left.count() > 0 ? left : std::chrono::milliseconds(0);
+  }
 
  private:
   std::chrono::steady_clock::time_point end_;
