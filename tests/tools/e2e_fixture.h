@@ -109,7 +109,7 @@ class Fixture : public ::testing::Test {
   void SetUp() override {
     std::string error;
     ASSERT_TRUE(WriteContent(&error)) << error;
-    ASSERT_TRUE(QvTest::StartHeadlessHost()) << Platform::Host::Error();
+    ASSERT_TRUE(QvTest::StartHeadlessHost(screen_w_, screen_h_)) << Platform::Host::Error();
     QvTest::ResetWorld();
     Platform::Input::Shutdown();
     Platform::Input::Init();
@@ -156,6 +156,7 @@ class Fixture : public ::testing::Test {
   }
 
   void TearDown() override {
+    Platform::Host::SetScreenSize(1920, 1080);
     MasterData::OnDestroy();
     Asset::System::OnDestroy();
     asset_init_ = Platform::Routine();
@@ -267,13 +268,17 @@ class Fixture : public ::testing::Test {
 
   // A tap where the player would put a finger: virtual pixels, origin at the centre, y up.
   void Tap(const UiContent::Box& b) {
-    const float x = b.CenterX() + 960.0f, y = b.CenterY() + 540.0f;
+    const float x = (b.CenterX() + 960.0f) * screen_w_ / 1920.0f, y = (b.CenterY() + 540.0f) * screen_h_ / 1080.0f;
     Platform::Input::InjectDown(1, x, y);
     Frame();
     Platform::Input::InjectUp(1, x, y);
     Frame();
   }
 
+  // The window, in pixels; a test that runs thousands of frames takes a small one (the layout is
+  // virtual, so only the cost of drawing changes).
+  int screen_w_ = 1920;
+  int screen_h_ = 1080;
   std::unique_ptr<DevServer::Server> server_;
   Platform::Routine asset_init_;
   std::string test_name_;

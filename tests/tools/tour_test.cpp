@@ -1,7 +1,8 @@
 // The tour: the real game, as the play command starts it (its own entry, scene table, package and the
 // development content the build writes), against the local development server, driven only by touches
 // and typed text from boot to a restart: the terms splash, the title, a sign-up, the first-run tutorial
-// as far as its free draw and the next home visit, and the title's cache clear. Each stop checks the scene reached and one thing on screen,
+// (its free draw, its run and its second draw), the home, stage select, a run with scripted jumps and
+// its result, and the title's cache clear. Each stop checks the scene reached and one thing on screen,
 // and keeps its picture in test-out/tour/NN-scene.png. Every wait counts frames of the manual clock,
 // bounded only where replies from the server's socket and the pool's reads decide how many it takes.
 
@@ -66,6 +67,7 @@
 #include "tools/content/ui_content.h"
 #include "tools/dev_server/dev_server.h"
 #include "tools/dev_server/handlers.h"
+#include "tools/run_bot.h"
 
 namespace {
 
@@ -126,6 +128,7 @@ class TourTest : public ::testing::Test {
   }
 
   void TearDown() override {
+    bot_.Release();
     StartUp::ResetForTest();
     QvTest::ResetWorld();
     Qv::Sys::SetEntry({});
@@ -208,18 +211,25 @@ class TourTest : public ::testing::Test {
                    ++highlights_;
                    Tap(button);
                  } else {
+                   bot_.Step(SceneRoot<MainGame>(MainGame::SCENE_NAME));
                    QvTest::RunFrames(1);
                  }
                },
                std::chrono::microseconds(200)) >= 0;
   }
   static std::string Scene() { return Qv::SceneManager::ActiveSceneName(); }
-  // The gacha's highlight frames the first panel's one-draw button, so its tap presses that button.
-  static void HighlightOverPanelButton(Home::Gacha* gacha) {
+  // The gacha's highlight frames the one-draw button of the panel of the gacha of `type`, so its tap
+  // presses that button.
+  static void HighlightOverPanelButton(Home::Gacha* gacha, Id::GACHA_TYPE type) {
     QvTest::RunFrames(1);  // drawn once, so its quads are placed
-    ASSERT_FALSE(gacha->Elements().empty());
     ASSERT_NE(WaitingHighlight(), nullptr);
-    const Qv::Position4 own = gacha->Elements()[0].Ae->Item(AeId::GachaA::GachaBotton2)->Pos();
+    const Home::Gacha::Element* panel = nullptr;
+    for (const auto& e : gacha->Elements())
+      if (e.Result.type == type && panel == nullptr) panel = &e;
+    ASSERT_NE(panel, nullptr) << "no gacha of type " << static_cast<int>(type) << " listed";
+    // The one-draw button has one index on every panel kind that has it.
+    static_assert(AeId::GachaA::GachaBotton2 == AeId::GachaB::GachaBotton2);
+    const Qv::Position4 own = panel->Ae->Item(AeId::GachaA::GachaBotton2)->Pos();
     const Qv::Position4 hl = WaitingHighlight()->Pos();
     EXPECT_NEAR((hl.X0 + hl.X2) / 2, (own.X0 + own.X2) / 2, 1.0f);
     EXPECT_NEAR((hl.Y0 + hl.Y2) / 2, (own.Y0 + own.Y2) / 2, 1.0f);
@@ -229,9 +239,10 @@ class TourTest : public ::testing::Test {
   std::string out_;
   int stop_ = 0;
   int highlights_ = 0;
+  E2e::RunBot bot_{kW * 0.5f, kH * 0.5f};  // the tutorial run's jumps: one before each gap
 };
 
-TEST_F(TourTest, FromBootThroughSignUpAndTheTutorialsFreeDrawToARestart) {
+TEST_F(TourTest, FromBootThroughTheTutorialARunAndARestart) {
   // 01: the boot scene's terms splash.
   ASSERT_TRUE(RunUntil([] {
     auto* splash = SceneRoot<GameStart>(App::START_SCENE);
@@ -295,7 +306,7 @@ TEST_F(TourTest, FromBootThroughSignUpAndTheTutorialsFreeDrawToARestart) {
     return gacha != nullptr && gacha->GetState() == Home::Gacha::State::MAIN && WaitingHighlight() != nullptr;
   })) << "scene " << Scene() << " op " << Script::Player::NowOpcode() << " " << Script::Player::LastError();
   EXPECT_GE(highlights_, 1) << "the home's gacha button was the way there";
-  ASSERT_NO_FATAL_FAILURE(HighlightOverPanelButton(gacha));
+  ASSERT_NO_FATAL_FAILURE(HighlightOverPanelButton(gacha, Id::GACHA_TYPE::TUTORIAL));
   EXPECT_EQ(UserData::Chara()->Count(), 0) << "a new account has no character before its free draw";
   Shot("gacha");
 
@@ -309,9 +320,7 @@ TEST_F(TourTest, FromBootThroughSignUpAndTheTutorialsFreeDrawToARestart) {
   Shot("gacha-result");
   result.reset();
 
-  // 07: home again, where the tutorial's next step points at the run. The tour stops going on there: the
-  // new account's one character is not selected (only the login reads the selected character, and the
-  // draw does not select one), so the detail panel's start button under the highlight does nothing.
+  // 07: home again, where the tutorial's next step points at the run.
   ASSERT_TRUE(Drive([&] {
     home = SceneRoot<Home::Home>(Home::Home::SCENE_NAME);
     return home != nullptr && TutorialManager::Data() != nullptr &&
@@ -320,7 +329,104 @@ TEST_F(TourTest, FromBootThroughSignUpAndTheTutorialsFreeDrawToARestart) {
   EXPECT_TRUE(UserData::Tutorial()->Check(Id::TUTORIAL_FLAGS::FIRST_GACHA_END));
   Shot("home-second");
 
-  // 08: back on the title (no screen of the home leads there: the tour goes as the reopened game would),
+  // 08: the tutorial run, from the detail panel's start button, with its lessons at the checkpoints.
+  MainGame* run = nullptr;
+  ASSERT_TRUE(Drive([&] {
+    run = SceneRoot<MainGame>(MainGame::SCENE_NAME);
+    return run != nullptr && run->Step() == MainGame::STEP::GAME && WindowWaits();
+  })) << "scene " << Scene() << " op " << Script::Player::NowOpcode() << " " << Script::Player::LastError();
+  EXPECT_EQ(StageData::StageId, StageData::TUTORIAL_STAGE_ID);
+  Shot("run-tutorial");
+
+  // 09: its result, where the tutorial highlights the way home.
+  ASSERT_TRUE(Drive([&] {
+    run = SceneRoot<MainGame>(MainGame::SCENE_NAME);
+    return run != nullptr && run->Step() == MainGame::STEP::GAMESTATE_END && WaitingHighlight() != nullptr;
+  })) << "scene " << Scene() << " op " << Script::Player::NowOpcode() << " " << Script::Player::LastError();
+  EXPECT_GT(run->GetDist(), 0u);
+  EXPECT_TRUE(UserData::Tutorial()->Check(Id::TUTORIAL_FLAGS::GAME_END));
+  Shot("run-tutorial-result");
+
+  // 10: the second draw, and the last home visit's pictures end the tutorial.
+  ASSERT_TRUE(Drive([&] {
+    gacha = SceneRoot<Home::Gacha>("Gacha");
+    return gacha != nullptr && gacha->GetState() == Home::Gacha::State::MAIN && WaitingHighlight() != nullptr;
+  })) << "scene " << Scene() << " op " << Script::Player::NowOpcode() << " " << Script::Player::LastError();
+  ASSERT_NO_FATAL_FAILURE(HighlightOverPanelButton(gacha, Id::GACHA_TYPE::GOLD));
+  Shot("gacha-second");
+  ASSERT_TRUE(Drive([&] {
+    home = SceneRoot<Home::Home>(Home::Home::SCENE_NAME);
+    return home != nullptr && TutorialManager::FirstEnd() && !Script::Player::Active() &&
+           home->GetState() == Home::Home::State::MAIN;
+  })) << "scene " << Scene() << " op " << Script::Player::NowOpcode() << " " << Script::Player::LastError();
+  EXPECT_EQ(Script::Player::LastError(), "");
+  EXPECT_EQ(UserData::Chara()->Count(), 2);
+  EXPECT_TRUE(Qv::Touch::Enable);
+  Shot("home");
+
+  // 11: stage select, from the detail panel's start button now that the tutorial is over.
+  Tap(HomeContent::Detail::kAction);
+  Home::StageSelect* select = nullptr;
+  ASSERT_TRUE(RunUntil([&] {
+    select = SceneRoot<Home::StageSelect>("StageSelect");
+    return select != nullptr && select->GetState() == Home::StageSelect::State::MAIN;
+  })) << "scene " << Scene();
+  ASSERT_FALSE(select->Challenge().empty() && select->Ranking().empty()) << "no stage to pick";
+  Shot("stage-select");
+  const bool challenge = !select->Challenge().empty();
+  const int stage = challenge ? select->Challenge()[0].id : select->Ranking()[0].id;
+  Tap(select->Ae()->Item(challenge ? Home::StageSelect::challenge_index_tbl_[0]
+                                   : Home::StageSelect::ranking_index_tbl_[0]));
+  std::shared_ptr<Popup::StageSelectWindow> start;
+  ASSERT_TRUE(RunUntil([&] {
+    start = std::dynamic_pointer_cast<Popup::StageSelectWindow>(Popup::System::Head());
+    return start && start->GetState() == Popup::StageSelectWindow::State::MAIN;
+  }));
+  QvTest::RunFrames(1);
+  Tap(start->Ae()->Item(AeId::StageStart::ButtonRun));
+  start.reset();
+
+  // 12: the run, with a jump every second while it goes on.
+  ASSERT_TRUE(RunUntil([&] {
+    run = SceneRoot<MainGame>(MainGame::SCENE_NAME);
+    return run != nullptr && run->Step() == MainGame::STEP::GAME;
+  })) << "scene " << Scene();
+  EXPECT_EQ(StageData::StageId, stage);
+  int jumps = 0, airborne = 0;
+  for (int i = 0; i < 5; ++i) {
+    const float x = kW * 0.5f, y = kH * 0.6f;  // clear of the pause and skill buttons
+    Platform::Input::InjectDown(1, x, y);
+    QvTest::RunFrames(6);
+    Platform::Input::InjectUp(1, x, y);
+    ++jumps;
+    for (int f = 0; f < 54; ++f) {
+      QvTest::RunFrames(1);
+      if (run->Step() == MainGame::STEP::GAME && !run->Player().is_ground) ++airborne;
+    }
+    if (i == 1) Shot("run");
+    if (run->Step() != MainGame::STEP::GAME) break;
+  }
+  EXPECT_GT(airborne, 0) << jumps << " scripted jumps left the ground never";
+
+  // 13: without more jumps the runner soon falls (or clears the stage), and the result comes.
+  ASSERT_TRUE(RunUntil([&] {
+    return run->Step() == MainGame::STEP::GAMESTATE_END && run->Result().Step() == Retry::STEP::RETRY;
+  }))
+      << "run step " << static_cast<int>(run->Step());
+  EXPECT_GT(run->GetDist(), 0u);
+  EXPECT_GE(server_->Runs("game/stage_result"), 2) << "both runs' results went to the server";
+  Shot("result");
+
+  // 14: home from the result's button.
+  Tap(Run2Content::kResultBack);
+  ASSERT_TRUE(RunUntil([&] {
+    home = SceneRoot<Home::Home>(Home::Home::SCENE_NAME);
+    return home != nullptr && home->GetState() == Home::Home::State::MAIN;
+  })) << "scene " << Scene();
+  EXPECT_FALSE(Script::Player::Active());
+  Shot("home-again");
+
+  // 15: back on the title (no screen of the home leads there: the tour goes as the reopened game would),
   // now with the account's transfer id.
   Qv::SceneManager::LoadScene(Title::SCENE_NAME);
   ASSERT_TRUE(RunUntil([&] {
@@ -330,7 +436,7 @@ TEST_F(TourTest, FromBootThroughSignUpAndTheTutorialsFreeDrawToARestart) {
   EXPECT_NE(title->TitleAe()->Item(AeId::Title::UserIDText)->String().find(qv_id), std::string::npos);
   Shot("title-account");
 
-  // 09: the cache clear asks, then restarts the whole start-up with an empty store.
+  // 16: the cache clear asks, then restarts the whole start-up with an empty store.
   const std::string store = Asset::System::StoragePath();
   ASSERT_TRUE(Platform::Files::IsFile(store + Asset::System::DATA_FILE));
   Tap(AppTitleContent::kTitleCache);
@@ -348,7 +454,7 @@ TEST_F(TourTest, FromBootThroughSignUpAndTheTutorialsFreeDrawToARestart) {
   EXPECT_FALSE(Platform::Files::IsFile(store + Asset::System::DATA_FILE));
   Shot("restart");
 
-  // 10: the title again, the packs fetched anew, the account kept.
+  // 17: the title again, the packs fetched anew, the account kept.
   ASSERT_TRUE(RunUntil([&] {
     title = SceneRoot<Title>(Title::SCENE_NAME);
     return title != nullptr && title->Step() == Title::STEP::MAIN;

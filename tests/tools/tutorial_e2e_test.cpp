@@ -54,6 +54,7 @@
 #include "tools/content/run2_content.h"
 #include "tools/content/run_content.h"
 #include "tools/content/tutorial_content.h"
+#include "tools/run_bot.h"
 
 namespace {
 
@@ -63,6 +64,11 @@ using Kind = DevServer::Fault::Kind;
 
 class TutorialE2eTest : public E2e::Fixture {
  protected:
+  // Thousands of frames, the run's among them: a small window keeps them cheap to draw.
+  TutorialE2eTest() {
+    screen_w_ = 640;
+    screen_h_ = 360;
+  }
   void SetUp() override {
     E2e::Fixture::SetUp();
     if (HasFatalFailure()) return;
@@ -94,7 +100,7 @@ class TutorialE2eTest : public E2e::Fixture {
     Home::TutorialHooks::Reset();
     RunTutorial::Set({});
     Script::GachaEndPlay = nullptr;
-    ReleaseJump();
+    bot_.Release();
     PopupWrapper::OnDestroy();
     LoaderScreen::OnDestory();
     QvTest::ResetWorld();
@@ -186,34 +192,6 @@ class TutorialE2eTest : public E2e::Fixture {
                 Script::Player::LastError().c_str());
     std::fflush(stdout);
   }
-  // The run's player: a jump held from just before the end of the floor box underfoot, on the second
-  // finger, so the tutorial's taps on the first are never mixed up with it.
-  void RunBot() {
-    auto* run = Scene<MainGame>(MainGame::SCENE_NAME);
-    if (run == nullptr || run->Step() != MainGame::STEP::GAME || run->IsPause() || !Qv::Touch::Enable) {
-      ReleaseJump();
-      return;
-    }
-    if (jump_frames_ > 0) {
-      if (--jump_frames_ == 0) ReleaseJump();
-      return;
-    }
-    const ObjPlayer& p = run->Player();
-    if (!p.is_ground) return;
-    for (const auto& b : run->Boxes().boxbuf_) {
-      if (!b.isActive || p.x < b.x || p.x > b.x + b.width) continue;
-      if (b.x + b.width - p.x < 260.0f) {
-        Platform::Input::InjectDown(2, 960, 540);
-        jump_frames_ = 24;
-      }
-      return;
-    }
-  }
-  void ReleaseJump() {
-    if (jump_frames_ < 0) return;
-    Platform::Input::InjectUp(2, 960, 540);
-    jump_frames_ = -1;
-  }
   // Taps the middle of the highlight's own button layer.
   void TapHighlight() {
     const Qv::Position4 p = EventScript::TouchAe::Ae()->Item("Button")->Pos();
@@ -233,7 +211,7 @@ class TutorialE2eTest : public E2e::Fixture {
                    Frame();  // drawn once, so its quads are placed
                    TapHighlight();
                  } else {
-                   RunBot();
+                   bot_.Step(Scene<MainGame>(MainGame::SCENE_NAME));
                    Frame();
                  }
                },
@@ -272,7 +250,7 @@ class TutorialE2eTest : public E2e::Fixture {
 
   std::string hash_;
   int clears_ = 0;
-  int jump_frames_ = -1;
+  E2e::RunBot bot_{320, 180};  // the middle of the screen, clear of the run's buttons
 };
 
 TEST_F(TutorialE2eTest, ANewAccountGoesThroughEveryStepAndTheRunThenNeverSeesItAgain) {

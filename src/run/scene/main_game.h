@@ -148,6 +148,7 @@ class MainGame : public Qv::BaseScene {
   ObjPlayer& Player() { return *_player; }
   const ObjPlayer& Player() const { return *_player; }
   Box& Boxes() { return *box_; }
+  const Box& Boxes() const { return *box_; }
   Kui& Kuis() { return *kui_; }
   Slime& Slimes() { return *slime_; }
   Coin& Coins() { return *coin_; }
