@@ -299,6 +299,51 @@ TEST_F(RenderTest, ABatchLongerThanTheBufferIsDrawnWholeInChunks) {
   EXPECT_EQ(AtVirtual(0, 100).r, 255);  // inside the trimmed picture of the last quad
 }
 
+// A quad drawn corner by corner, in the sprites' own state (same material, texture and pass), so it joins
+// their batch.
+class VertexQuad : public Qv::DrawObject {
+ public:
+  Qv::TexturePtr tex;
+  float x = 0;
+  void Draw() override {
+    SetMaterial(Qv::Graphic::MatTable[0], tex, nullptr, 0);
+    Platform::Gfx::Color({1, 1, 1, 1});
+    const float corners[4][2] = {{-10, -10}, {10, -10}, {10, 10}, {-10, 10}};
+    for (const auto& c : corners) {
+      Platform::Gfx::TexCoord(0, 0);
+      Platform::Gfx::Vertex(x + c[0], c[1], 0);
+    }
+  }
+};
+
+// A run's quads are drawn from the sprites' store where they lie; a quad given corner by corner in the
+// same batch, and the next run after it, still draw, in order, whatever the first run's length (below,
+// at and above what the renderer's own buffer holds).
+TEST_F(RenderTest, QuadsDrawnInPlaceShareTheirBatchWithCornerByCornerQuads) {
+  Bring(320, 180);
+  auto tex = Solid(4, 4, 255, 255, 255);
+  const Qv::Atlas::Texture a = Trimmed(tex);
+  Platform::Gfx::SetBatchRecording(true);
+  for (const int first : {1, 16383, 16384, 16385}) {
+    Platform::Gfx::ClearRecordedBatches();
+    BeginFrame();
+    for (int i = 0; i < first; ++i) Qv::Sprite::Disp(a, -100, 0, 40, 40, Qv::Attribute::NORMAL);
+    VertexQuad middle;
+    middle.tex = tex;
+    middle.Disp();
+    Qv::Sprite::Disp(a, 100, 0, 40, 40, Qv::Attribute::NORMAL);
+    EndFrame();
+    const auto batches = Platform::Gfx::RecordedBatches();
+    ASSERT_EQ(batches.size(), 1u) << first;
+    EXPECT_EQ(batches[0].vertices, (first + 2) * 4) << first;
+    EXPECT_TRUE(Near(AtVirtual(-100, 10), {255, 255, 255}, 0)) << first;
+    EXPECT_TRUE(Near(AtVirtual(0, 0), {255, 255, 255}, 0)) << first;
+    EXPECT_TRUE(Near(AtVirtual(100, 10), {255, 255, 255}, 0)) << first;
+    EXPECT_TRUE(Near(AtVirtual(50, 10), {0, 0, 0}, 0)) << first;
+  }
+  Platform::Gfx::SetBatchRecording(false);
+}
+
 class CountingRequest : public Qv::DrawObject {};
 
 TEST_F(RenderTest, ARequestQueuedTwiceInAFrameCutsNothing) {

@@ -47,9 +47,13 @@ struct SpritePool {
     auto bigger = std::make_unique_for_overwrite<Platform::BatchVertex[]>(capacity);
     if (corner_count > 0)
       std::memcpy(bigger.get(), corners.get(), corner_count * sizeof(Platform::BatchVertex));
+    // The renderer may still draw from the old store (a batch reads its corners where they lie until it
+    // ends): it is freed at the next frame.
+    if (corners) retired.push_back(std::move(corners));
     corners = std::move(bigger);
     corner_capacity = capacity;
   }
+  std::vector<std::unique_ptr<Platform::BatchVertex[]>> retired;  // outgrown stores, freed at Update
 };
 SpritePool* g_pool = nullptr;
 
@@ -92,6 +96,7 @@ void Sprite::Update() {
   if (g_pool == nullptr) return;
   g_pool->used = 0;
   g_pool->corner_count = 0;
+  g_pool->retired.clear();
   g_pool->last = nullptr;
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // Textured quads: a whole platform texture or one atlas sprite, by centre and size, by rectangle or by
 // explicit corners. Each call writes its four corners into the frame's corner store; consecutive quads of
-// one texture, blend and pass on one layer share a single pooled request (a run), which draws them with
-// one copy into the batch buffer. Queue order is draw order, as with one request per quad.
+// one texture, blend and pass on one layer share a single pooled request (a run), whose corners the
+// renderer uploads from the store where they lie. Queue order is draw order, as with one request per quad.
 
 #include <cstdint>
 

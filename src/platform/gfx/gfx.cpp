@@ -62,6 +62,10 @@ struct State {
 
   std::vector<GfxVertex> verts = std::vector<GfxVertex>(kMaxVertices);  // nverts of them: the open batch
   int nverts = 0;
+  // Or the open batch lies in the caller's memory (Quads into an empty batch): uploaded from there, with
+  // no copy, unless something else joins the batch first.
+  const GfxVertex* outside = nullptr;
+  int outside_n = 0;
   std::vector<GfxVertex> mesh_verts;  // mesh upload scratch
   GfxVertex cur{};                    // uv and colour of the next Vertex
   Mode mode = Mode::NONE;
@@ -240,27 +244,24 @@ void DrainDeferred() {
 
 volatile uint8_t benchmark_sink = 0;
 
-void Flush() {
+void FlushChunk(const GfxVertex* src, int n) {
   State& s = S();
-  const int n = s.nverts;
-  if (n == 0 || s.mode == Mode::NONE) return;
   if (s.count_fill && s.pass_color_write && s.mode == Mode::QUADS) {
     const int* clip_rect = s.scissor_on ? s.scissor : nullptr;
     float corners[4][4];
     for (int q = 0; q + 4 <= n; q += 4) {
       for (int i = 0; i < 4; ++i) {
-        const GfxVertex& v = s.verts[static_cast<size_t>(q + i)];
+        const GfxVertex& v = src[q + i];
         ToClip(s.matrix, v.x, v.y, v.z, corners[i]);
       }
       s.filled += CoveredArea(corners, 4, s.render_w, s.render_h, clip_rect);
     }
   }
+  ++s.draw_calls;
+  s.batch_vertices += n;
   if (s.discard_draws) {
     // Read, as an upload would.
-    benchmark_sink = static_cast<uint8_t>(benchmark_sink ^ s.verts[static_cast<size_t>(n - 1)].color.r);
-    ++s.draw_calls;
-    s.batch_vertices += n;
-    s.nverts = 0;
+    benchmark_sink = static_cast<uint8_t>(benchmark_sink ^ src[n - 1].color.r);
     return;
   }
   glBindVertexArray(s.vao);
@@ -268,7 +269,7 @@ void Flush() {
   // Orphan, then write: the driver never waits on the previous draw's copy.
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(kMaxVertices * sizeof(GfxVertex)), nullptr,
                GL_STREAM_DRAW);
-  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(n * sizeof(GfxVertex)), s.verts.data());
+  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(n * sizeof(GfxVertex)), src);
   if (s.mode == Mode::QUADS) {
     const int quads = n / 4;
     if (quads > 0) glDrawElements(GL_TRIANGLES, quads * 6, GL_UNSIGNED_SHORT, nullptr);
@@ -276,9 +277,42 @@ void Flush() {
     const int lines = n / 2;
     if (lines > 0) glDrawArrays(GL_LINES, 0, lines * 2);
   }
-  ++s.draw_calls;
-  s.batch_vertices += n;
+}
+
+// Draws the open batch, from our buffer or from where the caller's quads lie (in draws of at most a
+// buffer's worth: the quad index buffer covers no more).
+void Flush() {
+  State& s = S();
+  const GfxVertex* src = s.outside != nullptr ? s.outside : s.verts.data();
+  int n = s.outside != nullptr ? s.outside_n : s.nverts;
+  s.outside = nullptr;
+  s.outside_n = 0;
   s.nverts = 0;
+  if (s.mode == Mode::NONE) return;
+  while (n > 0) {
+    const int chunk = std::min(n, kMaxVertices);
+    FlushChunk(src, chunk);
+    src += chunk;
+    n -= chunk;
+  }
+}
+
+// Something other than the caller's quads joins the batch: they move into our buffer first (or go out
+// now when they are more than it holds).
+void TakeInOutside() {
+  State& s = S();
+  if (s.outside == nullptr) return;
+  if (s.outside_n < kMaxVertices) {  // room left for the vertex that follows
+    std::memcpy(s.verts.data(), s.outside, static_cast<size_t>(s.outside_n) * sizeof(GfxVertex));
+    s.nverts = s.outside_n;
+    s.outside = nullptr;
+    s.outside_n = 0;
+  } else if (s.prog != nullptr) {
+    Flush();
+  } else {
+    s.outside = nullptr;
+    s.outside_n = 0;
+  }
 }
 
 void Record(BatchKind kind, int vertices) {
@@ -418,6 +452,8 @@ bool Gfx::Init() {
     for (const auto& [kind, name] : kMaterials) s.materials.push_back(std::make_unique<Material>(kind, name));
   }
   s.nverts = 0;
+  s.outside = nullptr;
+  s.outside_n = 0;
   s.records.reserve(1024);
   s.stack.reserve(8);
   s.order.reserve(16);
@@ -654,6 +690,8 @@ void Gfx::BeginQuads() {
   s.mode = Mode::QUADS;
   s.batch_vertices = 0;
   s.nverts = 0;
+  s.outside = nullptr;
+  s.outside_n = 0;
 }
 
 void Gfx::BeginLines() {
@@ -662,6 +700,8 @@ void Gfx::BeginLines() {
   s.mode = Mode::LINES;
   s.batch_vertices = 0;
   s.nverts = 0;
+  s.outside = nullptr;
+  s.outside_n = 0;
 }
 
 void Gfx::End() {
@@ -670,6 +710,8 @@ void Gfx::End() {
   const Mode mode = s.mode;
   if (s.prog != nullptr) Flush();
   s.nverts = 0;
+  s.outside = nullptr;
+  s.outside_n = 0;
   Record(mode == Mode::QUADS ? BatchKind::QUADS : BatchKind::LINES, s.batch_vertices);
   s.mode = Mode::NONE;
   s.batch_vertices = 0;
@@ -688,6 +730,7 @@ void Gfx::TexCoord(float u, float v) {
 void Gfx::Vertex(float x, float y, float z) {
   State& s = S();
   if (s.mode == Mode::NONE) return;
+  TakeInOutside();
   GfxVertex& v = s.verts[static_cast<size_t>(s.nverts++)];
   v = s.cur;
   v.x = x;
@@ -707,6 +750,23 @@ void Gfx::Vertex(float x, float y, float z) {
 void Gfx::Quads(const BatchVertex* corners, int quads) {
   State& s = S();
   if (s.mode != Mode::QUADS || quads <= 0) return;
+  const GfxVertex* last = corners + static_cast<size_t>(quads) * 4 - 1;
+  // The next Vertex keeps the last corner's colour and uv, as Color/TexCoord/Vertex calls would.
+  s.cur.u = last->u;
+  s.cur.v = last->v;
+  s.cur.color = last->color;
+  // Into an empty batch, or right after the quads it already draws from the caller's memory: drawn
+  // from there at the flush.
+  if (s.outside == nullptr && s.nverts == 0) {
+    s.outside = corners;
+    s.outside_n = quads * 4;
+    return;
+  }
+  if (s.outside != nullptr && corners == s.outside + s.outside_n) {
+    s.outside_n += quads * 4;
+    return;
+  }
+  TakeInOutside();
   while (quads > 0) {
     // A quad never straddles a flush.
     if (kMaxVertices - s.nverts < 4) {
@@ -722,10 +782,6 @@ void Gfx::Quads(const BatchVertex* corners, int quads) {
     corners += n * 4;
     quads -= n;
   }
-  // The next Vertex keeps the last corner's colour and uv, as Color/TexCoord/Vertex calls would.
-  s.cur.u = corners[-1].u;
-  s.cur.v = corners[-1].v;
-  s.cur.color = corners[-1].color;
 }
 
 void Gfx::DrawMeshNow(const Mesh& mesh, const Matrix4x4& model) {

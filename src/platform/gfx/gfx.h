@@ -173,8 +173,10 @@ class Gfx {
   static void Color(ColorF c);
   static void TexCoord(float u, float v);
   static void Vertex(float x, float y, float z);
-  // Whole quads of a QUADS batch in one call: four corners each, in drawing order, copied straight into
-  // the batch buffer (the same vertices as Color, TexCoord and Vertex for each corner would make).
+  // Whole quads of a QUADS batch in one call: four corners each, in drawing order (the same vertices as
+  // Color, TexCoord and Vertex for each corner would make). Into an empty batch, and for further quads
+  // that follow them in memory, they are uploaded from where they lie with no copy: the corners must stay
+  // as they are until the batch ends (End, SetPass, or the camera's end).
   static void Quads(const BatchVertex* corners, int quads);
   static void DrawMeshNow(const Mesh& mesh, const Matrix4x4& model);
   // Clears the depth buffer to the farthest value; colour untouched.
