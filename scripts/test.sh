@@ -7,7 +7,7 @@
 #      the tests that apply to it;
 #   3. the same tests under AddressSanitizer + UndefinedBehaviorSanitizer;
 #   4. each libFuzzer target for a few seconds (clang).
-# The g++ builds treat compiler warnings as errors.
+# Every build treats compiler warnings as errors (g++ and clang).
 # Set QV_SKIP_RELEASE=1, QV_SKIP_ASAN=1 or QV_SKIP_FUZZ=1 to skip a stage locally.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -112,7 +112,7 @@ fi
 if [ "${QV_SKIP_FUZZ:-0}" != "1" ] && ls fuzz/fuzz_*.cpp >/dev/null 2>&1; then
   echo "== fuzzers"
   cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-    -DQV_FUZZ_ENGINE=ON -DQV_SANITIZE=OFF -DQV_BUILD_TESTS=OFF -DQV_BUILD_BENCH=OFF >/dev/null
+    -DQV_FUZZ_ENGINE=ON -DQV_SANITIZE=OFF -DQV_WERROR=ON -DQV_BUILD_TESTS=OFF -DQV_BUILD_BENCH=OFF >/dev/null
   cmake --build build-fuzz -j "$jobs"
   for f in build-fuzz/fuzz/fuzz_*; do
     [ -x "$f" ] || continue
