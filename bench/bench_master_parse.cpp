@@ -73,10 +73,11 @@ void BM_OursWhole(benchmark::State& state) {
 }
 
 void BM_PeerWhole(benchmark::State& state) {
-  simdjson::dom::parser parser;
-  std::string text;
   const auto start = std::chrono::steady_clock::now();
   for (auto _ : state) {
+    // A new parser and text buffer each time, as ours makes them: the game decodes one file per start.
+    simdjson::dom::parser parser;
+    std::string text;
     std::vector<uint8_t> bytes = File();  // the same copy ours makes of the download
     Asset::SecretCode::Revert(std::span<uint8_t>(bytes));
     if (!Gunzip(bytes, text)) state.SkipWithError("gunzip failed");
@@ -101,10 +102,10 @@ void BM_OursParse(benchmark::State& state) {
 }
 
 void BM_PeerParse(benchmark::State& state) {
-  simdjson::dom::parser parser;
   const std::string& text = Text();
   const auto start = std::chrono::steady_clock::now();
   for (auto _ : state) {
+    simdjson::dom::parser parser;  // new each time, as ours
     simdjson::dom::element doc;
     if (parser.parse(text).get(doc)) state.SkipWithError("parse failed");
     benchmark::DoNotOptimize(doc);
@@ -133,7 +134,7 @@ bool SameOutput() {
   const struct {
     const char* key;
     size_t rows;
-  } tables[] = {{"Chara", datas.Chara.size()}, {"TextSystem", datas.TextSystem.size()},
+  } tables[] = {{"Chara", datas.Chara.size()},   {"TextSystem", datas.TextSystem.size()},
                 {"Stages", datas.Stages.size()}, {"Quests", datas.Quests.size()},
                 {"Gachas", datas.Gachas.size()}, {"StageDetail", datas.StageDetail.size()}};
   for (const auto& t : tables) {
@@ -163,7 +164,8 @@ int main(int argc, char** argv) {
   const double whole = r.Get("whole/gunzip+simdjson", "ms");
   const double parse = r.Get("parse/simdjson", "ms");
   if (whole > 0 && parse > 0) {
-    std::printf("ours whole / (gunzip + simdjson): %.2f (goal 1.5 or less)\n", r.Get("whole/ours", "ms") / whole);
+    std::printf("ours whole / (gunzip + simdjson): %.2f (goal 1.5 or less)\n",
+                r.Get("whole/ours", "ms") / whole);
     std::printf("ours parse / simdjson parse:      %.2f\n", r.Get("parse/ours", "ms") / parse);
   }
   return 0;

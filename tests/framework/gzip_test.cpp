@@ -72,6 +72,31 @@ TEST(GZipTest, OutputLimit) {
   EXPECT_EQ(exact->size(), size_t{1} << 20);
 }
 
+// The output is sized from the size the stream's trailer states; where that figure is wrong (the last of
+// several members, or a trailer that lies) the result is still exact or the stream is refused.
+TEST(GZipTest, StatedSizeIsOnlyAHint) {
+  const std::string big(300000, 'x');
+  auto many = GZip::Compress(big);
+  const auto small = GZip::Compress(std::string_view("end"));
+  many.insert(many.end(), small.begin(), small.end());  // the trailer states 3 bytes
+  const auto joined = GZip::DecompressBytes(many, GZip::kDefaultMaxOutput, nullptr, 64);
+  ASSERT_TRUE(joined);
+  EXPECT_EQ(std::string(joined->begin(), joined->end()), big + "end");
+  EXPECT_GE(joined->capacity(), joined->size() + 64);
+
+  for (const uint32_t stated : {0u, 2u, 4u, 1000u, 0xFFFFFFFFu}) {
+    std::vector<uint8_t> lying = kAbcGz;
+    for (int i = 0; i < 4; ++i) lying[lying.size() - 4 + i] = static_cast<uint8_t>(stated >> (8 * i));
+    std::string error;
+    EXPECT_FALSE(GZip::DecompressBytes(lying, GZip::kDefaultMaxOutput, &error)) << stated;
+    EXPECT_FALSE(error.empty()) << stated;
+  }
+  const auto exact = GZip::DecompressBytes(kAbcGz, GZip::kDefaultMaxOutput, nullptr, 64);
+  ASSERT_TRUE(exact);
+  EXPECT_EQ(std::string(exact->begin(), exact->end()), "abc");
+  EXPECT_GE(exact->capacity(), exact->size() + 64);
+}
+
 TEST(GZipTest, InvalidUtf8IsReplaced) {
   const auto gz =
       GZip::Compress(std::string_view("a\xFF"

@@ -198,12 +198,14 @@ bool MasterData::Decode(std::vector<uint8_t>& bytes, bool local, MasterDatas& ou
     }
     const std::string_view view(reinterpret_cast<const char*>(text.data()), text.size());
     // The text is read as a platform's UTF-8 decoder would hand it over: invalid sequences become
-    // U+FFFD. Valid text (every file we make) is read where it lies.
+    // U+FFFD. Valid text (every file we make) is read where it lies; the parse checks the encoding
+    // itself, so a text is looked at again only when it was refused.
+    const size_t capacity = local ? bytes.size() : plain.capacity();
+    if (MasterParser::ParsePadded(view, capacity, out, error)) return true;
     if (!simdjson::validate_utf8(view.data(), view.size())) {
       return MasterParser::Parse(QvUtil::SanitizeUtf8(view), out, error);
     }
-    const size_t capacity = local ? bytes.size() : plain.capacity();
-    return MasterParser::ParsePadded(view, capacity, out, error);
+    return false;
   } catch (const std::exception& e) {
     error = std::string("decode: ") + e.what();
     out = MasterDatas{};

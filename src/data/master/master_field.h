@@ -76,7 +76,12 @@ inline bool MasterAssign(float& field, const MasterValue& v) {
 inline bool MasterAssign(std::string& field, const MasterValue& v) {
   if (v.kind == MasterValue::Kind::NUL) return true;
   if (v.kind != MasterValue::Kind::STRING) return false;
-  field.assign(v.s);
+  // Rows start empty: made at their size in one step (assign would go through its general replace).
+  if (field.empty()) {
+    field = std::string(v.s);
+  } else {
+    field.assign(v.s);
+  }
   return true;
 }
 

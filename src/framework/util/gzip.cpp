@@ -79,7 +79,8 @@ std::string SanitizeUtf8(std::string_view s) {
 }
 
 std::optional<std::vector<uint8_t>> GZip::DecompressBytes(std::span<const uint8_t> compressed,
-                                                          size_t max_output, std::string* error, size_t slack) {
+                                                          size_t max_output, std::string* error,
+                                                          size_t slack) {
   if (compressed.empty()) {
     SetError(error, "empty input");
     return std::nullopt;
@@ -89,11 +90,21 @@ std::optional<std::vector<uint8_t>> GZip::DecompressBytes(std::span<const uint8_
     SetError(error, "inflateInit2 failed");
     return std::nullopt;
   }
-  // zlib inflates straight into the result, which grows geometrically from a guess of the ratio (texts
-  // deflate to about a fifth); one byte of room past the limit tells a stream that would exceed it.
+  // zlib inflates straight into the result, which starts at the size the stream's trailer gives (with
+  // the caller's slack, so it is allocated once) or, where that cannot be true, at a guess of the ratio
+  // (texts deflate to about a fifth), and grows geometrically when it was wrong; one byte of room past
+  // the limit tells a stream that would exceed it.
   std::vector<uint8_t> out;
   const size_t limit = max_output == SIZE_MAX ? max_output : max_output + 1;
-  out.resize(std::min(limit, std::max<size_t>(compressed.size() * 6, 4096)));
+  size_t start = std::max<size_t>(compressed.size() * 6, 4096);
+  if (compressed.size() >= 18) {  // the smallest gzip member: 10 bytes of header, 8 of trailer
+    const uint8_t* t = compressed.data() + compressed.size() - 4;
+    const size_t stated = static_cast<size_t>(t[0]) | static_cast<size_t>(t[1]) << 8 |
+                          static_cast<size_t>(t[2]) << 16 | static_cast<size_t>(t[3]) << 24;
+    // Deflate cannot expand more than about 1032 to 1: a larger figure is a lie and is not believed.
+    if (stated > 0 && stated / 1032 <= compressed.size()) start = stated + std::min<size_t>(slack, 4096);
+  }
+  out.resize(std::min(limit, start));
   size_t used = 0;
   const uint8_t* next = compressed.data();
   size_t left = compressed.size();  // not yet handed to zlib
