@@ -50,6 +50,7 @@
 #include "run/scene/run_draw.h"
 #include "run/shadow/shadow.h"
 #include "run/status/player_status.h"
+#include "tests/run/run_busy.h"
 #include "tools/content/asset_pack_content.h"
 #include "tools/content/home_content.h"
 #include "tools/content/loader_content.h"
@@ -225,29 +226,8 @@ class World {
 
 World g_world;
 
-// Keeps the body alive and on the course and every pool full (as the allocation test does).
-void Busy(MainGame& g) {
-  ObjPlayer& p = g.Player();
-  p._hp = 1;
-  while (g.Shadows().countShadow() < 20) g.Shadows().AddShadow();
-  if (p.y < 0) {
-    p.y = 3 * 1280 + 600;
-    p._vup = 0;
-  }
-  for (int i = 0; i < 64; ++i) {
-    g.Coins().AddCoin(p.x + 200 + 20.0f * i, p.y - 300);
-    g.Powers().AddPower(p.x + 220 + 20.0f * i, p.y - 500, false);
-  }
-  for (int i = 0; i < 12; ++i) g.Kuis().AddKui(p.x + 600 + 100.0f * i, p.y - 700, i % 2 == 0, false);
-  for (int i = 0; i < 10; ++i) g.Slimes().Add(p.x + 800 + 60.0f * i, p.y - 900, p.x, p.x + 2000);
-  g.CoinFalls().AddCoin(64, p.x, p.y, 3);
-}
-
-bool CoinsFull(MainGame& g) {
-  int active = 0;
-  for (const auto& c : g.Coins().coinbuf_) active += c.isActive;
-  return active == Coin::COIN_BUF_MAX;
-}
+using RunTest::Busy;
+using RunTest::CoinsFull;
 
 // Arg 0: the null sink; 1: the GL renderer.
 void BM_RunBusyFrame(benchmark::State& state) {

@@ -1,9 +1,6 @@
-// Counts heap allocations made by the drawing code in a warm frame. The counting operator new is a
-// test-only replacement for this program; it counts only while the current thread has it switched on.
+// Counts heap allocations made by the drawing code in a warm frame, with the test-only operator
+// new of support/alloc_counter.h.
 #include <gtest/gtest.h>
-
-#include <cstdlib>
-#include <new>
 
 #include "framework/draw/fade.h"
 #include "framework/draw/fig.h"
@@ -11,54 +8,10 @@
 #include "framework/draw/sprite.h"
 #include "framework/text/text.h"
 #include "render_fixture.h"
+#include "support/alloc_counter.h"
 
-namespace {
-thread_local bool g_counting = false;
-thread_local long g_allocations = 0;
-}  // namespace
-
-namespace {
-void* Allocate(std::size_t size) noexcept {
-  if (g_counting) ++g_allocations;
-  return std::malloc(size == 0 ? 1 : size);
-}
-}  // namespace
-
-// g++ sees std::free on memory from operator new and warns; here both sides are our malloc.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-// Every plain form is replaced, so each allocation and its release go through the same pair.
-void* operator new(std::size_t size) {
-  if (void* p = Allocate(size)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-  if (void* p = Allocate(size)) return p;
-  throw std::bad_alloc();
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-  return Allocate(size);
-}
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-  return Allocate(size);
-}
-void operator delete(void* p) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, const std::nothrow_t&) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p, const std::nothrow_t&) noexcept {
-  std::free(p);
-}
+using QvTest::g_allocations;
+using QvTest::g_counting;
 
 namespace {
 

@@ -1,14 +1,9 @@
-// Heap allocations of the character list while it scrolls fast through a full box, once warm. The
-// counting operator new is a test-only replacement for this program; it counts only while the current
-// thread switches it on.
-// The replacement pairs malloc with free on purpose; g++ cannot see that operator new is ours.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+// Heap allocations of the character list while it scrolls fast through a full box, once warm, counted by
+// the test-only operator new of support/alloc_counter.h.
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <memory>
-#include <new>
 #include <vector>
 
 #include "data/ids/ae_id.h"
@@ -16,23 +11,10 @@
 #include "home/lists/scroll_view_vertical_list_chara.h"
 #include "home/scene/home.h"
 #include "list_test_support.h"
+#include "support/alloc_counter.h"
 
-namespace {
-thread_local bool g_counting = false;
-thread_local long g_allocations = 0;
-}  // namespace
-
-void* operator new(std::size_t size) {
-  if (g_counting) ++g_allocations;
-  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-  std::free(p);
-}
+using QvTest::g_allocations;
+using QvTest::g_counting;
 
 namespace {
 

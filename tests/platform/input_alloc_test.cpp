@@ -1,31 +1,15 @@
-// Heap allocations of the per-frame input and audio paths once warm. The counting operator new is a
-// test-only replacement for this program; it counts only while the current thread switches it on.
+// Heap allocations of the per-frame input and audio paths once warm, counted by the test-only
+// operator new of support/alloc_counter.h.
 #include <gtest/gtest.h>
-
-#include <cstdlib>
-#include <new>
 
 #include "platform/audio/audio.h"
 #include "platform/host/clock.h"
 #include "platform/input/input.h"
+#include "support/alloc_counter.h"
 #include "support/audio_capture.h"
 
-namespace {
-thread_local bool g_counting = false;
-thread_local long g_allocations = 0;
-}  // namespace
-
-void* operator new(std::size_t size) {
-  if (g_counting) ++g_allocations;
-  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-  std::free(p);
-}
+using QvTest::g_allocations;
+using QvTest::g_counting;
 
 namespace {
 

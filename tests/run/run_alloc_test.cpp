@@ -1,77 +1,21 @@
 // A run frame allocates nothing once warm: 600 frames of a busy four-lane course with full pools see no
-// heap allocation on the main thread. The counting operator new is a test-only replacement for this
-// program; it counts only while the current thread has it switched on.
+// heap allocation on the main thread (counted by the test-only operator new of support/alloc_counter.h).
 
-#include <cstdlib>
-#include <new>
-#include <unistd.h>
-
+#include "run/run_busy.h"
 #include "run/run_fixture.h"
 
 #include "data/loader/loader_atlas.h"
 #include "framework/draw/sprite.h"
+#include "support/alloc_counter.h"
 
-namespace {
-thread_local bool g_counting = false;
-thread_local long g_allocations = 0;
-
-#include <execinfo.h>
-void* Allocate(std::size_t size) noexcept {
-  if (g_counting) {
-    ++g_allocations;
-    if (g_allocations <= 6 && std::getenv("QV_ALLOC_TRACE")) {
-      g_counting = false;
-      void* frames[24];
-      const int n = backtrace(frames, 24);
-      backtrace_symbols_fd(frames, n, 2);
-      write(2, "----\n", 5);
-      g_counting = true;
-    }
-  }
-  return std::malloc(size == 0 ? 1 : size);
-}
-}  // namespace
-
-// g++ sees std::free on memory from operator new and warns; here both sides are our malloc.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-  if (void* p = Allocate(size)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-  if (void* p = Allocate(size)) return p;
-  throw std::bad_alloc();
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return Allocate(size); }
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept { return Allocate(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
+using QvTest::g_allocations;
+using QvTest::g_counting;
 
 namespace {
 
 class RunAllocTest : public RunTest::Fixture {};
 
-// Keeps the body alive and on the course, and every pool full, between counted frames.
-void Busy(MainGame& g) {
-  ObjPlayer& p = g.Player();
-  p._hp = 1;
-  while (g.Shadows().countShadow() < 20) g.Shadows().AddShadow();
-  if (p.y < 0) {
-    p.y = 3 * 1280 + 600;
-    p._vup = 0;
-  }
-  for (int i = 0; i < 64; ++i) {
-    g.Coins().AddCoin(p.x + 200 + 20.0f * i, p.y - 300);
-    g.Powers().AddPower(p.x + 220 + 20.0f * i, p.y - 500, false);
-  }
-  for (int i = 0; i < 12; ++i) g.Kuis().AddKui(p.x + 600 + 100.0f * i, p.y - 700, i % 2 == 0, false);
-  for (int i = 0; i < 10; ++i) g.Slimes().Add(p.x + 800 + 60.0f * i, p.y - 900, p.x, p.x + 2000);
-  g.CoinFalls().AddCoin(64, p.x, p.y, 3);
-}
+using RunTest::Busy;
 
 // QV_ALLOC_TRACE=1 prints where the first allocations of the counted frames come from.
 TEST_F(RunAllocTest, SixHundredBusyFramesAllocateNothing) {
@@ -98,9 +42,7 @@ TEST_F(RunAllocTest, SixHundredBusyFramesAllocateNothing) {
   int coins_full = 0, load_frames = 0;
   for (int i = 0; i < 600; ++i) {
     Busy(g);
-    int active = 0;
-    for (const auto& c : g.Coins().coinbuf_) active += c.isActive;
-    coins_full += active == Coin::COIN_BUF_MAX;
+    coins_full += RunTest::CoinsFull(g);
     WaitForLoads();
     g_allocations = 0;
     g_counting = true;
