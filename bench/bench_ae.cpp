@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_host.h"
 #include "framework/ae/ae_layer_particle.h"
 #include "framework/ae/ae_player.h"
 #include "framework/ae/ae_reader.h"
@@ -83,15 +84,7 @@ BENCHMARK(BM_PeerMemcpy)->Unit(benchmark::kMillisecond);
 // --- drawing: needs the renderer ---
 
 bool StartGraphics() {
-  static bool ok = [] {
-    Platform::HostConfig c;
-    c.hidden = true;
-    c.vsync = false;
-    if (!Platform::Host::Init(c)) return false;
-    Platform::Host::SetPacing(false);
-    Qv::Graphic::Init();
-    return Platform::Gfx::Ready();
-  }();
+  static const bool ok = Bench::StartGraphics();
   return ok;
 }
 

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_host.h"
 #include "data/ids/ae_id.h"
 #include "data/loader/loader_system.h"
 #include "data/master/master_data.h"
@@ -48,15 +49,11 @@ void Record(const std::string& name, benchmark::State& state, std::chrono::stead
 
 bool Start() {
   static bool ok = [] {
-    Platform::HostConfig c;
-    c.hidden = true;
-    c.vsync = false;
-    if (!Platform::Host::Init(c)) return false;
-    Platform::Host::SetPacing(false);
-    Qv::Graphic::Init();
+    // The master rows and the user data go on only once the renderer is up.
+    if (!Bench::StartGraphics()) return false;
     if (!MasterData::InitForTest(MasterContent::BuildJson(), Platform::SystemLanguage::JAPANESE)) return false;
     UserData::Init();
-    return Platform::Gfx::Ready();
+    return true;
   }();
   return ok;
 }

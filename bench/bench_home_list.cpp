@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_host.h"
 #include "data/ids/ae_id.h"
 #include "data/ui/ae_scroll_view.h"
 #include "framework/ae/ae_player.h"
@@ -33,15 +34,7 @@ void Record(const std::string& name, benchmark::State& state, std::chrono::stead
 }
 
 bool Host() {
-  static const bool ok = [] {
-    Platform::HostConfig c;
-    c.hidden = true;
-    c.vsync = false;
-    if (!Platform::Host::Init(c)) return false;
-    Platform::Host::SetPacing(false);
-    Qv::Graphic::Init();
-    return Platform::Gfx::Ready();
-  }();
+  static const bool ok = Bench::StartGraphics();
   return ok;
 }
 
