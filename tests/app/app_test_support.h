@@ -18,6 +18,7 @@
 #include "platform/input/input.h"
 #include "platform/host/sdl_events.h"
 #include "support/headless.h"
+#include "support/touch.h"
 #include "tools/content/app_entry_content.h"
 #include "tools/content/ui_content.h"
 #include "support/wait.h"
@@ -49,10 +50,7 @@ inline void ClearPackage() {
 }
 
 inline void ResetInput() {
-  Platform::Input::Shutdown();
-  Platform::Input::Init();
-  Qv::Touch::Reset();
-  Qv::Touch::Enable = true;
+  QvTest::ResetTouch();
 }
 
 // The back key as the desktop delivers it (Escape), pressed and released.
@@ -66,11 +64,7 @@ inline void PressBackKey() {
 }
 
 inline void Tap(const UiContent::Box& b) {
-  const float x = b.CenterX() + 960.0f, y = b.CenterY() + 540.0f;
-  Platform::Input::InjectDown(1, x, y);
-  QvTest::RunFrames(1);
-  Platform::Input::InjectUp(1, x, y);
-  QvTest::RunFrames(1);
+  QvTest::Tap(b, [] { QvTest::RunFrames(1); });
 }
 
 // Without `max` the wait is for work on the pool too (animations and atlases are read there): a generous

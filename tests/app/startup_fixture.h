@@ -34,6 +34,7 @@
 #include "platform/io/preferences.h"
 #include "platform/device/store_page.h"
 #include "support/headless.h"
+#include "support/touch.h"
 #include "tools/content/app_boot_content.h"
 #include "tools/content/app_restart_content.h"
 #include "tools/content/loader_content.h"
@@ -84,10 +85,7 @@ class Fixture : public ::testing::Test {
     ASSERT_TRUE(WritePackage(&error)) << error;
     ASSERT_TRUE(QvTest::StartHeadlessHost()) << Platform::Host::Error();
     QvTest::ResetWorld();
-    Platform::Input::Shutdown();
-    Platform::Input::Init();
-    Qv::Touch::Reset();
-    Qv::Touch::Enable = true;
+    QvTest::ResetTouch();
     setenv("QV_ASSETS_DIR", PackageRoot().c_str(), 1);
     Platform::Files::ResetPathsForTest();
     Platform::StorePage::ResetForTest();
@@ -125,10 +123,7 @@ class Fixture : public ::testing::Test {
     QvTest::ResetWorld();
     // A test that reached the title leaves its loads queued; the next test starts with none.
     Loader::System::OnDestroy();
-    Platform::Input::Shutdown();
-    Platform::Input::Init();
-    Qv::Touch::Reset();
-    Qv::Touch::Enable = true;
+    QvTest::ResetTouch();
     Qv::Define::RES_VERSION = "1.0";
     UserEntry::Ready = false;
     unsetenv("QV_ASSETS_DIR");
@@ -174,13 +169,7 @@ class Fixture : public ::testing::Test {
   void TapOk() { Tap(UiContent::kButtonOk); }
   // The box is in virtual pixels of the 1920 x 1080 screen; the touch lands in physical pixels.
   void Tap(const UiContent::Box& b) {
-    const float sx = static_cast<float>(Platform::Host::ScreenWidth()) / 1920.0f;
-    const float sy = static_cast<float>(Platform::Host::ScreenHeight()) / 1080.0f;
-    const float x = (b.CenterX() + 960.0f) * sx, y = (b.CenterY() + 540.0f) * sy;
-    Platform::Input::InjectDown(1, x, y);
-    Frame();
-    Platform::Input::InjectUp(1, x, y);
-    Frame();
+    QvTest::Tap(b, [this] { Frame(); });
   }
 
   bool custom_entry_ = false;  // set before SetUp: the test makes the services through the game's entry

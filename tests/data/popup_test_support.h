@@ -24,6 +24,7 @@
 #include "platform/input/input.h"
 #include "support/audio_capture.h"
 #include "support/headless.h"
+#include "support/touch.h"
 #include "tools/content/ui_content.h"
 #include "support/wait.h"
 
@@ -118,10 +119,7 @@ class World : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(QvTest::StartHeadlessHost()) << Platform::Host::Error();
     QvTest::ResetWorld();
-    Platform::Input::Shutdown();
-    Platform::Input::Init();
-    Qv::Touch::Reset();
-    Qv::Touch::Enable = true;
+    QvTest::ResetTouch();
     namespace fs = std::filesystem;
     const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
     dir_ = QvTest::OutPath("ui_pkg_" + std::to_string(std::hash<std::string>{}(name)));
@@ -144,10 +142,7 @@ class World : public ::testing::Test {
     FakeSounds::Uninstall();
     Qv::Graphic::DeleteLayer(Qv::Layer::LOADER);
     QvTest::ResetWorld();
-    Platform::Input::Shutdown();
-    Platform::Input::Init();
-    Qv::Touch::Reset();
-    Qv::Touch::Enable = true;
+    QvTest::ResetTouch();
     unsetenv("QV_ASSETS_DIR");
     Platform::Files::ResetPathsForTest();
   }
@@ -173,10 +168,7 @@ class World : public ::testing::Test {
   void Up(float vx, float vy, int src = 1) { Platform::Input::InjectUp(src, PX(vx), PY(vy)); }
   // A tap at a box's centre: down one frame, up the next (the tap is seen in the frame of the release).
   void Tap(const UiContent::Box& b) {
-    Down(b.CenterX(), b.CenterY());
-    Frame();
-    Up(b.CenterX(), b.CenterY());
-    Frame();
+    QvTest::Tap(b, [this] { Frame(); });
   }
 
   std::string dir_;

@@ -18,6 +18,7 @@
 #include "net/user/user_data.h"
 #include "platform/input/input.h"
 #include "support/headless.h"
+#include "support/touch.h"
 #include "tools/content/home_content.h"
 
 namespace HomeSceneTest {
@@ -99,10 +100,7 @@ class World : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(QvTest::StartHeadlessHost()) << Platform::Host::Error();
     QvTest::ResetWorld();
-    Platform::Input::Shutdown();
-    Platform::Input::Init();
-    Qv::Touch::Reset();
-    Qv::Touch::Enable = true;
+    QvTest::ResetTouch();
     Qv::Sys::Create();
     ASSERT_TRUE(MasterData::InitForTest(kMasterJson, Platform::SystemLanguage::JAPANESE));
     UserData::Init();

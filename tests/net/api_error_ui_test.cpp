@@ -23,6 +23,7 @@
 #include "platform/host/object.h"
 #include "platform/host/scenes.h"
 #include "support/headless.h"
+#include "support/touch.h"
 #include "tools/content/loader_content.h"
 #include "tools/content/ui_content.h"
 #include "support/wait.h"
@@ -167,10 +168,7 @@ class GameRestartTest : public ::testing::Test {
     namespace fs = std::filesystem;
     ASSERT_TRUE(QvTest::StartHeadlessHost()) << Platform::Host::Error();
     QvTest::ResetWorld();
-    Platform::Input::Shutdown();
-    Platform::Input::Init();
-    Qv::Touch::Reset();
-    Qv::Touch::Enable = true;
+    QvTest::ResetTouch();
     dir_ = QvTest::OutPath("net_restart_pkg");
     fs::remove_all(dir_);
     std::string error;
@@ -202,10 +200,7 @@ class GameRestartTest : public ::testing::Test {
     UserText::OnDestroy();
     Qv::Graphic::DeleteLayer(Qv::Layer::LOADER);
     QvTest::ResetWorld();
-    Platform::Input::Shutdown();
-    Platform::Input::Init();
-    Qv::Touch::Reset();
-    Qv::Touch::Enable = true;
+    QvTest::ResetTouch();
     unsetenv("QV_ASSETS_DIR");
     Platform::Files::ResetPathsForTest();
     Platform::Http::Shutdown();

@@ -11,6 +11,7 @@
 #include "data/settings/config.h"
 #include "data/master/master_data.h"
 #include "data/ui/popup_wrapper.h"
+#include "app/title_test_support.h"
 #include "e2e_fixture.h"
 #include "framework/ae/ae_player.h"
 #include "framework/draw/atlas.h"
@@ -36,18 +37,8 @@ constexpr const char* kTexts = R"({
     {"id": 30, "ja": "確認", "en": "x"}
   ]})";
 
-template <class Panel>
-void GiveContent(Panel* panel, const std::vector<uint8_t>& ae) {
-  panel->Atlas = Qv::Atlas::Create(AppTitleContent::TitleAtlas());
-  panel->Ae = Qv::AePlayer::Create(std::span<const uint8_t>(ae), panel->Atlas, false);
-  ASSERT_TRUE(panel->Ready());
-}
-
-std::string HeadText() {
-  auto win = std::dynamic_pointer_cast<Popup::OneWindow>(Popup::System::Head());
-  if (!win || win->GetState() != Popup::OneWindow::State::MAIN) return {};
-  return win->Text();
-}
+using TitleTest::GiveContent;
+using TitleTest::HeadPopupText;
 
 class AppTitleLoginTest : public E2e::Fixture {
  protected:
@@ -76,7 +67,7 @@ class AppTitleLoginTest : public E2e::Fixture {
   }
   static bool InMain(UIBaseInOut* p) { return p->GetState() == UIBaseInOut::BaseState::Main; }
   void Answer(const std::string& text, const UiContent::Box& button) {
-    ASSERT_TRUE(RunUntil([&] { return HeadText() == text; })) << "no popup \"" << text << "\"";
+    ASSERT_TRUE(RunUntil([&] { return HeadPopupText() == text; })) << "no popup \"" << text << "\"";
     Tap(button);
   }
   // A new game up to the name confirmation.

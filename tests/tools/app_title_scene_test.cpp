@@ -20,6 +20,7 @@
 #include "data/loader/loader_system.h"
 #include "data/master/master_data.h"
 #include "data/ui/popup_wrapper.h"
+#include "app/title_test_support.h"
 #include "e2e_fixture.h"
 #include "framework/ae/ae_layer.h"
 #include "framework/ae/ae_player.h"
@@ -54,34 +55,19 @@ constexpr const char* kTexts = R"({
 // Served beside the shared pack, under a folder of its own.
 constexpr const char* kPackFolder = "resource/title-scene/Android";
 
-std::string HeadText() {
-  auto win = std::dynamic_pointer_cast<Popup::OneWindow>(Popup::System::Head());
-  if (!win || win->GetState() != Popup::OneWindow::State::MAIN) return {};
-  return win->Text();
-}
+using TitleTest::HeadPopupText;
 
 class AppTitleSceneTest : public E2e::Fixture {
  protected:
   void SetUp() override {
     E2e::Fixture::SetUp();
     if (HasFatalFailure()) return;
-    AssetPackContent::Pack pack;
-    for (auto& f : LoaderContent::AssetFiles())
-      pack.groups[static_cast<size_t>(f.group)].push_back({f.name, f.bytes, f.id});
-    for (auto& f : AppTitleContent::AssetFiles())
-      pack.groups[static_cast<size_t>(f.group)].push_back({f.name, f.bytes, f.id});
-    std::string error;
-    ASSERT_TRUE(AssetPackContent::WritePack(pack, E2e::ContentRoot() + "/" + kPackFolder, &error)) << error;
-    Asset::System::SetServerPath(server_->BaseUrl() + kPackFolder + "/");
-    Asset::System::SetStoragePath(E2e::Root() + "/title_storage_" + test_name_);
-    asset_init_ = Asset::System::Init();
-    asset_init_.Resume();
-    ASSERT_TRUE(RunUntil([] { return Asset::System::Active(); }));
-    Loader::System::Init();
-    ASSERT_TRUE(MasterData::InitForTest(kTexts, Platform::SystemLanguage::JAPANESE));
-    LoaderScreen::Init();
-    ASSERT_TRUE(RunUntil([] { return LoaderScreen::Ready(); }));
-    PopupWrapper::Init();
+    ServeAssets({LoaderContent::AssetFiles(), AppTitleContent::AssetFiles()}, kPackFolder, "title_storage");
+    if (HasFatalFailure()) return;
+    StartLoader(kTexts);
+    if (HasFatalFailure()) return;
+    StartLoaderScreen();
+    if (HasFatalFailure()) return;
     Platform::OpenUrl::ResetForTest();
     Restart::DATA_CLEAR_FLG = false;
     Qv::Define::RES_VERSION = "7";
@@ -91,10 +77,7 @@ class AppTitleSceneTest : public E2e::Fixture {
     if (!Platform::Scenes::Exists("Home")) Platform::Scenes::Register("Home", [] { Platform::GameObject::Create("Home"); });
   }
   void TearDown() override {
-    PopupWrapper::OnDestroy();
-    LoaderScreen::OnDestory();
-    QvTest::ResetWorld();
-    Loader::System::OnDestroy();
+    StopLoader();
     Restart::DATA_CLEAR_FLG = false;
     Platform::OpenUrl::ResetForTest();
     E2e::Fixture::TearDown();
@@ -164,7 +147,7 @@ TEST_F(AppTitleSceneTest, CacheClearAsksFirst) {
   Title* t = Open();
   ASSERT_NE(t, nullptr);
   Tap(AppTitleContent::kTitleCache);
-  ASSERT_TRUE(RunUntil([] { return HeadText() == "キャッシュを削除しますか？"; }));
+  ASSERT_TRUE(RunUntil([] { return HeadPopupText() == "キャッシュを削除しますか？"; }));
   EXPECT_FALSE(Visible(t, AeId::Title::TouchScreen));
   Tap(UiContent::kButtonNo);
   ASSERT_TRUE(RunUntil([&] { return t->Step() == Title::STEP::MAIN; }));
@@ -172,7 +155,7 @@ TEST_F(AppTitleSceneTest, CacheClearAsksFirst) {
   EXPECT_FALSE(Restart::DATA_CLEAR_FLG);
 
   Tap(AppTitleContent::kTitleCache);
-  ASSERT_TRUE(RunUntil([] { return HeadText() == "キャッシュを削除しますか？"; }));
+  ASSERT_TRUE(RunUntil([] { return HeadPopupText() == "キャッシュを削除しますか？"; }));
   const std::string store = Asset::System::StoragePath();
   ASSERT_TRUE(Platform::Files::IsFile(store + Asset::System::DATA_FILE));
   Tap(UiContent::kButtonYes);
@@ -215,14 +198,14 @@ TEST_F(AppTitleSceneTest, TransferPasswordIsMadeAndItsIdShown) {
   panel->SetInheritPass1Str("abc123");
   panel->SetInheritPass2Str("abc124");
   Tap(AppTitleContent::kPanelYes);
-  ASSERT_TRUE(RunUntil([] { return HeadText() == "パスワードが一致しません"; }));
+  ASSERT_TRUE(RunUntil([] { return HeadPopupText() == "パスワードが一致しません"; }));
   Tap(UiContent::kButtonOk);
   ASSERT_TRUE(RunUntil([] { return !Popup::System::Active(); }));
   panel->SetInheritPass2Str("abc123");
   Tap(AppTitleContent::kPanelYes);
   std::string shown;
   ASSERT_TRUE(RunUntil([&] {
-    shown = HeadText();
+    shown = HeadPopupText();
     return shown.starts_with("ID ");
   }));
   const std::string qv_id = shown.substr(3, shown.find(" / ") - 3);

@@ -12,14 +12,19 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <thread>
 
 #include "app/restart/restart.h"
 #include "data/asset/asset_error.h"
 #include "data/asset/asset_system.h"
+#include "data/loader/loader_screen.h"
+#include "data/loader/loader_system.h"
 #include "data/master/master_data.h"
 #include "data/ui/popup_system.h"
 #include "data/ui/popup_window.h"
+#include "data/ui/popup_wrapper.h"
+#include "framework/ae/ae_layer.h"
 #include "data/settings/server_setting.h"
 #include "data/settings/user_text.h"
 #include "framework/core/define.h"
@@ -39,6 +44,7 @@
 #include "platform/input/input.h"
 #include "platform/io/preferences.h"
 #include "support/headless.h"
+#include "support/touch.h"
 #include "tools/content/app_restart_content.h"
 #include "tools/content/asset_pack_content.h"
 #include "tools/content/banner_content.h"
@@ -111,10 +117,7 @@ class Fixture : public ::testing::Test {
     ASSERT_TRUE(WriteContent(&error)) << error;
     ASSERT_TRUE(QvTest::StartHeadlessHost(screen_w_, screen_h_)) << Platform::Host::Error();
     QvTest::ResetWorld();
-    Platform::Input::Shutdown();
-    Platform::Input::Init();
-    Qv::Touch::Reset();
-    Qv::Touch::Enable = true;
+    QvTest::ResetTouch();
     Network::Wire::RegisterDefaultResolver();
     // The game's own restart scene, which the client's fatal answers lead to.
     App::RegisterRestartScenes();
@@ -168,10 +171,7 @@ class Fixture : public ::testing::Test {
     UserText::OnDestroy();
     Qv::Graphic::DeleteLayer(Qv::Layer::LOADER);
     QvTest::ResetWorld();
-    Platform::Input::Shutdown();
-    Platform::Input::Init();
-    Qv::Touch::Reset();
-    Qv::Touch::Enable = true;
+    QvTest::ResetTouch();
     Qv::Define::RES_VERSION = "1.0";
     for (const char* v : {"UNKAI_API_URL", "UNKAI_RESOURCE_URL", "UNKAI_MASTERDATA_URL", "QV_ASSETS_DIR"})
       unsetenv(v);
@@ -204,6 +204,25 @@ class Fixture : public ::testing::Test {
     asset_init_ = Asset::System::Init();
     asset_init_.Resume();
     ASSERT_TRUE(RunUntil([] { return Asset::System::Active(); }));
+  }
+
+  // The loader and the master data of `master_json`, which the scenes and popups under test load from.
+  void StartLoader(std::string_view master_json) {
+    Loader::System::Init();
+    ASSERT_TRUE(MasterData::InitForTest(master_json, Platform::SystemLanguage::JAPANESE));
+  }
+  // The loading screen, ready, and the game's popup queue, over the loader.
+  void StartLoaderScreen() {
+    LoaderScreen::Init();
+    ASSERT_TRUE(RunUntil([] { return LoaderScreen::Ready(); }));
+    PopupWrapper::Init();
+  }
+  // Undoes both, the scene objects before the loader they load through; safe where either did not run.
+  void StopLoader() {
+    PopupWrapper::OnDestroy();
+    LoaderScreen::OnDestory();
+    QvTest::ResetWorld();
+    Loader::System::OnDestroy();
   }
 
   // One whole frame of the host; the set-up routine of the asset system when one runs.
@@ -268,11 +287,14 @@ class Fixture : public ::testing::Test {
 
   // A tap where the player would put a finger: virtual pixels, origin at the centre, y up.
   void Tap(const UiContent::Box& b) {
-    const float x = (b.CenterX() + 960.0f) * screen_w_ / 1920.0f, y = (b.CenterY() + 540.0f) * screen_h_ / 1080.0f;
-    Platform::Input::InjectDown(1, x, y);
-    Frame();
-    Platform::Input::InjectUp(1, x, y);
-    Frame();
+    QvTest::Tap(b, [this] { Frame(); });
+  }
+  // A tap at the centre of a layer's quad.
+  void TapLayer(const Qv::AeLayer* l) { Tap({l->X(), l->Y(), l->W(), l->H()}); }
+  // The popup in front, when it is a T.
+  template <class T>
+  static std::shared_ptr<T> Front() {
+    return std::dynamic_pointer_cast<T>(Popup::System::Head());
   }
 
   // The window, in pixels; a test that runs thousands of frames takes a small one (the layout is

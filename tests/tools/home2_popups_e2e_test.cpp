@@ -45,27 +45,17 @@ class HomePopupsE2e : public E2e::Fixture {
     Qv::Graphic::CreateLayer(Qv::Layer::MAIN, 50, 0, true);
     Qv::Graphic::CreateLayer(Qv::Layer::FRONT, 90, 0, true);
     // The home's own files are served as an asset pack beside the shared one.
-    AssetPackContent::Pack pack;
-    for (const auto& files : {LoaderContent::AssetFiles(), Home2Content::AssetFiles()}) {
-      for (const auto& f : files) pack.groups[static_cast<size_t>(f.group)].push_back({f.name, f.bytes, f.id});
-    }
-    std::string error;
-    ASSERT_TRUE(AssetPackContent::WritePack(pack, E2e::ContentRoot() + "/" + kPackFolder, &error)) << error;
-    Asset::System::SetServerPath(server_->BaseUrl() + kPackFolder + "/");
-    Asset::System::SetStoragePath(E2e::Root() + "/home2_storage_" + test_name_);
-    asset_init_ = Asset::System::Init();
-    asset_init_.Resume();
-    ASSERT_TRUE(RunUntil([] { return Asset::System::Active(); }));
-    Loader::System::Init();
-    ASSERT_TRUE(MasterData::InitForTest(MasterContent::BuildJson(), Platform::SystemLanguage::JAPANESE));
+    ServeAssets({LoaderContent::AssetFiles(), Home2Content::AssetFiles()}, kPackFolder, "home2_storage");
+    if (HasFatalFailure()) return;
+    StartLoader(MasterContent::BuildJson());
+    if (HasFatalFailure()) return;
     root_ = Platform::GameObject::Create("HomeTest");
     ui_ = Home::SceneUi::Build(root_);
     ASSERT_FALSE(SignUp("ソラ").empty());
     ASSERT_TRUE(Login());
   }
   void TearDown() override {
-    QvTest::ResetWorld();
-    Loader::System::OnDestroy();
+    StopLoader();
     Qv::Graphic::DeleteLayer(Qv::Layer::FRONT);
     Qv::Graphic::DeleteLayer(Qv::Layer::MAIN);
     E2e::Fixture::TearDown();
@@ -80,19 +70,10 @@ class HomePopupsE2e : public E2e::Fixture {
     const auto bytes = Bytes(Asset::Group::Ae, static_cast<int32_t>(id));
     return Qv::AePlayer::Create(std::span<const uint8_t>(bytes), atlas, false);
   }
-  // A tap at the centre of a layer's quad (virtual pixels, y up).
-  void TapLayer(const Qv::AeLayer* l) {
-    const float x = l->X() + l->W() / 2 + 960.0f, y = l->Y() + l->H() / 2 + 540.0f;
-    Platform::Input::InjectDown(1, x, y);
-    Frame();
-    Platform::Input::InjectUp(1, x, y);
-    Frame();
-  }
+  using E2e::Fixture::TapLayer;
   void TapLayer(const std::shared_ptr<Qv::AePlayer>& ae, int no) { TapLayer(ae->Item(no)); }
   // The one-button window in front, once its button is up.
-  std::shared_ptr<Popup::OkWindow> FrontOk() {
-    return std::dynamic_pointer_cast<Popup::OkWindow>(Popup::System::Head());
-  }
+  std::shared_ptr<Popup::OkWindow> FrontOk() { return Front<Popup::OkWindow>(); }
   void CloseOk() {
     auto ok = FrontOk();
     ASSERT_TRUE(ok);

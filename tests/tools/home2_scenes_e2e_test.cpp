@@ -47,26 +47,14 @@ class HomeScenesE2e : public E2e::Fixture {
     if (HasFatalFailure()) return;
     Qv::Graphic::CreateLayer(Qv::Layer::MAIN, 50, 0, true);
     Qv::Graphic::CreateLayer(Qv::Layer::FRONT, 90, 0, true);
-    AssetPackContent::Pack pack;
-    for (const auto& files : {LoaderContent::AssetFiles(), Home2Content::AssetFiles(), HomeContent::AssetFiles()}) {
-      for (const auto& f : files) pack.groups[static_cast<size_t>(f.group)].push_back({f.name, f.bytes, f.id});
-    }
-    std::string error;
-    ASSERT_TRUE(AssetPackContent::WritePack(pack, E2e::ContentRoot() + "/" + kPackFolder, &error)) << error;
     // The gacha banners come from the server's banner folder.
-    ASSERT_TRUE(Home2Content::WriteServer(E2e::ContentRoot(), &error)) << error;
-    setenv("UNKAI_BANNER_URL", (server_->BaseUrl() + "banner/").c_str(), 1);
-    ServerSetting::SetUpRerource();
-    Asset::System::SetServerPath(server_->BaseUrl() + kPackFolder + "/");
-    Asset::System::SetStoragePath(E2e::Root() + "/home2_scenes_" + test_name_);
-    asset_init_ = Asset::System::Init();
-    asset_init_.Resume();
-    ASSERT_TRUE(RunUntil([] { return Asset::System::Active(); }));
-    Loader::System::Init();
-    ASSERT_TRUE(MasterData::InitForTest(MasterContent::BuildJson(), Platform::SystemLanguage::JAPANESE));
-    LoaderScreen::Init();
-    ASSERT_TRUE(RunUntil([] { return LoaderScreen::Ready(); }));
-    PopupWrapper::Init();
+    ServeAssets({LoaderContent::AssetFiles(), Home2Content::AssetFiles(), HomeContent::AssetFiles()}, kPackFolder,
+                "home2_scenes");
+    if (HasFatalFailure()) return;
+    StartLoader(MasterContent::BuildJson());
+    if (HasFatalFailure()) return;
+    StartLoaderScreen();
+    if (HasFatalFailure()) return;
     Home::RegisterGachaScene();
     Home::RegisterStageSelectScene();
     for (const char* other : {"Home", "MainGame"}) {
@@ -81,13 +69,9 @@ class HomeScenesE2e : public E2e::Fixture {
   }
   void TearDown() override {
     Home::GachaAds::Reset();
-    PopupWrapper::OnDestroy();
-    LoaderScreen::OnDestory();
-    QvTest::ResetWorld();
-    Loader::System::OnDestroy();
+    StopLoader();
     Qv::Graphic::DeleteLayer(Qv::Layer::FRONT);
     Qv::Graphic::DeleteLayer(Qv::Layer::MAIN);
-    unsetenv("UNKAI_BANNER_URL");
     E2e::Fixture::TearDown();
   }
 
@@ -101,17 +85,6 @@ class HomeScenesE2e : public E2e::Fixture {
       return scene != nullptr && ready(scene);
     })) << name;
     return scene;
-  }
-  void TapLayer(const Qv::AeLayer* l) {
-    const float x = l->X() + l->W() / 2 + 960.0f, y = l->Y() + l->H() / 2 + 540.0f;
-    Platform::Input::InjectDown(1, x, y);
-    Frame();
-    Platform::Input::InjectUp(1, x, y);
-    Frame();
-  }
-  template <class T>
-  std::shared_ptr<T> Front() {
-    return std::dynamic_pointer_cast<T>(Popup::System::Head());
   }
   void Shot(const std::string& name) {
     Frame();

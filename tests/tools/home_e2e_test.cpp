@@ -72,11 +72,10 @@ class HomeE2eTest : public E2e::Fixture {
                  HomeContent::AssetFiles()},
                 kPackFolder, "home_storage");
     if (HasFatalFailure()) return;
-    Loader::System::Init();
-    ASSERT_TRUE(MasterData::InitForTest(MasterContent::BuildJson(), Platform::SystemLanguage::JAPANESE));
-    LoaderScreen::Init();
-    ASSERT_TRUE(RunUntil([] { return LoaderScreen::Ready(); }));
-    PopupWrapper::Init();
+    StartLoader(MasterContent::BuildJson());
+    if (HasFatalFailure()) return;
+    StartLoaderScreen();
+    if (HasFatalFailure()) return;
     SaveLoad::Data() = SaveValue{};
     Home::TutorialHooks::Reset();
     RegisterTitleScene();
@@ -86,10 +85,7 @@ class HomeE2eTest : public E2e::Fixture {
   }
   void TearDown() override {
     if (Header* h = Header::Instance()) h->Destroy();
-    PopupWrapper::OnDestroy();
-    LoaderScreen::OnDestory();
-    QvTest::ResetWorld();
-    Loader::System::OnDestroy();
+    StopLoader();
     Home::TutorialHooks::Reset();
     E2e::Fixture::TearDown();
   }
@@ -523,11 +519,6 @@ class GachaAdvertTest : public HomeE2eTest {
     Platform::RewardVideo::SetScript(script);
     AdsManager::Init();
   }
-  template <class T>
-  static std::shared_ptr<T> Front() {
-    return std::dynamic_pointer_cast<T>(Popup::System::Head());
-  }
-  void TapLayer(const Qv::AeLayer* l) { Tap({l->X(), l->Y(), l->W(), l->H()}); }
   static int Events(const std::string& name) {
     const auto& e = Platform::Attribution::Recorded().events;
     return static_cast<int>(std::count(e.begin(), e.end(), name));

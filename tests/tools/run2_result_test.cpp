@@ -181,11 +181,7 @@ TEST_F(ResultTest, ShareWritesTheScreenshotFirstAndOpensTheSheetAfterIt) {
   retry_.StartRetry(UserData::Player()->SelectCharaUID, 98765, 10, 5, false, false);
   ASSERT_TRUE(RunUntil([&] { return retry_.Step() == Retry::STEP::RETRY; }));
   // Down, then up: the share starts in the frame of the release.
-  const float x = Run2Content::kResultShare.CenterX() + 960.0f, y = Run2Content::kResultShare.CenterY() + 540.0f;
-  Platform::Input::InjectDown(1, x, y);
-  Frame();
-  Platform::Input::InjectUp(1, x, y);
-  Frame();
+  Tap(Run2Content::kResultShare);
   EXPECT_TRUE(Share::Pending());
   EXPECT_EQ(Platform::ShareSheet::OpenCount(), 0) << "not before the picture is written";
   ASSERT_TRUE(RunUntil([] { return !Share::Pending(); }));

@@ -59,6 +59,7 @@
 #include "run/scene/main_game.h"
 #include "run/ui/retry.h"
 #include "support/headless.h"
+#include "support/touch.h"
 #include "support/wait.h"
 #include "data/tutorial/script_format.h"
 #include "tools/content/app_title_content.h"
@@ -92,11 +93,8 @@ class TourTest : public ::testing::Test {
     fs::create_directories(out_);
     ASSERT_TRUE(QvTest::StartHeadlessHost(kW, kH)) << Platform::Host::Error();
     QvTest::ResetWorld();
-    Platform::Input::Shutdown();
-    Platform::Input::Init();
+    QvTest::ResetTouch();
     Platform::TextInput::Shutdown();
-    Qv::Touch::Reset();
-    Qv::Touch::Enable = true;
 
     DevServer::Options o;
     o.port = 0;
@@ -150,11 +148,7 @@ class TourTest : public ::testing::Test {
   }
   // A tap where a player's finger would land, in virtual points (origin at the centre, y up).
   void TapVirtual(float vx, float vy) {
-    const float x = (vx + 960.0f) * kW / 1920.0f, y = (vy + 540.0f) * kH / 1080.0f;
-    Platform::Input::InjectDown(1, x, y);
-    QvTest::RunFrames(2);
-    Platform::Input::InjectUp(1, x, y);
-    QvTest::RunFrames(2);
+    QvTest::TapAt(vx, vy, [] { QvTest::RunFrames(2); });
   }
   void Tap(const UiContent::Box& b) { TapVirtual(b.CenterX(), b.CenterY()); }
   void Tap(const Qv::AeLayer* l) {

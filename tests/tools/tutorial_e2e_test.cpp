@@ -77,12 +77,10 @@ class TutorialE2eTest : public E2e::Fixture {
                  TutorialContent::AssetFiles()},
                 kPackFolder, "tutorial_storage");
     if (HasFatalFailure()) return;
-    Loader::System::Init();
-    ASSERT_TRUE(MasterData::InitForTest(MasterContent::BuildJson({.scale = 1, .run_rows = true}),
-                                        Platform::SystemLanguage::JAPANESE));
-    LoaderScreen::Init();
-    ASSERT_TRUE(RunUntil([] { return LoaderScreen::Ready(); }));
-    PopupWrapper::Init();
+    StartLoader(MasterContent::BuildJson({.scale = 1, .run_rows = true}));
+    if (HasFatalFailure()) return;
+    StartLoaderScreen();
+    if (HasFatalFailure()) return;
     SaveLoad::Data() = SaveValue{};
     TutorialManager::ResetForTest();
     Tutorial::RegisterHooks();
@@ -101,10 +99,7 @@ class TutorialE2eTest : public E2e::Fixture {
     RunTutorial::Set({});
     Script::GachaEndPlay = nullptr;
     bot_.Release();
-    PopupWrapper::OnDestroy();
-    LoaderScreen::OnDestory();
-    QvTest::ResetWorld();
-    Loader::System::OnDestroy();
+    StopLoader();
     E2e::Fixture::TearDown();
   }
 

@@ -27,6 +27,7 @@
 #include "platform/host/scenes.h"
 #include "platform/input/input.h"
 #include "support/headless.h"
+#include "support/touch.h"
 #include "tools/content/tutorial_script_asm.h"
 
 namespace {
@@ -43,10 +44,7 @@ class ScriptPlayerTest : public ::testing::Test {
     Platform::Scenes::Register("A", [] {});
     Platform::Scenes::LoadNow("A");
     Qv::Sys::Create();
-    Platform::Input::Shutdown();
-    Platform::Input::Init();
-    Qv::Touch::Reset();
-    Qv::Touch::Enable = true;
+    QvTest::ResetTouch();
     Popup::System::SetEnable(true);
     UserData::Init();
     ends_ = 0;
