@@ -212,6 +212,16 @@ class TourTest : public ::testing::Test {
                std::chrono::microseconds(200)) >= 0;
   }
   static std::string Scene() { return Qv::SceneManager::ActiveSceneName(); }
+  // To the gacha scene's first highlight, which its script may put up before the gacha's fade-in ends;
+  // then frames, with no tap, until the gacha takes taps under it.
+  bool ToGachaHighlight(Home::Gacha** gacha) {
+    if (!Drive([&] {
+          *gacha = SceneRoot<Home::Gacha>("Gacha");
+          return *gacha != nullptr && WaitingHighlight() != nullptr;
+        }))
+      return false;
+    return RunUntil([&] { return (*gacha)->GetState() == Home::Gacha::State::MAIN; }) && WaitingHighlight() != nullptr;
+  }
   // The gacha's highlight frames the one-draw button of the panel of the gacha of `type`, so its tap
   // presses that button.
   static void HighlightOverPanelButton(Home::Gacha* gacha, Id::GACHA_TYPE type) {
@@ -295,10 +305,8 @@ TEST_F(TourTest, FromBootThroughTheTutorialARunAndARestart) {
   // 05: the welcome's windows, then its highlight over the home's gacha button leads to the gacha, where
   // the free draw is highlighted.
   Home::Gacha* gacha = nullptr;
-  ASSERT_TRUE(Drive([&] {
-    gacha = SceneRoot<Home::Gacha>("Gacha");
-    return gacha != nullptr && gacha->GetState() == Home::Gacha::State::MAIN && WaitingHighlight() != nullptr;
-  })) << "scene " << Scene() << " op " << Script::Player::NowOpcode() << " " << Script::Player::LastError();
+  ASSERT_TRUE(ToGachaHighlight(&gacha)) << "scene " << Scene() << " op " << Script::Player::NowOpcode() << " "
+                                        << Script::Player::LastError();
   EXPECT_GE(highlights_, 1) << "the home's gacha button was the way there";
   ASSERT_NO_FATAL_FAILURE(HighlightOverPanelButton(gacha, Id::GACHA_TYPE::TUTORIAL));
   EXPECT_EQ(UserData::Chara()->Count(), 0) << "a new account has no character before its free draw";
@@ -342,10 +350,8 @@ TEST_F(TourTest, FromBootThroughTheTutorialARunAndARestart) {
   Shot("run-tutorial-result");
 
   // 10: the second draw, and the last home visit's pictures end the tutorial.
-  ASSERT_TRUE(Drive([&] {
-    gacha = SceneRoot<Home::Gacha>("Gacha");
-    return gacha != nullptr && gacha->GetState() == Home::Gacha::State::MAIN && WaitingHighlight() != nullptr;
-  })) << "scene " << Scene() << " op " << Script::Player::NowOpcode() << " " << Script::Player::LastError();
+  ASSERT_TRUE(ToGachaHighlight(&gacha)) << "scene " << Scene() << " op " << Script::Player::NowOpcode() << " "
+                                        << Script::Player::LastError();
   ASSERT_NO_FATAL_FAILURE(HighlightOverPanelButton(gacha, Id::GACHA_TYPE::GOLD));
   Shot("gacha-second");
   ASSERT_TRUE(Drive([&] {
