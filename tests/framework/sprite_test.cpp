@@ -68,6 +68,37 @@ TEST_F(RenderTest, PlatformTextureWithoutSizeUsesItsTexels) {
   EXPECT_EQ(q->col, Qv::ColorEx::White);
 }
 
+// The corner store is written in packed groups: every corner of every quad in a run must keep its own
+// position, uv and colour (all different here, so a value in the wrong slot shows).
+TEST_F(RenderTest, EveryCornerKeepsItsOwnPositionUvAndColour) {
+  Bring();
+  BeginFrame();
+  auto tex = Solid(4, 4, 255, 255, 255);
+  struct Case {
+    Qv::Position4 pos, uv;
+    Qv::ColorEx col;
+  };
+  const Case cases[] = {
+      {{1, 2, 3, 4, 5, 6, 7, 8}, {0.1f, 0.2f, 0.3f, 0.4f, 0.5f, 0.6f, 0.7f, 0.8f}, Qv::ColorEx(0x11223344u)},
+      {{-9, -10, 11, -12, 13, 14, -15, 16}, {0.9f, 0.05f, 0.15f, 0.25f, 0.35f, 0.45f, 0.55f, 0.65f},
+       Qv::ColorEx(0xA0B0C0D0u)},
+      {{100.5f, 0, 0, 200.25f, -1e6f, 1e6f, 0.5f, -0.5f}, {1, 0, 0, 1, 1, 1, 0, 0}, Qv::ColorEx(0x000000FFu)},
+  };
+  for (const auto& c : cases) Qv::Sprite::Disp(tex, c.pos, c.uv, c.col, Qv::Attribute::NORMAL);
+  auto* run = dynamic_cast<Qv::Sprite::DrawSprite*>(Qv::Graphic::GetLayer(Qv::Layer::MAIN)->First());
+  ASSERT_NE(run, nullptr);
+  ASSERT_EQ(run->quads_, 3);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(run->PosOf(i), cases[i].pos) << i;
+    EXPECT_EQ(run->UvOf(i), cases[i].uv) << i;
+    const Platform::BatchVertex* v = run->CornersOf(i);
+    for (int k = 0; k < 4; ++k) {
+      EXPECT_EQ(v[k].z, 0.0f) << i << "/" << k;
+      EXPECT_EQ(Qv::ColorEx(v[k].color), cases[i].col) << i << "/" << k;
+    }
+  }
+}
+
 // Quads of one texture, blend and pass queued back to back share one request; anything queued between
 // them (on any layer), or another blend, starts a new one. Every quad keeps its own corners and colour, in
 // queue order.

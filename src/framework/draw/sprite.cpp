@@ -1,11 +1,16 @@
 #include "framework/draw/sprite.h"
 
 #include <cstring>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
 #include "framework/draw/graphic.h"
 #include "platform/gfx/gfx.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace Qv {
 namespace {
@@ -37,12 +42,13 @@ struct SpritePool {
   Sprite::DrawSprite* last = nullptr;
 
   Platform::BatchVertex* AppendQuad() {
-    if (corner_count + 4 > corner_capacity) Grow();
+    if (corner_count + 4 > corner_capacity) [[unlikely]]
+      Grow();
     Platform::BatchVertex* v = corners.get() + corner_count;
     corner_count += 4;
     return v;
   }
-  void Grow() {
+  [[gnu::noinline]] void Grow() {
     const size_t capacity = corner_capacity == 0 ? 4096 : corner_capacity * 2;
     auto bigger = std::make_unique_for_overwrite<Platform::BatchVertex[]>(capacity);
     if (corner_count > 0)
@@ -77,6 +83,10 @@ Position4 Sprite::DrawSprite::PosOf(int i) const {
 Position4 Sprite::DrawSprite::UvOf(int i) const {
   const Platform::BatchVertex* v = g_pool->corners.get() + first_ + 4 * i;
   return Position4(v[0].u, v[0].v, v[1].u, v[1].v, v[2].u, v[2].v, v[3].u, v[3].v);
+}
+
+const Platform::BatchVertex* Sprite::DrawSprite::CornersOf(int i) const {
+  return g_pool->corners.get() + first_ + 4 * i;
 }
 
 ColorEx Sprite::DrawSprite::ColOf(int i) const {
@@ -114,38 +124,70 @@ Sprite::DrawSprite* Sprite::GetDrawObject() {
   return d;
 }
 
-void Sprite::Queue(const TexturePtr& tex, const TexturePtr& tex_a, const Position4& pos, const Position4& uv,
-                   ColorEx col, Attribute attr, int pass) {
-  LayerObject* layer = Graphic::TargetLayer;
-  if (layer == nullptr) return;
+Sprite::DrawSprite* Sprite::StartRun(LayerObject* layer, const TexturePtr& tex, const TexturePtr& tex_a,
+                                     Attribute attr, int pass) {
   if (g_pool == nullptr) Init();
   SpritePool& p = *g_pool;
-  DrawSprite* run = p.last;
+  DrawSprite* run = GetDrawObject();
+  run->Tex = tex;
+  run->tex_a_ = tex_a;
+  run->attr_ = attr;
+  run->pass_ = pass;
+  run->first_ = static_cast<int>(p.corner_count);
+  run->quads_ = 0;
+  run->Disp();
+  if (run->QueuedLayer() != layer) {  // refused (already queued this frame): nothing to join
+    run->Clear();
+    p.last = nullptr;
+    return nullptr;
+  }
+  p.last = run;
+  return run;
+}
+
+// Every Disp inlines this, so a quad that joins the run before it costs no call and its corners go from
+// registers straight into the store; starting a run is the rare, out-of-line part.
+[[gnu::always_inline]] inline void Sprite::Queue(const TexturePtr& tex, const TexturePtr& tex_a,
+                                                 const Position4& pos, const Position4& uv, ColorEx col,
+                                                 Attribute attr, int pass) {
+  LayerObject* layer = Graphic::TargetLayer;
+  if (layer == nullptr) return;
+  DrawSprite* run = g_pool != nullptr ? g_pool->last : nullptr;
   // A quad joins the run before it only where nothing else was queued on the layer in between, so the
   // draw order stays the queue order. The run holds its textures, so their addresses cannot be reused.
   if (run == nullptr || layer->Last() != run || run->Tex.get() != tex.get() ||
-      run->tex_a_.get() != tex_a.get() || run->attr_ != attr || run->pass_ != pass) {
-    run = GetDrawObject();
-    run->Tex = tex;
-    run->tex_a_ = tex_a;
-    run->attr_ = attr;
-    run->pass_ = pass;
-    run->first_ = static_cast<int>(p.corner_count);
-    run->quads_ = 0;
-    run->Disp();
-    if (run->QueuedLayer() != layer) {  // refused (already queued this frame): nothing to join
-      run->Clear();
-      p.last = nullptr;
-      return;
-    }
-    p.last = run;
+      run->tex_a_.get() != tex_a.get() || run->attr_ != attr || run->pass_ != pass) [[unlikely]] {
+    run = StartRun(layer, tex, tex_a, attr, pass);
+    if (run == nullptr) return;
   }
-  Platform::BatchVertex* v = p.AppendQuad();
+  Platform::BatchVertex* v = g_pool->AppendQuad();
   const Platform::Color32 c = col;
+#if defined(__SSE2__)
+  // The four corners are 96 contiguous bytes: six 16-byte stores put together in registers instead of
+  // twenty-four scalar ones.
+  static_assert(sizeof(Platform::BatchVertex) == 24 && sizeof(Position4) == 32);
+  uint32_t cbits;
+  std::memcpy(&cbits, &c, sizeof cbits);
+  const __m128 k = _mm_castsi128_ps(_mm_set1_epi32(static_cast<int>(cbits)));
+  const __m128 z = _mm_setzero_ps();
+  const __m128 p01 = _mm_loadu_ps(&pos.X0), p23 = _mm_loadu_ps(&pos.X2);
+  const __m128 t01 = _mm_loadu_ps(&uv.X0), t23 = _mm_loadu_ps(&uv.X2);
+  auto* out = reinterpret_cast<float*>(v);
+  // (x0 y0 0 u0) (v0 c x1 y1) (0 u1 v1 c), then the same for corners 2 and 3.
+  _mm_storeu_ps(out + 0, _mm_shuffle_ps(p01, _mm_unpacklo_ps(z, t01), _MM_SHUFFLE(1, 0, 1, 0)));
+  _mm_storeu_ps(out + 4, _mm_shuffle_ps(_mm_unpacklo_ps(t01, k), p01, _MM_SHUFFLE(3, 2, 3, 2)));
+  _mm_storeu_ps(out + 8,
+                _mm_shuffle_ps(_mm_unpackhi_ps(z, t01), _mm_unpackhi_ps(t01, k), _MM_SHUFFLE(3, 2, 1, 0)));
+  _mm_storeu_ps(out + 12, _mm_shuffle_ps(p23, _mm_unpacklo_ps(z, t23), _MM_SHUFFLE(1, 0, 1, 0)));
+  _mm_storeu_ps(out + 16, _mm_shuffle_ps(_mm_unpacklo_ps(t23, k), p23, _MM_SHUFFLE(3, 2, 3, 2)));
+  _mm_storeu_ps(out + 20,
+                _mm_shuffle_ps(_mm_unpackhi_ps(z, t23), _mm_unpackhi_ps(t23, k), _MM_SHUFFLE(3, 2, 1, 0)));
+#else
   v[0] = {pos.X0, pos.Y0, 0.0f, uv.X0, uv.Y0, c};
   v[1] = {pos.X1, pos.Y1, 0.0f, uv.X1, uv.Y1, c};
   v[2] = {pos.X2, pos.Y2, 0.0f, uv.X2, uv.Y2, c};
   v[3] = {pos.X3, pos.Y3, 0.0f, uv.X3, uv.Y3, c};
+#endif
   ++run->quads_;
 }
 

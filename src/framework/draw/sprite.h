@@ -35,6 +35,7 @@ class Sprite {
     Position4 PosOf(int i) const;
     Position4 UvOf(int i) const;
     ColorEx ColOf(int i) const;
+    const Platform::BatchVertex* CornersOf(int i) const;  // its four corners as stored
   };
 
   static void Init();
@@ -79,6 +80,9 @@ class Sprite {
 
  private:
   static DrawSprite* GetDrawObject();
+  // A new run on the layer for the quads that follow; nullptr where the layer refused it.
+  static DrawSprite* StartRun(LayerObject* layer, const TexturePtr& tex, const TexturePtr& tex_a,
+                              Attribute attr, int pass);
   static void Queue(const TexturePtr& tex, const TexturePtr& tex_a, const Position4& pos, const Position4& uv,
                     ColorEx col, Attribute attr, int pass);
 };
