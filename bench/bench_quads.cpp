@@ -145,7 +145,7 @@ void BM_SdlRenderGeometry(benchmark::State& state) {
   const auto quads = MakeQuads();
   std::vector<SDL_Vertex> verts(kQuads * 4);
   std::vector<int> idx(kQuads * 6);
-  double total = 0, cpu = 0;
+  double total = 0, cpu = 0, queue_cpu = 0;
   int64_t frames = 0;
   for (auto _ : state) {
     const auto t0 = std::chrono::steady_clock::now();
@@ -169,6 +169,9 @@ void BM_SdlRenderGeometry(benchmark::State& state) {
     }
     SDL_RenderGeometry(r, tex, verts.data(), static_cast<int>(verts.size()), idx.data(),
                        static_cast<int>(idx.size()));
+    // Up to here SDL has only queued (its GL backend copies the corners into its own vertex store); the
+    // flush is mostly the driver's work, so SDL's own cost is at least this much.
+    queue_cpu += ThreadCpuMs() - c0;
     SDL_RenderFlush(r);
     cpu += ThreadCpuMs() - c0;
     SDL_Rect one{0, 0, 1, 1};
@@ -183,6 +186,7 @@ void BM_SdlRenderGeometry(benchmark::State& state) {
   }
   state.counters["ms/frame"] = frames > 0 ? total / static_cast<double>(frames) : 0;
   state.counters["cpu ms/frame"] = frames > 0 ? cpu / static_cast<double>(frames) : 0;
+  state.counters["queue ns/quad"] = frames > 0 ? queue_cpu * 1e6 / static_cast<double>(frames) / kQuads : 0;
   SDL_DestroyTexture(tex);
   SDL_DestroyRenderer(r);
   SDL_DestroyWindow(win);
@@ -226,8 +230,19 @@ int main(int argc, char** argv) {
       ours_cpu, sdl_cpu, ours_cpu > 0 ? sdl_cpu / ours_cpu : 0.0);
   std::printf("10000 quads per frame, wall with the driver's work: ours %.3f ms, SDL %.3f ms, ratio %.2f\n",
               ours_ms, sdl_ms, ours_ms > 0 ? sdl_ms / ours_ms : 0.0);
-  std::printf("our batcher alone (queue, sort into layers, build batches; no GL): %.1f ns per quad (goal 20)\n",
-              r.Get("quads/ours-no-driver/1", "ns/quad"));
+  const double ours_alone = r.Get("quads/ours-no-driver/1", "ns/quad");
+  const double sdl_alone = r.Get("quads/sdl", "queue ns/quad");
+  std::printf(
+      "our batcher alone (queue, sort into layers, build batches; no GL): %.1f ns per quad (goal 20)\n",
+      ours_alone);
+  std::printf(
+      "SDL without its flush (corners written, SDL_RenderGeometry queued): %.1f ns per quad, ratio (SDL / "
+      "ours) %.2f\n",
+      sdl_alone, ours_alone > 0 ? sdl_alone / ours_alone : 0.0);
+  // A software driver transforms and bins every triangle on the calling thread: that share is the same
+  // work on both sides and bounds the first ratio.
+  std::printf("rest of the queuing thread's CPU, mostly the driver's: ours %.3f ms, SDL %.3f ms\n",
+              ours_cpu - ours_alone * kQuads / 1e6, sdl_cpu - sdl_alone * kQuads / 1e6);
   Qv::Graphic::OnDestroy();
   Platform::Host::Shutdown();
   return 0;
