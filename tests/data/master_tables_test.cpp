@@ -145,6 +145,7 @@ TEST_F(MasterTables, UnknownIdsAreReportedAndReadAsZeroRows) {
 
 TEST_F(MasterTables, AnIdGivenTwiceStopsTheBuild) {
   for (const char* json : {R"({"Chara":[{"id":1},{"id":1}]})", R"({"Gachas":[{"id":4},{"id":2},{"id":4}]})",
+                           R"({"Stages":[{"id":1},{"id":2},{"id":5},{"id":5}]})",
                            R"({"TextSystem":[{"id":28},{"id":28}]})"}) {
     SCOPED_TRACE(json);
     EXPECT_FALSE(MasterData::InitForTest(json, Lang::JAPANESE));

@@ -38,7 +38,14 @@ class MasterIdIndex {
   bool Build(std::span<const int32_t> ids, int32_t& repeated) {
     entries_.clear();
     entries_.reserve(ids.size());
-    for (size_t i = 0; i < ids.size(); ++i) entries_.push_back({ids[i], static_cast<uint32_t>(i)});
+    // Files list their rows by rising id: then the entries are in order as they stand, and no id can
+    // repeat. Anything else is sorted.
+    bool rising = true;
+    for (size_t i = 0; i < ids.size(); ++i) {
+      if (i > 0 && ids[i] <= ids[i - 1]) rising = false;
+      entries_.push_back({ids[i], static_cast<uint32_t>(i)});
+    }
+    if (rising) return true;
     std::sort(entries_.begin(), entries_.end());
     size_t first_repeat = ids.size();
     for (size_t i = 1; i < entries_.size(); ++i) {
