@@ -99,6 +99,31 @@ TEST(MasterParser, LenientWhereTheFormatAllows) {
          EXPECT_EQ(d.Enemy[0].x, -1.5f);
          EXPECT_EQ(d.Constants.at(0).value, INT32_MAX);
        }},
+      {"keys that differ from a field's in one byte are other keys",
+       R"({"Chara":[{"jump_mXn":5,"jump_min":1,"kui_y":2,"kui_z":9,"Id":3,"id":4,"max_shaX":7,)"
+       R"("power_up_cost_extra":8,"power_up_cosT":6,"x":1,"flight_maz":3,"box_h":4}]})",
+       [](const MasterData::MasterDatas& d) {
+         ASSERT_EQ(d.Chara.size(), 1u);
+         const MasterChara::Items& c = d.Chara[0];
+         EXPECT_EQ(c.jump_min, 1.0f);
+         EXPECT_EQ(c.kui_y, 2.0f);
+         EXPECT_EQ(c.kui_x, 0.0f);
+         EXPECT_EQ(c.id, 4);
+         EXPECT_EQ(c.max_sha, 0);
+         EXPECT_EQ(c.power_up_cost, 0);
+         EXPECT_EQ(c.flight_max, 0.0f);
+         EXPECT_EQ(c.box_h, 4.0f);
+       }},
+      {"a key given twice in a row keeps its last value",
+       R"({"Titles":[{"text":"a","id":1,"text":"bb","id":2}],"Enemy":[{"type":1,"x":1,"type":3,"x":2.5}]})",
+       [](const MasterData::MasterDatas& d) {
+         ASSERT_EQ(d.Titles.size(), 1u);
+         EXPECT_EQ(d.Titles[0].id, 2);
+         EXPECT_EQ(d.Titles[0].text, "bb");
+         ASSERT_EQ(d.Enemy.size(), 1u);
+         EXPECT_EQ(d.Enemy[0].type, Id::EnemyType::WOOD);
+         EXPECT_EQ(d.Enemy[0].x, 2.5f);
+       }},
       {"a table given twice keeps its last array",
        R"({"ItemTypes":[{"id":1},{"id":2}],"ItemTypes":[{"id":9}]})",
        [](const MasterData::MasterDatas& d) {

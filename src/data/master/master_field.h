@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 
 struct MasterValue {
   enum class Kind { NUL, BOOLEAN, INT, UINT, FLOAT, STRING };
@@ -87,12 +88,51 @@ inline bool MasterAssign(std::string& field, const MasterValue& v) {
 
 template <class Row>
 struct MasterField {
+  // What the field holds, so the parser can set the common cases (a number or a text of the field's
+  // own type) straight from the value; every other case goes through `set`, which decides.
+  enum class Type : uint8_t { INT, ENUM, FLOAT, TEXT };
   const char* key;
   bool (*set)(Row& row, const MasterValue& value);
+  Type type = Type::INT;
+  int32_t Row::*int_member = nullptr;
+  float Row::*float_member = nullptr;
+  std::string Row::*text_member = nullptr;
+  void (*set_enum)(Row& row, int32_t raw) = nullptr;
 };
 
-// One entry of a table's field list: the JSON key is the field's name.
-#define QV_MASTER_FIELD(Row, name)                                               \
-  MasterField<Row> {                                                             \
-#name, [](Row & r, const MasterValue& v) { return MasterAssign(r.name, v); } \
+template <class Row, auto Member>
+bool MasterSetField(Row& row, const MasterValue& value) {
+  return MasterAssign(row.*Member, value);
+}
+
+template <class Row, auto Member>
+void MasterSetEnum(Row& row, int32_t raw) {
+  using E = std::remove_cvref_t<decltype(row.*Member)>;
+  row.*Member = static_cast<E>(raw);
+}
+
+template <class Row, auto Member>
+constexpr MasterField<Row> MasterMakeField(const char* key) {
+  using T = std::remove_cvref_t<decltype(std::declval<Row&>().*Member)>;
+  using Type = typename MasterField<Row>::Type;
+  MasterField<Row> f{key, &MasterSetField<Row, Member>};
+  if constexpr (std::is_same_v<T, int32_t>) {
+    f.type = Type::INT;
+    f.int_member = Member;
+  } else if constexpr (std::is_enum_v<T>) {
+    static_assert(std::is_same_v<std::underlying_type_t<T>, int32_t>);
+    f.type = Type::ENUM;
+    f.set_enum = &MasterSetEnum<Row, Member>;
+  } else if constexpr (std::is_same_v<T, float>) {
+    f.type = Type::FLOAT;
+    f.float_member = Member;
+  } else {
+    static_assert(std::is_same_v<T, std::string>, "a master field is an integer, an enumeration, a float or a text");
+    f.type = Type::TEXT;
+    f.text_member = Member;
   }
+  return f;
+}
+
+// One entry of a table's field list: the JSON key is the field's name.
+#define QV_MASTER_FIELD(Row, name) MasterMakeField<Row, &Row::name>(#name)

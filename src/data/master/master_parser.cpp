@@ -2,7 +2,11 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <exception>
+#include <limits>
 #include <span>
 #include <vector>
 
@@ -27,13 +31,33 @@ class RowSink {
   virtual bool ReadRows(Reader& reader, std::string_view table, dom::array rows) = 0;
 };
 
-// Keys are short: a byte loop beats a library call, and most misses differ in length already.
+inline uint64_t Load8(const char* p) {
+  uint64_t v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+
+inline uint32_t Load4(const char* p) {
+  uint32_t v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+
+// Keys are short: compared in two overlapping words (or three bytes), every load inside both keys. A
+// loop over the bytes would end at a different count for each key of a row, a branch the processor
+// misses once per key.
 inline bool SameKey(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    if (a[i] != b[i]) return false;
+  const size_t n = a.size();
+  if (n != b.size()) return false;
+  const char* x = a.data();
+  const char* y = b.data();
+  if (n >= 8) {
+    if (n > 16) return std::memcmp(x, y, n) == 0;
+    return ((Load8(x) ^ Load8(y)) | (Load8(x + n - 8) ^ Load8(y + n - 8))) == 0;
   }
-  return true;
+  if (n >= 4) return ((Load4(x) ^ Load4(y)) | (Load4(x + n - 4) ^ Load4(y + n - 4))) == 0;
+  if (n == 0) return true;
+  return (x[0] == y[0]) & (x[n / 2] == y[n / 2]) & (x[n - 1] == y[n - 1]);
 }
 
 template <class Row>
@@ -61,6 +85,51 @@ class Sink final : public RowSink {
       if (++i == n) i = 0;
     }
     return -1;
+  }
+
+  // The common cases, a value of the field's own type that fits it, set without the general path;
+  // false leaves everything else (nulls, conversions, refusals) to it, which decides as it always has.
+  static bool SetDirect(Row& row, const MasterField<Row>& field, dom::element value, size_t max_string) {
+    using Type = typename MasterField<Row>::Type;
+    const dom::element_type type = value.type();
+    switch (field.type) {
+      case Type::INT:
+      case Type::ENUM: {
+        if (type != dom::element_type::INT64) return false;
+        const int64_t i = value.get_int64().value_unsafe();
+        if (i < std::numeric_limits<int32_t>::min() || i > std::numeric_limits<int32_t>::max()) return false;
+        if (field.type == Type::INT) {
+          row.*field.int_member = static_cast<int32_t>(i);
+        } else {
+          field.set_enum(row, static_cast<int32_t>(i));
+        }
+        return true;
+      }
+      case Type::FLOAT: {
+        double d = 0.0;
+        if (type == dom::element_type::DOUBLE) {
+          d = value.get_double().value_unsafe();
+        } else if (type == dom::element_type::INT64) {
+          d = static_cast<double>(value.get_int64().value_unsafe());
+        } else {
+          return false;
+        }
+        if (!std::isfinite(d) || std::fabs(d) > static_cast<double>(std::numeric_limits<float>::max()))
+          return false;
+        row.*field.float_member = static_cast<float>(d);
+        return true;
+      }
+      case Type::TEXT: {
+        if (type != dom::element_type::STRING) return false;
+        const std::string_view text = value.get_string().value_unsafe();
+        if (text.size() > max_string) return false;
+        MasterValue v;
+        v.kind = MasterValue::Kind::STRING;
+        v.s = text;
+        return MasterAssign(row.*field.text_member, v);
+      }
+    }
+    return false;
   }
 
   std::vector<Row>& rows_;
@@ -226,6 +295,9 @@ bool Sink<Row>::ReadRows(Reader& reader, std::string_view table, dom::array rows
       const int index = Find(member.key, hint);
       if (index < 0) {
         if (!reader.Walk(member.value)) return false;
+        continue;
+      }
+      if (SetDirect(row, fields_[static_cast<size_t>(index)], member.value, reader.Limits().max_string)) {
         continue;
       }
       MasterValue v;
