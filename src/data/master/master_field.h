@@ -88,8 +88,8 @@ inline bool MasterAssign(std::string& field, const MasterValue& v) {
 
 template <class Row>
 struct MasterField {
-  // What the field holds, so the parser can set the common cases (a number or a text of the field's
-  // own type) straight from the value; every other case goes through `set`, which decides.
+  // What the field holds, so the parser can set integers, floats and texts through the member itself;
+  // an enumeration goes through `set`.
   enum class Type : uint8_t { INT, ENUM, FLOAT, TEXT };
   const char* key;
   bool (*set)(Row& row, const MasterValue& value);
@@ -97,18 +97,11 @@ struct MasterField {
   int32_t Row::*int_member = nullptr;
   float Row::*float_member = nullptr;
   std::string Row::*text_member = nullptr;
-  void (*set_enum)(Row& row, int32_t raw) = nullptr;
 };
 
 template <class Row, auto Member>
 bool MasterSetField(Row& row, const MasterValue& value) {
   return MasterAssign(row.*Member, value);
-}
-
-template <class Row, auto Member>
-void MasterSetEnum(Row& row, int32_t raw) {
-  using E = std::remove_cvref_t<decltype(row.*Member)>;
-  row.*Member = static_cast<E>(raw);
 }
 
 template <class Row, auto Member>
@@ -120,14 +113,13 @@ constexpr MasterField<Row> MasterMakeField(const char* key) {
     f.type = Type::INT;
     f.int_member = Member;
   } else if constexpr (std::is_enum_v<T>) {
-    static_assert(std::is_same_v<std::underlying_type_t<T>, int32_t>);
     f.type = Type::ENUM;
-    f.set_enum = &MasterSetEnum<Row, Member>;
   } else if constexpr (std::is_same_v<T, float>) {
     f.type = Type::FLOAT;
     f.float_member = Member;
   } else {
-    static_assert(std::is_same_v<T, std::string>, "a master field is an integer, an enumeration, a float or a text");
+    static_assert(std::is_same_v<T, std::string>,
+                  "a master field is an integer, an enumeration, a float or a text");
     f.type = Type::TEXT;
     f.text_member = Member;
   }

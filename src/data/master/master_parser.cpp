@@ -2,11 +2,9 @@
 
 #include <algorithm>
 #include <array>
-#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <exception>
-#include <limits>
 #include <span>
 #include <vector>
 
@@ -87,49 +85,21 @@ class Sink final : public RowSink {
     return -1;
   }
 
-  // The common cases, a value of the field's own type that fits it, set without the general path;
-  // false leaves everything else (nulls, conversions, refusals) to it, which decides as it always has.
-  static bool SetDirect(Row& row, const MasterField<Row>& field, dom::element value, size_t max_string) {
+  // Integers, floats and texts are set through the field's member, without a call through `set`;
+  // enumerations, of many types, go through it.
+  static bool Set(Row& row, const MasterField<Row>& field, const MasterValue& v) {
     using Type = typename MasterField<Row>::Type;
-    const dom::element_type type = value.type();
     switch (field.type) {
       case Type::INT:
-      case Type::ENUM: {
-        if (type != dom::element_type::INT64) return false;
-        const int64_t i = value.get_int64().value_unsafe();
-        if (i < std::numeric_limits<int32_t>::min() || i > std::numeric_limits<int32_t>::max()) return false;
-        if (field.type == Type::INT) {
-          row.*field.int_member = static_cast<int32_t>(i);
-        } else {
-          field.set_enum(row, static_cast<int32_t>(i));
-        }
-        return true;
-      }
-      case Type::FLOAT: {
-        double d = 0.0;
-        if (type == dom::element_type::DOUBLE) {
-          d = value.get_double().value_unsafe();
-        } else if (type == dom::element_type::INT64) {
-          d = static_cast<double>(value.get_int64().value_unsafe());
-        } else {
-          return false;
-        }
-        if (!std::isfinite(d) || std::fabs(d) > static_cast<double>(std::numeric_limits<float>::max()))
-          return false;
-        row.*field.float_member = static_cast<float>(d);
-        return true;
-      }
-      case Type::TEXT: {
-        if (type != dom::element_type::STRING) return false;
-        const std::string_view text = value.get_string().value_unsafe();
-        if (text.size() > max_string) return false;
-        MasterValue v;
-        v.kind = MasterValue::Kind::STRING;
-        v.s = text;
+        return MasterAssign(row.*field.int_member, v);
+      case Type::FLOAT:
+        return MasterAssign(row.*field.float_member, v);
+      case Type::TEXT:
         return MasterAssign(row.*field.text_member, v);
-      }
+      case Type::ENUM:
+        break;
     }
-    return false;
+    return field.set(row, v);
   }
 
   std::vector<Row>& rows_;
@@ -297,16 +267,13 @@ bool Sink<Row>::ReadRows(Reader& reader, std::string_view table, dom::array rows
         if (!reader.Walk(member.value)) return false;
         continue;
       }
-      if (SetDirect(row, fields_[static_cast<size_t>(index)], member.value, reader.Limits().max_string)) {
-        continue;
-      }
       MasterValue v;
       if (!reader.Scalar(member.value, v)) {
         if (reader.HasError()) return false;
         return reader.Fail(std::string(table) + "." + std::string(keys_[static_cast<size_t>(index)]) +
                            " is not a plain value");
       }
-      if (!fields_[static_cast<size_t>(index)].set(row, v)) {
+      if (!Set(row, fields_[static_cast<size_t>(index)], v)) {
         return reader.Fail(std::string(table) + "." + std::string(keys_[static_cast<size_t>(index)]) +
                            " has a value of the wrong type or range");
       }

@@ -1,7 +1,7 @@
 #include "framework/draw/sprite.h"
 
-#include <cstring>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -75,22 +75,22 @@ void Sprite::DrawSprite::Draw() {
   Platform::Gfx::Quads(g_pool->corners.get() + first_, quads_);
 }
 
-Position4 Sprite::DrawSprite::PosOf(int i) const {
-  const Platform::BatchVertex* v = g_pool->corners.get() + first_ + 4 * i;
-  return Position4(v[0].x, v[0].y, v[1].x, v[1].y, v[2].x, v[2].y, v[3].x, v[3].y);
-}
-
-Position4 Sprite::DrawSprite::UvOf(int i) const {
-  const Platform::BatchVertex* v = g_pool->corners.get() + first_ + 4 * i;
-  return Position4(v[0].u, v[0].v, v[1].u, v[1].v, v[2].u, v[2].v, v[3].u, v[3].v);
-}
-
 const Platform::BatchVertex* Sprite::DrawSprite::CornersOf(int i) const {
   return g_pool->corners.get() + first_ + 4 * i;
 }
 
+Position4 Sprite::DrawSprite::PosOf(int i) const {
+  const Platform::BatchVertex* v = CornersOf(i);
+  return Position4(v[0].x, v[0].y, v[1].x, v[1].y, v[2].x, v[2].y, v[3].x, v[3].y);
+}
+
+Position4 Sprite::DrawSprite::UvOf(int i) const {
+  const Platform::BatchVertex* v = CornersOf(i);
+  return Position4(v[0].u, v[0].v, v[1].u, v[1].v, v[2].u, v[2].v, v[3].u, v[3].v);
+}
+
 ColorEx Sprite::DrawSprite::ColOf(int i) const {
-  return ColorEx(g_pool->corners[static_cast<size_t>(first_ + 4 * i)].color);
+  return ColorEx(CornersOf(i)->color);
 }
 
 void Sprite::Init() {
