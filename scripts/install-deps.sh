@@ -8,7 +8,7 @@ PKGS=(
   libsdl2-dev libsdl2-mixer-dev
   libgles-dev libegl-dev libegl-mesa0 libgl1-mesa-dri mesa-utils-bin
   libfreetype-dev libfontconfig-dev fonts-motoya-l-maruberi fonts-dejavu-core
-  libpng-dev zlib1g-dev liblz4-dev libvorbis-dev
+  libpng-dev zlib1g-dev libdeflate-dev liblz4-dev libvorbis-dev
   libcurl4-openssl-dev libmsgpack-dev nlohmann-json3-dev libsimdjson-dev libicu-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libmcrypt-dev python3 python3-msgpack

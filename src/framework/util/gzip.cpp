@@ -1,9 +1,11 @@
 #include "framework/util/gzip.h"
 
+#include <libdeflate.h>
 #include <zlib.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 
 namespace QvUtil {
 
@@ -85,15 +87,17 @@ std::optional<std::vector<uint8_t>> GZip::DecompressBytes(std::span<const uint8_
     SetError(error, "empty input");
     return std::nullopt;
   }
-  z_stream zs{};
-  if (inflateInit2(&zs, 16 + MAX_WBITS) != Z_OK) {
-    SetError(error, "inflateInit2 failed");
+  // libdeflate inflates a whole member in one call, about twice as fast as zlib's stream, and checks
+  // its CRC and length with a carry-less multiply. The result starts at the size the stream's trailer
+  // gives (with the caller's slack, so it is allocated once) or, where that cannot be true, at a guess
+  // of the ratio (texts deflate to about a fifth); a member that does not fit is inflated again into
+  // twice the room. One byte of room past the limit tells a stream that would exceed it.
+  const std::unique_ptr<libdeflate_decompressor, void (*)(libdeflate_decompressor*)> inflater(
+      libdeflate_alloc_decompressor(), libdeflate_free_decompressor);
+  if (!inflater) {
+    SetError(error, "no memory for the inflater");
     return std::nullopt;
   }
-  // zlib inflates straight into the result, which starts at the size the stream's trailer gives (with
-  // the caller's slack, so it is allocated once) or, where that cannot be true, at a guess of the ratio
-  // (texts deflate to about a fifth), and grows geometrically when it was wrong; one byte of room past
-  // the limit tells a stream that would exceed it.
   std::vector<uint8_t> out;
   const size_t limit = max_output == SIZE_MAX ? max_output : max_output + 1;
   size_t start = std::max<size_t>(compressed.size() * 6, 4096);
@@ -106,57 +110,31 @@ std::optional<std::vector<uint8_t>> GZip::DecompressBytes(std::span<const uint8_
   }
   out.resize(std::min(limit, start));
   size_t used = 0;
-  const uint8_t* next = compressed.data();
-  size_t left = compressed.size();  // not yet handed to zlib
-  const char* failure = nullptr;
-  for (;;) {
-    if (zs.avail_in == 0 && left > 0) {
-      // zlib counts in uInt; feed very large inputs in slices.
-      const uInt slice = left > 0x40000000u ? 0x40000000u : static_cast<uInt>(left);
-      zs.next_in = const_cast<Bytef*>(next);
-      zs.avail_in = slice;
-      next += slice;
-      left -= slice;
-    }
-    if (used == out.size()) {
+  size_t read = 0;
+  while (read < compressed.size()) {  // members one after another (concatenated gzip files)
+    size_t in_bytes = 0;
+    size_t out_bytes = 0;
+    const libdeflate_result rc = libdeflate_gzip_decompress_ex(
+        inflater.get(), compressed.data() + read, compressed.size() - read, out.data() + used,
+        out.size() - used, &in_bytes, &out_bytes);
+    if (rc == LIBDEFLATE_INSUFFICIENT_SPACE) {
       if (out.size() >= limit) {
-        failure = "gzip output larger than allowed";
-        break;
+        SetError(error, "gzip output larger than allowed");
+        return std::nullopt;
       }
-      out.resize(std::min(limit, out.size() * 2));
-    }
-    const size_t room = std::min<size_t>(out.size() - used, 0x40000000u);
-    zs.next_out = out.data() + used;
-    zs.avail_out = static_cast<uInt>(room);
-    const int rc = inflate(&zs, Z_NO_FLUSH);
-    if (rc != Z_OK && rc != Z_STREAM_END && rc != Z_BUF_ERROR) {
-      failure = zs.msg != nullptr ? zs.msg : "corrupt gzip stream";
-      break;
-    }
-    const size_t produced = room - zs.avail_out;
-    used += produced;
-    if (used > max_output) {
-      failure = "gzip output larger than allowed";
-      break;
-    }
-    if (rc == Z_STREAM_END) {
-      if (zs.avail_in == 0 && left == 0) break;  // done
-      inflateReset(&zs);                         // another member follows (concatenated gzip files)
+      out.resize(std::min(limit, std::max<size_t>(out.size() * 2, 4096)));
       continue;
     }
-    if (zs.avail_in == 0 && left == 0 && zs.avail_out != 0) {
-      failure = "truncated gzip stream";
-      break;
+    if (rc != LIBDEFLATE_SUCCESS || in_bytes == 0) {
+      SetError(error, "corrupt or truncated gzip stream");
+      return std::nullopt;
     }
-    if (rc == Z_BUF_ERROR && zs.avail_in != 0 && produced == 0 && zs.avail_out != 0) {
-      failure = "gzip stream makes no progress";
-      break;
+    used += out_bytes;
+    read += in_bytes;
+    if (used > max_output) {
+      SetError(error, "gzip output larger than allowed");
+      return std::nullopt;
     }
-  }
-  inflateEnd(&zs);
-  if (failure != nullptr) {
-    SetError(error, failure);
-    return std::nullopt;
   }
   if (out.size() < used + slack) out.resize(used + slack);
   out.resize(used);  // capacity keeps the slack
