@@ -134,8 +134,31 @@ TEST(MasterParser, LenientWhereTheFormatAllows) {
        R"({"TextSystem":[{"id":28,"ja":"決定\n\u3042","en":"OK \"q\""}]})",
        [](const MasterData::MasterDatas& d) {
          ASSERT_EQ(d.TextSystem.size(), 1u);
-         EXPECT_EQ(d.TextSystem[0].ja, "決定\nあ");
-         EXPECT_EQ(d.TextSystem[0].en, "OK \"q\"");
+         EXPECT_EQ(d.Text(d.TextSystem[0].ja), "決定\nあ");
+         EXPECT_EQ(d.Text(d.TextSystem[0].en), "OK \"q\"");
+       }},
+      {"pooled texts: each row its own, a repeated key its last, null and missing ones empty",
+       R"({"TextSystem":[{"id":1,"ja":"一つ目","en":"first","en":"last"},{"id":2,"ja":null},)"
+       R"({"id":3,"en":"","ja":"三"}],"TextSystem":[{"id":4,"ja":"後","en":"after"}],)"
+       R"("Titles":[{"id":5,"text":"not pooled"}]})",
+       [](const MasterData::MasterDatas& d) {
+         // The table given twice keeps its last array; its texts are still found in the pool.
+         ASSERT_EQ(d.TextSystem.size(), 1u);
+         EXPECT_EQ(d.Text(d.TextSystem[0].ja), "後");
+         EXPECT_EQ(d.Text(d.TextSystem[0].en), "after");
+         EXPECT_EQ(d.Titles.at(0).text, "not pooled");
+       }},
+      {"pooled texts of several rows",
+       R"({"TextSystem":[{"id":1,"ja":"一つ目","en":"first","en":"last"},{"id":2,"ja":null},)"
+       R"({"id":3,"en":"","ja":"三"}]})",
+       [](const MasterData::MasterDatas& d) {
+         ASSERT_EQ(d.TextSystem.size(), 3u);
+         EXPECT_EQ(d.Text(d.TextSystem[0].ja), "一つ目");
+         EXPECT_EQ(d.Text(d.TextSystem[0].en), "last");
+         EXPECT_EQ(d.Text(d.TextSystem[1].ja), "");
+         EXPECT_EQ(d.Text(d.TextSystem[1].en), "");
+         EXPECT_EQ(d.Text(d.TextSystem[2].ja), "三");
+         EXPECT_EQ(d.Text(d.TextSystem[2].en), "");
        }},
       {"empty arrays and an empty object", R"({"Chara":[],"Quests":[]})",
        [](const MasterData::MasterDatas& d) {
@@ -178,6 +201,9 @@ TEST(MasterParser, RejectsWhatIsNotAMasterFile) {
       {R"({"Chara":[{"jump_min":1e300}]})", "Chara.jump_min"},
       {R"({"Chara":[{"id":{"v":1}}]})", "Chara.id is not a plain value"},
       {R"({"Titles":[{"text":["a"]}]})", "Titles.text is not a plain value"},
+      {R"({"TextSystem":[{"ja":5}]})", "TextSystem.ja"},
+      {R"({"TextSystem":[{"en":false}]})", "TextSystem.en"},
+      {R"({"TextSystem":[{"ja":{"t":"a"}}]})", "TextSystem.ja is not a plain value"},
       {R"({"Chara":[]} x)", "JSON error"},
       {R"({"Chara":[{"id":1})", "JSON error"},
       {R"({"Chara":[{"id":1},)", "JSON error"},
@@ -210,6 +236,7 @@ TEST(MasterParser, BoundsRowsAndTexts) {
       {R"({"Gachas":[{},{},{},{}]})", false, "more than 3 rows"},
       {R"({"Gachas":[{"name":"12345678"}]})", true, ""},
       {R"({"Gachas":[{"name":"123456789"}]})", false, "longer than 8"},
+      {R"({"TextSystem":[{"ja":"12345678","en":"123456789"}]})", false, "longer than 8"},
       {R"({"Unknown":"123456789"})", false, "longer than 8"},
       // Depth counts the root object as 1, skipped values included.
       {R"({"X":[[[]]]})", true, ""},

@@ -267,7 +267,7 @@ TEST_F(HomeScenesE2e, StagePickedAndHandedOverToTheRun) {
   ASSERT_EQ(Platform::RecordingWebView::Made().size(), views_before + 1);
   const Platform::RecordingWebView* view = Platform::RecordingWebView::Made().back();
   ASSERT_FALSE(view->loads.empty());
-  const std::string page = MasterData::TextSystem()->Item(Id::SYSTEM_TEXT::URL_CHARA) +
+  const std::string page = std::string(MasterData::TextSystem()->Item(Id::SYSTEM_TEXT::URL_CHARA)) +
                            std::to_string(UserData::Chara()->Item(uid)->CharaId);
   EXPECT_TRUE(view->loads.back().url.ends_with(page)) << view->loads.back().url;
   EXPECT_TRUE(view->visible);

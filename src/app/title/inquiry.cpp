@@ -83,7 +83,8 @@ std::optional<std::string> Inquery::BuildUrl(std::string_view base, std::string_
 void Inquery::Open() {
   str_.clear();
   const MasterTextSystem* texts = MasterData::TextSystem();
-  const std::string base = texts != nullptr ? texts->Item(Id::SYSTEM_TEXT::INQUIRY_URL) : std::string();
+  const std::string base =
+      texts != nullptr ? std::string(texts->Item(Id::SYSTEM_TEXT::INQUIRY_URL)) : std::string();
   const PlayerData* player = UserData::Player();
   const std::string qv_id = player != nullptr ? player->QvID : std::string();
   const std::string name = player != nullptr ? player->UserName : std::string();

@@ -20,7 +20,7 @@ namespace LoginText {
 
 std::string Get(Id::SYSTEM_TEXT id) {
   const MasterTextSystem* texts = MasterData::TextSystem();
-  return texts != nullptr ? texts->Item(id) : std::string();
+  return texts != nullptr ? std::string(texts->Item(id)) : std::string();
 }
 
 std::string Format(std::string_view format, std::string_view a0, std::string_view a1) {

@@ -139,7 +139,7 @@ bool TutorialText::Show() {
     return false;
   }
   ae_->Item(AeId::TutoWindow::Text)->Visible = true;
-  ae_->Item(AeId::TutoWindow::Text)->SetString(texts->Item(text_id_));
+  ae_->Item(AeId::TutoWindow::Text)->SetString(std::string(texts->Item(text_id_)));
   ae_->Item(AeId::TutoWindow::TalkFrame)->Visible = true;
   ae_->Item(AeId::TutoWindow::ImagePos)->Visible = false;
   return true;
@@ -227,7 +227,9 @@ bool TutorialGachaTap::Update(Qv::BinaryReader&) {
     if (!EventScript::TouchAe::Ready()) return false;
     EventScript::TouchAe::SetActive(true);
     const MasterTextSystem* texts = MasterData::TextSystem();
-    if (texts != nullptr) EventScript::TouchAe::SetString("Text", texts->Item(Id::SYSTEM_TEXT::GACHA_FREE));
+    if (texts != nullptr) {
+      EventScript::TouchAe::SetString("Text", std::string(texts->Item(Id::SYSTEM_TEXT::GACHA_FREE)));
+    }
     step_ = eStep::Main;
     return false;
   }

@@ -65,6 +65,11 @@ class MasterData {
     std::vector<MasterQuestRewards::Items> QuestRewards;
     std::vector<MasterItemTypes::Items> ItemTypes;
     std::vector<MasterGachas::Items> Gachas;
+    // The texts of the tables that keep theirs pooled (TextSystem), one after another.
+    std::string TextPool;
+    std::string_view Text(const MasterPooledText& text) const {
+      return std::string_view(TextPool).substr(text.at, text.size);
+    }
   };
 
   // Bounds on what a master file may make us allocate.

@@ -3,8 +3,8 @@
 // hands every value it reads to the field's setter, which checks the JSON type and range.
 //
 // Integer and enumeration fields take integer numbers within 32 bits; float fields take any number
-// that fits a float; text fields take strings. null leaves a field at its zero value, as a missing key
-// does. Anything else makes the file unreadable.
+// that fits a float; text fields (and pooled texts) take strings. null leaves a field at its zero
+// value, as a missing key does. Anything else makes the file unreadable.
 
 #include <cmath>
 #include <cstdint>
@@ -86,17 +86,38 @@ inline bool MasterAssign(std::string& field, const MasterValue& v) {
   return true;
 }
 
+// A text of a table whose texts lie one after another in one buffer of the parse (`MasterDatas::TextPool`),
+// so a table of thousands of texts is not thousands of allocations: where it starts and its length.
+struct MasterPooledText {
+  uint32_t at = 0;
+  uint32_t size = 0;
+};
+
+// A string value appended to the pool. A pool never grows past 4 GiB (a text that would take it there
+// is refused), so every text's place fits its 32 bits.
+inline bool MasterAssign(MasterPooledText& field, const MasterValue& v, std::string& pool) {
+  if (v.kind == MasterValue::Kind::NUL) return true;
+  if (v.kind != MasterValue::Kind::STRING) return false;
+  constexpr size_t kMaxPool = std::numeric_limits<uint32_t>::max();
+  if (pool.size() > kMaxPool || v.s.size() > kMaxPool - pool.size()) return false;
+  field.at = static_cast<uint32_t>(pool.size());
+  field.size = static_cast<uint32_t>(v.s.size());
+  pool.append(v.s);
+  return true;
+}
+
 template <class Row>
 struct MasterField {
   // What the field holds, so the parser can set integers, floats and texts through the member itself;
-  // an enumeration goes through `set`.
-  enum class Type : uint8_t { INT, ENUM, FLOAT, TEXT };
+  // an enumeration goes through `set`. A pooled text goes to the parse's text pool.
+  enum class Type : uint8_t { INT, ENUM, FLOAT, TEXT, POOLED_TEXT };
   const char* key;
   bool (*set)(Row& row, const MasterValue& value);
   Type type = Type::INT;
   int32_t Row::*int_member = nullptr;
   float Row::*float_member = nullptr;
   std::string Row::*text_member = nullptr;
+  MasterPooledText Row::*pooled_member = nullptr;
 };
 
 template <class Row, auto Member>
@@ -108,22 +129,29 @@ template <class Row, auto Member>
 constexpr MasterField<Row> MasterMakeField(const char* key) {
   using T = std::remove_cvref_t<decltype(std::declval<Row&>().*Member)>;
   using Type = typename MasterField<Row>::Type;
-  MasterField<Row> f{key, &MasterSetField<Row, Member>};
-  if constexpr (std::is_same_v<T, int32_t>) {
-    f.type = Type::INT;
-    f.int_member = Member;
-  } else if constexpr (std::is_enum_v<T>) {
-    f.type = Type::ENUM;
-  } else if constexpr (std::is_same_v<T, float>) {
-    f.type = Type::FLOAT;
-    f.float_member = Member;
+  if constexpr (std::is_same_v<T, MasterPooledText>) {
+    MasterField<Row> f{key, nullptr};  // set by the parser, which holds the pool
+    f.type = Type::POOLED_TEXT;
+    f.pooled_member = Member;
+    return f;
   } else {
-    static_assert(std::is_same_v<T, std::string>,
-                  "a master field is an integer, an enumeration, a float or a text");
-    f.type = Type::TEXT;
-    f.text_member = Member;
+    MasterField<Row> f{key, &MasterSetField<Row, Member>};
+    if constexpr (std::is_same_v<T, int32_t>) {
+      f.type = Type::INT;
+      f.int_member = Member;
+    } else if constexpr (std::is_enum_v<T>) {
+      f.type = Type::ENUM;
+    } else if constexpr (std::is_same_v<T, float>) {
+      f.type = Type::FLOAT;
+      f.float_member = Member;
+    } else {
+      static_assert(std::is_same_v<T, std::string>,
+                    "a master field is an integer, an enumeration, a float, a text or a pooled text");
+      f.type = Type::TEXT;
+      f.text_member = Member;
+    }
+    return f;
   }
-  return f;
 }
 
 // One entry of a table's field list: the JSON key is the field's name.

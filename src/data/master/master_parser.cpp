@@ -61,7 +61,9 @@ inline bool SameKey(std::string_view a, std::string_view b) {
 template <class Row>
 class Sink final : public RowSink {
  public:
-  Sink(std::vector<Row>& rows, std::span<const MasterField<Row>> fields) : rows_(rows), fields_(fields) {
+  // `pool` takes the table's pooled texts; a table without them needs none.
+  Sink(std::vector<Row>& rows, std::span<const MasterField<Row>> fields, std::string* pool = nullptr)
+      : rows_(rows), fields_(fields), pool_(pool) {
     keys_.reserve(fields.size());
     for (const auto& f : fields) keys_.emplace_back(f.key);
   }
@@ -87,7 +89,7 @@ class Sink final : public RowSink {
 
   // Integers, floats and texts are set through the field's member, without a call through `set`;
   // enumerations, of many types, go through it.
-  static bool Set(Row& row, const MasterField<Row>& field, const MasterValue& v) {
+  bool Set(Row& row, const MasterField<Row>& field, const MasterValue& v) const {
     using Type = typename MasterField<Row>::Type;
     switch (field.type) {
       case Type::INT:
@@ -96,6 +98,8 @@ class Sink final : public RowSink {
         return MasterAssign(row.*field.float_member, v);
       case Type::TEXT:
         return MasterAssign(row.*field.text_member, v);
+      case Type::POOLED_TEXT:
+        return pool_ != nullptr && MasterAssign(row.*field.pooled_member, v, *pool_);
       case Type::ENUM:
         break;
     }
@@ -104,6 +108,7 @@ class Sink final : public RowSink {
 
   std::vector<Row>& rows_;
   std::span<const MasterField<Row>> fields_;
+  std::string* pool_;
   std::vector<std::string_view> keys_;
 };
 
@@ -306,7 +311,7 @@ bool MasterParser::ParsePadded(std::string_view json, size_t capacity, MasterDat
   Sink constants(out.Constants, MasterConstants::Fields());
   Sink constants_float(out.ConstantsFloat, MasterConstantsFloat::Fields());
   Sink atlas_list_bg(out.AtlasListBg, MasterAtlasListBg::Fields());
-  Sink text_system(out.TextSystem, MasterTextSystem::Fields());
+  Sink text_system(out.TextSystem, MasterTextSystem::Fields(), &out.TextPool);
   Sink power_up_places(out.PowerUpPlaces, MasterPowerUpPlaces::Fields());
   Sink skill(out.Skill, MasterSkill::Fields());
   Sink chara_kind(out.CharaKind, MasterCharaKind::Fields());

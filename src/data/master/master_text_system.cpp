@@ -21,9 +21,20 @@ bool MasterTextSystem::Create(std::string& error) {
     error = "TextSystem: id " + std::to_string(repeated) + " given twice";
     return false;
   }
-  std::vector<std::string> texts;
+  // The chosen language's texts are copied out of the parse's pool into one of their own, which
+  // holds no other language.
+  size_t bytes = 0;
+  for (const Items& row : datas->TextSystem) bytes += (japanese ? row.ja : row.en).size;
+  std::string pool;
+  pool.reserve(bytes);
+  std::vector<MasterPooledText> texts;
   texts.reserve(datas->TextSystem.size());
-  for (Items& row : datas->TextSystem) texts.push_back(std::move(japanese ? row.ja : row.en));
+  for (const Items& row : datas->TextSystem) {
+    const std::string_view text = datas->Text(japanese ? row.ja : row.en);
+    texts.push_back({static_cast<uint32_t>(pool.size()), static_cast<uint32_t>(text.size())});
+    pool.append(text);
+  }
+  pool_ = std::move(pool);
   texts_ = std::move(texts);
   index_ = std::move(index);
   std::vector<Items>().swap(datas->TextSystem);
@@ -31,16 +42,19 @@ bool MasterTextSystem::Create(std::string& error) {
 }
 
 void MasterTextSystem::Destroy() {
-  std::vector<std::string>().swap(texts_);
+  std::string().swap(pool_);
+  std::vector<MasterPooledText>().swap(texts_);
   index_.Clear();
 }
 
-const std::string& MasterTextSystem::Item(Id::SYSTEM_TEXT id) const {
+std::string_view MasterTextSystem::Item(Id::SYSTEM_TEXT id) const {
   const int64_t at = index_.Find(static_cast<int32_t>(id));
-  if (at >= 0) return texts_[static_cast<size_t>(at)];
+  if (at >= 0) {
+    const MasterPooledText& text = texts_[static_cast<size_t>(at)];
+    return std::string_view(pool_).substr(text.at, text.size);
+  }
   ReportMissing("TextSystem", static_cast<int32_t>(id));
-  static const std::string kNoText;
-  return kNoText;
+  return {};
 }
 
 std::span<const MasterField<MasterTextSystem::Items>> MasterTextSystem::Fields() {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "data/master/id_master.h"
@@ -15,13 +16,13 @@ class MasterTextSystem final : public MasterBase {
   // One row of the "TextSystem" array; the JSON keys are the field names.
   struct Items {
     Id::SYSTEM_TEXT id{};
-    std::string ja;
-    std::string en;
+    MasterPooledText ja;  // in the parse's text pool
+    MasterPooledText en;
   };
 
   // The text in the language chosen at build time; an empty text (and an error log) for an id
-  // the table does not hold.
-  const std::string& Item(Id::SYSTEM_TEXT id) const;
+  // the table does not hold. Valid until the table is built again or destroyed.
+  std::string_view Item(Id::SYSTEM_TEXT id) const;
   bool Has(Id::SYSTEM_TEXT id) const { return index_.Find(static_cast<int32_t>(id)) >= 0; }
   int Length() const { return static_cast<int>(texts_.size()); }
 
@@ -32,6 +33,7 @@ class MasterTextSystem final : public MasterBase {
   static std::span<const MasterField<Items>> Fields();
 
  private:
-  std::vector<std::string> texts_;  // the chosen language's texts, in file order
-  MasterIdIndex index_;             // id -> position in texts_
+  std::string pool_;              // the chosen language's texts, one after another
+  std::vector<MasterPooledText> texts_;  // each text's place in pool_, in file order
+  MasterIdIndex index_;            // id -> position in texts_
 };

@@ -9,7 +9,7 @@ namespace Home::HomeText {
 
 std::string Get(Id::SYSTEM_TEXT id) {
   const MasterTextSystem* texts = MasterData::TextSystem();
-  return texts != nullptr ? texts->Item(id) : std::string();
+  return texts != nullptr ? std::string(texts->Item(id)) : std::string();
 }
 
 std::string Format(std::string_view format, std::initializer_list<std::string_view> args) {

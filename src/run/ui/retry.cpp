@@ -28,7 +28,7 @@ using L = AeId::Result;
 
 std::string MasterText(Id::SYSTEM_TEXT id) {
   const MasterTextSystem* t = MasterData::TextSystem();
-  return t != nullptr ? t->Item(id) : std::string();
+  return t != nullptr ? std::string(t->Item(id)) : std::string();
 }
 
 // Without the application's flow (the run alone) no video can play.
