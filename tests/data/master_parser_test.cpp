@@ -137,18 +137,16 @@ TEST(MasterParser, LenientWhereTheFormatAllows) {
          EXPECT_EQ(d.Text(d.TextSystem[0].ja), "決定\nあ");
          EXPECT_EQ(d.Text(d.TextSystem[0].en), "OK \"q\"");
        }},
-      {"pooled texts: each row its own, a repeated key its last, null and missing ones empty",
-       R"({"TextSystem":[{"id":1,"ja":"一つ目","en":"first","en":"last"},{"id":2,"ja":null},)"
-       R"({"id":3,"en":"","ja":"三"}],"TextSystem":[{"id":4,"ja":"後","en":"after"}],)"
+      {"a pooled table given twice keeps its last array's texts",
+       R"({"TextSystem":[{"id":1,"ja":"前","en":"before"}],"TextSystem":[{"id":4,"ja":"後","en":"after"}],)"
        R"("Titles":[{"id":5,"text":"not pooled"}]})",
        [](const MasterData::MasterDatas& d) {
-         // The table given twice keeps its last array; its texts are still found in the pool.
          ASSERT_EQ(d.TextSystem.size(), 1u);
          EXPECT_EQ(d.Text(d.TextSystem[0].ja), "後");
          EXPECT_EQ(d.Text(d.TextSystem[0].en), "after");
          EXPECT_EQ(d.Titles.at(0).text, "not pooled");
        }},
-      {"pooled texts of several rows",
+      {"pooled texts: each row its own, a repeated key its last, null and missing ones empty",
        R"({"TextSystem":[{"id":1,"ja":"一つ目","en":"first","en":"last"},{"id":2,"ja":null},)"
        R"({"id":3,"en":"","ja":"三"}]})",
        [](const MasterData::MasterDatas& d) {

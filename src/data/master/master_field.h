@@ -112,7 +112,7 @@ struct MasterField {
   // an enumeration goes through `set`. A pooled text goes to the parse's text pool.
   enum class Type : uint8_t { INT, ENUM, FLOAT, TEXT, POOLED_TEXT };
   const char* key;
-  bool (*set)(Row& row, const MasterValue& value);
+  bool (*set)(Row& row, const MasterValue& value);  // enumerations only
   Type type = Type::INT;
   int32_t Row::*int_member = nullptr;
   float Row::*float_member = nullptr;
@@ -129,29 +129,26 @@ template <class Row, auto Member>
 constexpr MasterField<Row> MasterMakeField(const char* key) {
   using T = std::remove_cvref_t<decltype(std::declval<Row&>().*Member)>;
   using Type = typename MasterField<Row>::Type;
-  if constexpr (std::is_same_v<T, MasterPooledText>) {
-    MasterField<Row> f{key, nullptr};  // set by the parser, which holds the pool
-    f.type = Type::POOLED_TEXT;
+  MasterField<Row> f{key, nullptr};
+  if constexpr (std::is_same_v<T, int32_t>) {
+    f.type = Type::INT;
+    f.int_member = Member;
+  } else if constexpr (std::is_enum_v<T>) {
+    f.type = Type::ENUM;
+    f.set = &MasterSetField<Row, Member>;
+  } else if constexpr (std::is_same_v<T, float>) {
+    f.type = Type::FLOAT;
+    f.float_member = Member;
+  } else if constexpr (std::is_same_v<T, MasterPooledText>) {
+    f.type = Type::POOLED_TEXT;  // set by the parser, which holds the pool
     f.pooled_member = Member;
-    return f;
   } else {
-    MasterField<Row> f{key, &MasterSetField<Row, Member>};
-    if constexpr (std::is_same_v<T, int32_t>) {
-      f.type = Type::INT;
-      f.int_member = Member;
-    } else if constexpr (std::is_enum_v<T>) {
-      f.type = Type::ENUM;
-    } else if constexpr (std::is_same_v<T, float>) {
-      f.type = Type::FLOAT;
-      f.float_member = Member;
-    } else {
-      static_assert(std::is_same_v<T, std::string>,
-                    "a master field is an integer, an enumeration, a float, a text or a pooled text");
-      f.type = Type::TEXT;
-      f.text_member = Member;
-    }
-    return f;
+    static_assert(std::is_same_v<T, std::string>,
+                  "a master field is an integer, an enumeration, a float, a text or a pooled text");
+    f.type = Type::TEXT;
+    f.text_member = Member;
   }
+  return f;
 }
 
 // One entry of a table's field list: the JSON key is the field's name.
