@@ -1,14 +1,22 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything and runs every test:
-#   1. the normal build: unit, pixel and replay tests (CTest, a process per test), then each test
-#      program's tests together in one process (the end-to-end program in a few), then each benchmark
-#      once, briefly;
-#   2. the release build (no debug display, log or menus, no test accounts or server switches) and
-#      the tests that apply to it;
-#   3. the same tests under AddressSanitizer + UndefinedBehaviorSanitizer;
-#   4. each libFuzzer target for a few seconds (clang).
-# Every build treats compiler warnings as errors (g++ and clang).
-# Set QV_SKIP_RELEASE=1, QV_SKIP_ASAN=1 or QV_SKIP_FUZZ=1 to skip a stage locally.
+# Installs what is missing, builds everything and runs every test, stage by stage:
+#   build    the normal build (development, RelWithDebInfo);
+#   tests    its unit, pixel and replay tests (CTest, a process per test);
+#   whole    each test program's tests together in one process (the end-to-end program in a few);
+#            it runs in the background beside the release stage and is waited for after it;
+#   release  the release build (no debug display, log or menus, no test accounts or server switches)
+#            and the tests that apply to it;
+#   bench    each benchmark once, briefly (never fails on a time);
+#   asan     the tests under AddressSanitizer + UndefinedBehaviorSanitizer;
+#   arm64    the arm64 cross build (scripts/stage-arm64.sh, when present);
+#   fuzz     each libFuzzer target for a fixed number of runs (clang).
+# Every build treats compiler warnings as errors (g++ and clang). Each stage prints its wall time, and
+# each CTest stage its slowest tests.
+#
+# QV_SKIP_<STAGE>=1 skips a stage (QV_SKIP_RELEASE=1, QV_SKIP_ASAN=1, ...). QV_ONLY="<stage> ..." runs
+# only the stages named (the tests, whole and bench stages bring the build stage along), e.g.
+#   QV_ONLY=asan bash scripts/test.sh
+# A new stage is a function stage_<name> and a line in the list at the bottom.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -20,7 +28,28 @@ export SDL_VIDEODRIVER=offscreen
 export SDL_AUDIODRIVER=dummy
 # No shader cache: no cache thread in the test processes and nothing left in ~/.cache.
 export MESA_SHADER_CACHE_DISABLE=true
+# llvmpipe on one thread per test process: CTest already runs a process per core.
+export LP_NUM_THREADS=0
 export QV_DATA_DIR="$root/build/test-data"
+
+# The 15 slowest tests of a CTest run, from CTest's own timings in its output.
+slowest_tests() {
+  echo "-- slowest tests of $2:"
+  awk '/ Test +#[0-9]+: / && $NF == "sec" {
+         name = $0; sub(/.* Test +#[0-9]+: /, "", name); sub(/ .*/, "", name)
+         printf "%10.2f s  %s\n", $(NF - 1), name
+       }' "$1" | sort -rn | head -n 15
+}
+
+# ctest_run <build dir> <log> <ctest args...>: CTest over a build, its output kept in <log>, then the
+# slowest tests. Returns CTest's status.
+ctest_run() {
+  local dir=$1 log=$2 rc=0
+  shift 2
+  ctest --test-dir "$dir" --output-on-failure -j "$jobs" "$@" 2>&1 | tee "$log" || rc=$?
+  slowest_tests "$log" "$dir"
+  return "$rc"
+}
 
 # Each test program of a build once more, its tests together in one process (the programs side by
 # side): a process per test hides faults that show only after another test ran in the same process.
@@ -30,6 +59,8 @@ run_whole() {
   local dir failed=0 i shards
   dir=$(cd "$1" && pwd)
   local -a pids=() names=()
+  # Stopped (a later stage failed): the programs stop too.
+  trap 'kill "${pids[@]}" 2>/dev/null; exit 1' TERM
   for t in "$dir"/tests/test_*; do
     [ -f "$t" ] && [ -x "$t" ] || continue
     shards=1
@@ -38,7 +69,7 @@ run_whole() {
       local name
       name="$(basename "$t").shard$i"
       names+=("$name")
-      (cd "$dir/tests" && LP_NUM_THREADS=0 GTEST_TOTAL_SHARDS=$shards GTEST_SHARD_INDEX=$i timeout -k 30 1800 \
+      (cd "$dir/tests" && GTEST_TOTAL_SHARDS=$shards GTEST_SHARD_INDEX=$i timeout -k 30 3600 \
         "./$(basename "$t")" --gtest_brief=1 >"$dir/$name.whole.log" 2>&1) &
       pids+=($!)
     done
@@ -53,46 +84,71 @@ run_whole() {
   return "$failed"
 }
 
-echo "== build"
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQV_WERROR=ON >/dev/null
-cmake --build build -j "$jobs"
-echo "== tests"
-# llvmpipe on one thread per test process: CTest already runs a process per core.
-LP_NUM_THREADS=0 ctest --test-dir build --output-on-failure -j "$jobs" --timeout 600
-echo "== tests, each program whole"
-run_whole build
+stage_build() {
+  cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQV_WERROR=ON >/dev/null
+  cmake --build build -j "$jobs"
+}
 
-if [ "${QV_SKIP_RELEASE:-0}" != "1" ]; then
-  echo "== release build"
-  release_start=$SECONDS
+stage_tests() {
+  ctest_run build build/ctest.log --timeout 600
+}
+
+# The whole pass only runs finished programs, so it can run while the next stage builds; it is started
+# here and waited for by whole_wait (before the script ends at the latest).
+whole_pid=""
+whole_start=0
+stage_whole() {
+  whole_start=$SECONDS
+  run_whole build &
+  whole_pid=$!
+  echo "-- running in the background (logs: build/*.whole.log)"
+  return 0
+}
+whole_wait() {
+  [ -n "$whole_pid" ] || return 0
+  local pid=$whole_pid rc=0
+  whole_pid=""
+  current_stage=whole
+  wait "$pid" || rc=$?
+  current_stage=""
+  echo "== whole took $((SECONDS - whole_start)) s (beside the stages after it)"
+  if [ "$rc" != 0 ]; then
+    echo "== stage whole failed"
+    exit 1
+  fi
+}
+
+stage_release() {
   cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQV_DEVELOP=OFF -DQV_WERROR=ON \
     -DQV_BUILD_BENCH=OFF -DQV_BUILD_FUZZ=OFF >/dev/null
   cmake --build build-release -j "$jobs"
-  echo "== release tests"
-  QV_DATA_DIR="$root/build-release/test-data" LP_NUM_THREADS=0 \
-    ctest --test-dir build-release --output-on-failure -j "$jobs" --timeout 600
-  echo "== release stage took $((SECONDS - release_start)) s"
-fi
+  QV_DATA_DIR="$root/build-release/test-data" ctest_run build-release build-release/ctest.log --timeout 600
+}
 
-echo "== benchmarks (one short run each; never fails on a time)"
-for b in build/bench/bench_*; do
-  [ -x "$b" ] || continue
-  echo "-- $(basename "$b")"
-  timeout -k 30 300 "$b" --benchmark_min_time=0.01 >"build/$(basename "$b").txt" 2>&1 || { cat "build/$(basename "$b").txt"; echo "benchmark $b failed"; exit 1; }
-  tail -n 25 "build/$(basename "$b").txt"
-done
+stage_bench() {
+  local b
+  for b in build/bench/bench_*; do
+    [ -x "$b" ] || continue
+    echo "-- $(basename "$b")"
+    timeout -k 30 600 "$b" --benchmark_min_time=0.01 >"build/$(basename "$b").txt" 2>&1 || {
+      cat "build/$(basename "$b").txt"
+      echo "benchmark $b failed"
+      return 1
+    }
+    tail -n 25 "build/$(basename "$b").txt"
+  done
+}
 
-if [ "${QV_SKIP_ASAN:-0}" != "1" ]; then
-  echo "== sanitizer build"
+# Mesa's llvmpipe frees with the wrong deallocator in places; that is its matter, not ours.
+asan_options=detect_leaks=1:abort_on_error=1:alloc_dealloc_mismatch=0
+lsan_options="suppressions=$root/tests/lsan.supp:print_suppressions=0"
+
+stage_asan() {
   cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQV_SANITIZE=ON -DQV_WERROR=ON -DQV_BUILD_BENCH=OFF >/dev/null
   cmake --build build-asan -j "$jobs"
-  # Mesa's llvmpipe frees with the wrong deallocator in places; that is its matter, not ours.
-  export LP_NUM_THREADS=0 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:alloc_dealloc_mismatch=0 \
-    LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0" \
-    UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-    QV_DATA_DIR="$root/build-asan/test-data"
-  log=build-asan/ctest.log
-  if ! ctest --test-dir build-asan --output-on-failure -j "$jobs" --timeout 900 2>&1 | tee "$log"; then
+  local -x ASAN_OPTIONS=$asan_options LSAN_OPTIONS=$lsan_options UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+  local log=build-asan/ctest.log
+  if ! QV_DATA_DIR="$root/build-asan/test-data" ctest_run build-asan "$log" --timeout 900; then
     # LeakSanitizer's own tracer thread sometimes dies while it stops the world at exit
     # ("Tracer caught signal 11"), after the test itself passed; in some processes it always does.
     # Only then are the failed tests run once more, one at a time, with AddressSanitizer and
@@ -100,20 +156,30 @@ if [ "${QV_SKIP_ASAN:-0}" != "1" ]; then
     # other failure stands.
     if grep -q "LeakSanitizer has encountered a fatal error" "$log" &&
        ! grep -qE "ERROR: (AddressSanitizer|LeakSanitizer: detected)|runtime error:|\[  FAILED  \]" "$log"; then
-      echo "== sanitizer tracer failed; running the failed tests again without the leak check"
-      ASAN_OPTIONS=detect_leaks=0:abort_on_error=1:alloc_dealloc_mismatch=0 \
+      echo "-- sanitizer tracer failed; running the failed tests again without the leak check"
+      ASAN_OPTIONS=detect_leaks=0:abort_on_error=1:alloc_dealloc_mismatch=0 QV_DATA_DIR="$root/build-asan/test-data" \
         ctest --test-dir build-asan --output-on-failure --rerun-failed --timeout 900
     else
-      exit 1
+      return 1
     fi
   fi
-fi
+}
 
-if [ "${QV_SKIP_FUZZ:-0}" != "1" ] && ls fuzz/fuzz_*.cpp >/dev/null 2>&1; then
-  echo "== fuzzers"
+stage_arm64() {
+  if [ -f scripts/stage-arm64.sh ]; then
+    bash scripts/stage-arm64.sh
+  else
+    echo "-- no arm64 stage script"
+  fi
+}
+
+stage_fuzz() {
+  ls fuzz/fuzz_*.cpp >/dev/null 2>&1 || return 0
   cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
     -DQV_FUZZ_ENGINE=ON -DQV_SANITIZE=OFF -DQV_WERROR=ON -DQV_BUILD_TESTS=OFF -DQV_BUILD_BENCH=OFF >/dev/null
   cmake --build build-fuzz -j "$jobs"
+  local f name work
+  local -x ASAN_OPTIONS=$asan_options LSAN_OPTIONS=$lsan_options
   for f in build-fuzz/fuzz/fuzz_*; do
     [ -x "$f" ] || continue
     name=$(basename "$f")
@@ -128,10 +194,63 @@ if [ "${QV_SKIP_FUZZ:-0}" != "1" ] && ls fuzz/fuzz_*.cpp >/dev/null 2>&1; then
         -artifact_prefix="build-fuzz/artifacts/$name-" "$work" >"build-fuzz/$name.log" 2>&1; then
       tail -n 60 "build-fuzz/$name.log"
       echo "fuzzer $name found a failure (input saved under build-fuzz/artifacts/)"
-      exit 1
+      return 1
     fi
     tail -n 3 "build-fuzz/$name.log"
   done
-fi
+}
 
-echo "== all tests passed"
+# Runs stage_<name> unless QV_SKIP_<NAME>=1 or QV_ONLY leaves it out, and prints its wall time.
+wanted() {
+  local name=$1 upper skip
+  upper=$(echo "$name" | tr '[:lower:]' '[:upper:]')
+  skip="QV_SKIP_$upper"
+  [ "${!skip:-0}" = "1" ] && return 1
+  if [ -n "${QV_ONLY:-}" ]; then
+    local only=" ${QV_ONLY//,/ } "
+    # The stages over the normal build build it first.
+    if [ "$name" = build ]; then
+      [[ "$only" == *" build "* || "$only" == *" tests "* || "$only" == *" whole "* || "$only" == *" bench "* ]] ||
+        return 1
+    else
+      [[ "$only" == *" $name "* ]] || return 1
+    fi
+  fi
+  return 0
+}
+# A stage runs outside any condition so that `set -e` stops it at its first failing command.
+current_stage=""
+stage_start=0
+on_exit() {
+  local rc=$?
+  [ "$rc" = 0 ] || [ -z "$current_stage" ] || echo "== stage $current_stage failed after $((SECONDS - stage_start)) s"
+  # A failed stage leaves no whole-pass processes behind.
+  [ -z "$whole_pid" ] || kill -TERM "$whole_pid" 2>/dev/null || true
+}
+trap on_exit EXIT
+run_stage() {
+  local name=$1
+  wanted "$name" || { echo "== $name skipped"; return 0; }
+  echo "== $name"
+  current_stage=$name
+  stage_start=$SECONDS
+  "stage_$name"
+  [ "$name" = whole ] || echo "== $name took $((SECONDS - stage_start)) s"
+  current_stage=""
+}
+
+# The stages in order. A stage of its own goes in this list (the arm64 cross build has its place);
+# a check that is a CTest test (such as comparing the pictures of repeated runs) runs in the tests stages
+# and needs no line here.
+total_start=$SECONDS
+run_stage build
+run_stage tests
+run_stage whole
+run_stage release
+whole_wait
+run_stage bench
+run_stage asan
+run_stage arm64
+run_stage fuzz
+whole_wait
+echo "== all tests passed in $((SECONDS - total_start)) s"
