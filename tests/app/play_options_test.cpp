@@ -38,6 +38,17 @@ TEST(PlayOptionsTest, MalformedValuesAreRefusedWithTheirReason) {
       {{"--size", "100"}, "--size"},
       {{"--size", "0x100"}, "--size"},
       {{"--size", "100x-1"}, "--size"},
+      {{"--size", "100x-1"}, "not WIDTHxHEIGHT"},
+      // Well-formed sizes no window can have are out of range, not malformed.
+      {{"--size", "20000x20000"}, "out of range"},
+      {{"--size", "16385x100"}, "out of range"},
+      {{"--size", "100x0"}, "out of range"},
+      // A second value would silently win over the first.
+      {{"--frames", "5", "--frames", "6"}, "--frames is given twice"},
+      {{"--size", "640x360", "--size", "800x600"}, "--size is given twice"},
+      {{"--hidden", "--hidden"}, "--hidden is given twice"},
+      {{"--screenshot", "a.png", "--frames", "3", "--screenshot", "b.png"}, "--screenshot is given twice"},
+      {{"-h", "--help"}, "--help is given twice"},
       {{"--screenshot-at", "10,,20"}, "--screenshot-at"},
       {{"--screenshot-at", "0"}, "--screenshot-at"},
       {{"--screenshot-at", "5,a"}, "--screenshot-at"},
@@ -72,6 +83,12 @@ TEST(PlayOptionsTest, ValuesAreReadAndPathsMadeAbsolute) {
   EXPECT_EQ(o.height, 540);
   EXPECT_FALSE(o.help);
   EXPECT_EQ(o.NumberedScreenshot(120), (cwd / "out/title-000120.png").string());
+
+  // The largest sides still fit.
+  App::PlayOptions edge;
+  ASSERT_TRUE(ParseArgs({"--size", "16384x1"}, &edge, &error)) << error;
+  EXPECT_EQ(edge.width, 16384);
+  EXPECT_EQ(edge.height, 1);
 
   App::PlayOptions help;
   ASSERT_TRUE(ParseArgs({"--help"}, &help, &error));

@@ -1,7 +1,5 @@
 #include "app/start/play_options.h"
 
-#include <SDL2/SDL.h>
-
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
@@ -9,7 +7,6 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/host/sdl_events.h"
 #include "platform/input/input.h"
 #include "platform/input/text_input.h"
 
@@ -18,6 +15,8 @@ namespace {
 
 // Scripts are small; a larger file is a mistake (a picture or a log named by accident).
 constexpr size_t kMaxScriptBytes = 4 << 20;
+// The largest window side the renderer's targets take.
+constexpr long kMaxSide = 16384;
 
 std::string Absolute(const std::string& path) {
   std::error_code ec;
@@ -136,21 +135,24 @@ void InputScript::Inject(long frame, int w, int h) {
     const float px = ev.x * static_cast<float>(w) / kWidth;
     const float py = (kHeight - ev.y) * static_cast<float>(h) / kHeight;
     switch (ev.kind) {
-      case InputEvent::Kind::DOWN: Platform::Input::InjectDown(ev.finger, px, py); break;
-      case InputEvent::Kind::MOVE: Platform::Input::InjectMove(ev.finger, px, py); break;
-      case InputEvent::Kind::UP: Platform::Input::InjectUp(ev.finger, px, py); break;
-      case InputEvent::Kind::TEXT: Platform::TextInput::InjectCommit(ev.text); break;
-      case InputEvent::Kind::ENTER: Platform::TextInput::InjectKey(Platform::TextEdit::Kind::RETURN); break;
-      case InputEvent::Kind::BACK: {
-        // As the desktop delivers the back key: Escape, pressed and released.
-        SDL_Event key{};
-        key.type = SDL_KEYDOWN;
-        key.key.keysym.sym = SDLK_ESCAPE;
-        Platform::DispatchSdlEvent(key);
-        key.type = SDL_KEYUP;
-        Platform::DispatchSdlEvent(key);
+      case InputEvent::Kind::DOWN:
+        Platform::Input::InjectDown(ev.finger, px, py);
         break;
-      }
+      case InputEvent::Kind::MOVE:
+        Platform::Input::InjectMove(ev.finger, px, py);
+        break;
+      case InputEvent::Kind::UP:
+        Platform::Input::InjectUp(ev.finger, px, py);
+        break;
+      case InputEvent::Kind::TEXT:
+        Platform::TextInput::InjectCommit(ev.text);
+        break;
+      case InputEvent::Kind::ENTER:
+        Platform::TextInput::InjectKey(Platform::TextEdit::Kind::RETURN);
+        break;
+      case InputEvent::Kind::BACK:
+        Platform::Input::InjectBackKey();
+        break;
     }
   }
 }
@@ -160,10 +162,16 @@ bool PlayOptions::Parse(int argc, const char* const* argv, std::string* error) {
     if (error != nullptr) *error = std::move(why);
     return false;
   };
+  std::vector<std::string_view> seen;
   for (int i = 1; i < argc; ++i) {
     const std::string_view a = argv[i];
-    const bool takes_value = a == "--frames" || a == "--screenshot" || a == "--screenshot-at" || a == "--input" ||
-                             a == "--size" || a == "--run";
+    // One value per option: a second one would silently win over the first.
+    const std::string_view name = a == "-h" ? std::string_view("--help") : a;
+    if (std::find(seen.begin(), seen.end(), name) != seen.end())
+      return fail(std::string(name) + " is given twice");
+    seen.push_back(name);
+    const bool takes_value = a == "--frames" || a == "--screenshot" || a == "--screenshot-at" ||
+                             a == "--input" || a == "--size" || a == "--run";
     if (takes_value && i + 1 >= argc) return fail(std::string(a) + " needs a value");
     const std::string_view v = takes_value ? std::string_view(argv[++i]) : std::string_view();
     if (a == "--help" || a == "-h") {
@@ -195,9 +203,11 @@ bool PlayOptions::Parse(int argc, const char* const* argv, std::string* error) {
     } else if (a == "--size") {
       const size_t x = v.find('x');
       long w = 0, h = 0;
-      if (x == std::string_view::npos || !ParseCount(v.substr(0, x), &w) || !ParseCount(v.substr(x + 1), &h) ||
-          w < 1 || h < 1 || w > 16384 || h > 16384)
+      if (x == std::string_view::npos || !ParseCount(v.substr(0, x), &w) || !ParseCount(v.substr(x + 1), &h))
         return fail("--size: not WIDTHxHEIGHT: " + std::string(v));
+      if (w < 1 || h < 1 || w > kMaxSide || h > kMaxSide)
+        return fail("--size: " + std::string(v) + " is out of range: each side is 1 to " +
+                    std::to_string(kMaxSide) + " pixels");
       width = static_cast<int>(w);
       height = static_cast<int>(h);
     } else if (a == "--hidden") {

@@ -1,11 +1,10 @@
 #include "home/webview/web_view_manager.h"
 
-#include <SDL2/SDL_log.h>
-
 #include <cmath>
 #include <vector>
 
 #include "data/settings/server_setting.h"
+#include "framework/debug/qv_debug.h"
 #include "net/client/network_system.h"
 #include "platform/host/host.h"
 #include "platform/host/object.h"
@@ -108,7 +107,7 @@ bool WebViewManager::OpenWebView(std::string_view page) {
   const std::string url = PageUrl(base, page);
   callback_.clear();
   if (url.empty()) {
-    SDL_Log("web view: refused page address (%zu bytes)", page.size());
+    Qv::QvDebug::LogWarning("web view: refused page address (%d bytes)", static_cast<int>(page.size()));
     return false;
   }
   Platform::WebView* view = View();

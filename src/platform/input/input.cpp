@@ -315,6 +315,14 @@ void Input::InjectMove(int64_t source, float x, float y) {
 void Input::InjectUp(int64_t source, float x, float y) {
   Push(SourceKey{kInjectedDevice, source}, RawKind::UP, x, y);
 }
+void Input::InjectBackKey() {
+  SDL_Event key{};
+  key.type = SDL_KEYDOWN;
+  key.key.keysym.sym = SDLK_ESCAPE;
+  DispatchSdlEvent(key);
+  key.type = SDL_KEYUP;
+  DispatchSdlEvent(key);
+}
 void Input::InjectCancel(int64_t source) {
   Push(SourceKey{kInjectedDevice, source}, RawKind::CANCEL, 0.0f, 0.0f);
 }

@@ -49,6 +49,8 @@ class Input {
   static void InjectMove(int64_t source, float x, float y);
   static void InjectUp(int64_t source, float x, float y);
   static void InjectCancel(int64_t source);
+  // The back key pressed and released, as the desktop delivers it (Escape down, then up).
+  static void InjectBackKey();
 };
 
 }  // namespace Platform
