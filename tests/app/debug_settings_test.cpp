@@ -8,12 +8,19 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
+#include "app/restart/data_folder.h"
 #include "app/startup_fixture.h"
 #include "data/settings/config.h"
+#include "framework/core/sys.h"
 #include "framework/core/task.h"
+#include "framework/draw/graphic.h"
+#include "framework/draw/layer_object.h"
+#include "framework/text/text.h"
 #include "platform/debug_gui/debug_gui.h"
 #include "platform/device/system_language.h"
 
@@ -114,19 +121,129 @@ TEST_F(DebugSettingsTest, LanguageChoiceIsSavedAtOnce) {
   EXPECT_EQ(SaveLoad::Data().Language, Platform::SystemLanguage::ENGLISH) << "stored, not only in memory";
 }
 
-TEST_F(DebugSettingsTest, DeleteSaveWipesThePreferencesButNeverTheDataRoot) {
+// The save folder is the data folder: what it holds goes, the folder itself stays, and links out of it
+// lose only themselves. A data folder of its own, so the process's other files stay.
+TEST_F(DebugSettingsTest, DeleteSaveEmptiesTheDataFolderAndNothingOutsideIt) {
+  namespace fs = std::filesystem;
+  const fs::path base = fs::path(QV_TEST_OUT_DIR) / "debug_delete_save";
+  fs::remove_all(base);
+  const fs::path root = base / "data";
+  const fs::path outside = base / "outside";
+  fs::create_directories(root);
+  fs::create_directories(outside / "folder");
+  std::ofstream(outside / "keep.txt") << "x";
+  std::ofstream(outside / "folder" / "keep.txt") << "x";
+  const char* before = std::getenv("QV_DATA_DIR");
+  const std::string old_dir = before != nullptr ? before : "";
+  struct Restore {
+    std::string dir;
+    ~Restore() {
+      if (dir.empty())
+        unsetenv("QV_DATA_DIR");
+      else
+        setenv("QV_DATA_DIR", dir.c_str(), 1);
+      Platform::Files::ResetPathsForTest();
+    }
+  } restore{old_dir};
+  setenv("QV_DATA_DIR", root.c_str(), 1);
+  Platform::Files::ResetPathsForTest();
+  ASSERT_EQ(fs::path(ServerSetting::StoragePath()), root);
+
   Platform::Preferences::SetString(Config::USER_ID_KEY, "0123456789abcdef0123456789abcdef");
   Platform::Preferences::Save();
-  const std::string root = ServerSetting::StoragePath();
-  const std::string kept = root + "/kept_by_the_wipe.txt";
-  std::ofstream(kept) << "x";
+  fs::create_directories(root / "data" / "Banner");
+  std::ofstream(root / "data" / "hash.bin") << "h";
+  std::ofstream(root / "data" / "Banner" / "b.png") << "b";
+  std::ofstream(root / "image.png") << "i";
+  fs::create_directory_symlink(outside / "folder", root / "linked_folder");
+  fs::create_symlink(outside / "keep.txt", root / "linked_file");
+  ASSERT_GE(std::distance(fs::directory_iterator(root), fs::directory_iterator()), 4);
+
+  testing::internal::CaptureStderr();
   menu_->OnDelSave();
+  const std::string log = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(log.find("refused"), std::string::npos) << log;
   EXPECT_FALSE(Platform::Preferences::HasKey(Config::USER_ID_KEY));
   Platform::Preferences::ReloadForTest();
-  EXPECT_FALSE(Platform::Preferences::HasKey(Config::USER_ID_KEY)) << "the file was written too";
-  EXPECT_TRUE(Platform::Files::IsDirectory(root));
-  EXPECT_TRUE(Platform::Files::IsFile(kept));
-  Platform::Files::RemoveFile(kept);
+  EXPECT_FALSE(Platform::Preferences::HasKey(Config::USER_ID_KEY)) << "the stored preferences are gone too";
+  ASSERT_TRUE(fs::is_directory(root)) << "the data folder itself stays";
+  for (const auto& e : fs::directory_iterator(root)) {
+    // Only the asset store's folder comes back, empty, for the next start-up.
+    EXPECT_EQ(e.path().filename(), "data") << e.path();
+    EXPECT_TRUE(fs::is_directory(e.path()) && fs::is_empty(e.path())) << e.path();
+  }
+  EXPECT_TRUE(fs::is_regular_file(outside / "keep.txt"));
+  EXPECT_TRUE(fs::is_regular_file(outside / "folder" / "keep.txt"));
+}
+
+// The guard of the folder wipe: the data folder or a folder inside it, nothing else.
+TEST_F(DebugSettingsTest, EmptyingRefusesAnyFolderOutsideTheData) {
+  namespace fs = std::filesystem;
+  const fs::path outside = fs::path(QV_TEST_OUT_DIR) / "debug_empty_outside";
+  fs::create_directories(outside);
+  std::ofstream(outside / "keep.txt") << "x";
+  const std::string root = ServerSetting::StoragePath();
+  for (const std::string& folder : {outside.string(), std::string(), root + "/..", std::string("/")}) {
+    EXPECT_FALSE(App::EmptyDataFolder(folder)) << folder;
+  }
+  EXPECT_TRUE(fs::is_regular_file(outside / "keep.txt"));
+  EXPECT_TRUE(fs::is_directory(root));
+  fs::create_directories(root + "/inner/deeper");
+  std::ofstream(root + "/inner/deeper/x.txt") << "x";
+  EXPECT_TRUE(App::EmptyDataFolder(root + "/inner"));
+  EXPECT_TRUE(fs::is_directory(root + "/inner"));
+  EXPECT_TRUE(fs::is_empty(root + "/inner"));
+  fs::remove(root + "/inner");
+}
+
+// Glyphs of the text requests the layer holds at the end of the frame (what the frame draws).
+int GlyphsOn(Qv::Layer layer) {
+  const Qv::LayerObject* l = Qv::Graphic::GetLayer(layer);
+  int n = 0;
+  for (Qv::DrawObject* d = l != nullptr ? l->First() : nullptr; d != nullptr; d = d->Next) {
+    if (const auto* t = dynamic_cast<const Qv::Text::DrawText*>(d)) n += t->GlyphCount();
+    if (d == l->Last()) break;
+  }
+  return n;
+}
+
+// The menu is the boot scene, made before the framework's own object as the game starts it: the waiting
+// text after a scene choice still reaches the picture of its frame.
+TEST_F(DebugSettingsTest, TheWaitingTextReachesTheFrameWhenTheMenuRunsFirst) {
+  Platform::GameObject::Destroy(menu_->Owner());
+  Platform::GameObject::Destroy(Qv::Sys::Object);
+  QvTest::RunFrames(1);
+  menu_ = Platform::GameObject::Create(DebugSettings::SCENE_NAME)->AddComponent<DebugSettings>();
+  Qv::Sys::Create();
+  Qv::Graphic::CreateLayer(Qv::Layer::LOADER, 99, 0, true);
+  ASSERT_TRUE(RunUntil([&] { return menu_->State == S::IDLE; }, 30));
+  QvTest::RunFrames(1);
+  EXPECT_EQ(GlyphsOn(Qv::Layer::MAIN), 0) << "nothing is written while the menu is idle";
+  menu_->OnSceneSelectQv("Title");
+  ASSERT_TRUE(RunUntil([&] { return menu_->State == S::STARTUP_WAIT; }, 30));
+  QvTest::RunFrames(1);
+  ASSERT_EQ(menu_->State, S::STARTUP_WAIT) << "no server here: the start-up waits";
+  // One glyph a character of "StartUp Waiting..." (ASCII).
+  EXPECT_EQ(GlyphsOn(Qv::Layer::MAIN),
+            static_cast<int>(std::string_view(DebugSettings::WAITING_TEXT).size()));
+}
+
+// Before the start-up's project lookup the master id is unknown: the information line says so instead
+// of showing an address with an empty folder.
+TEST_F(DebugSettingsTest, TheInformationLineShowsNoMasterAddressBeforeTheIdIsKnown) {
+  const std::string kept = ServerSetting::MasterData();
+  ServerSetting::SetMasterData("");
+  ServerSetting::SetUp();
+  std::string info = DebugSettings::InfoText();
+  EXPECT_EQ(info.find("//\n"), std::string::npos) << info;
+  EXPECT_NE(info.find(std::string("MAS = ") + DebugSettings::MASTER_UNKNOWN), std::string::npos) << info;
+  ServerSetting::SetMasterData("m20240101");
+  ServerSetting::SetUp();
+  info = DebugSettings::InfoText();
+  EXPECT_NE(info.find("MAS = " + ServerSetting::MasterDataUrl() + "\n"), std::string::npos) << info;
+  EXPECT_NE(ServerSetting::MasterDataUrl().find("m20240101/"), std::string::npos);
+  ServerSetting::SetMasterData(kept);
+  ServerSetting::SetUp();
 }
 
 TEST_F(DebugSettingsTest, SceneChoiceWaitsForAStartUpUnderWay) {

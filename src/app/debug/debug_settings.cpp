@@ -1,5 +1,6 @@
 #include "app/debug/debug_settings.h"
 
+#include "app/debug/debug_hooks.h"
 #include "app/debug/test_obu.h"
 #include "app/debug/test_pel.h"
 
@@ -9,11 +10,13 @@
 
 #include "app/restart/data_folder.h"
 #include "app/start/start_up.h"
+#include "data/asset/asset_system.h"
 #include "data/settings/config.h"
 #include "data/settings/save_load.h"
 #include "data/settings/server_setting.h"
 #include "framework/core/define.h"
 #include "framework/core/scene_manager.h"
+#include "framework/debug/qv_debug.h"
 #include "framework/draw/fade.h"
 #include "framework/text/language.h"
 #include "framework/text/text.h"
@@ -45,10 +48,14 @@ bool ValidPosition(int pos) {
 }  // namespace
 
 std::string DebugSettings::InfoText() {
+  // The master address holds the master id as its last folder; until the start-up's project lookup
+  // has told it, that folder is empty ("…/MasterData//"), which is no address at all.
+  const std::string& master = ServerSetting::MasterDataUrl();
+  const bool master_known = !ServerSetting::MasterData().empty() || !master.ends_with("//");
   return "kelmo2 - " + std::string(Qv::Define::VERSION) + " / " + Qv::Define::RES_VERSION + "\n" +
-         "RES = " + ServerSetting::ResourceUrl() + "\n" + "MAS = " + ServerSetting::MasterDataUrl() + "\n" +
-         "BAN = " + ServerSetting::BannerUrl() + "\n" + "API = " + ServerSetting::ApiUrl() + "\n" +
-         "WEB = " + ServerSetting::WebUrl();
+         "RES = " + ServerSetting::ResourceUrl() + "\n" +
+         "MAS = " + (master_known ? master : MASTER_UNKNOWN) + "\n" + "BAN = " + ServerSetting::BannerUrl() +
+         "\n" + "API = " + ServerSetting::ApiUrl() + "\n" + "WEB = " + ServerSetting::WebUrl();
 }
 
 void DebugSettings::Start() {
@@ -56,9 +63,15 @@ void DebugSettings::Start() {
   State = STATE::INIT;
   TopTitle = InfoText();
   Platform::DebugGui::Init();
+  disp_task_.Set(
+      [this] {
+        if (State == STATE::STARTUP_WAIT) Qv::Text::Disp(WAITING_TEXT, 0.0f, 0.0f);
+      },
+      Qv::USER_SCENE_MAIN);
 }
 
 void DebugSettings::OnDestroy() {
+  disp_task_.Clear();
   // A scene loaded past the scene manager would otherwise never be updated.
   Qv::SceneManager::SetActive(true);
 }
@@ -105,10 +118,12 @@ void DebugSettings::OnDropdownChangedLanguage() {
 void DebugSettings::OnDelSave() {
   Platform::Preferences::DeleteAll();
   Platform::Preferences::Save();
-  // The save folder is the data root itself here: the guarded delete refuses it, as it refuses
-  // anything outside the game's own data.
+  // The save folder is the game's data folder itself: what it holds goes (the preferences file, the
+  // asset store, banner copies), the folder stays, and nothing outside it is touched.
   const std::string dir = SaveHeader::Dir();
-  if (Platform::Files::IsDirectory(dir)) App::DeleteDataFolder(dir);
+  if (Platform::Files::IsDirectory(dir)) App::EmptyDataFolder(dir);
+  // The asset store's folder again, empty, for the next start-up to fill.
+  if (!Asset::System::StoragePath().empty()) Asset::System::SetStoragePath(ServerSetting::StoragePath());
 }
 
 void DebugSettings::OnCreateUser() {
@@ -162,8 +177,10 @@ void DebugSettings::Step() {
       State = STATE::STARTUP_WAIT;
       break;
     case STATE::STARTUP_WAIT:
-      Qv::Text::Disp("StartUp Waiting...", 0.0f, 0.0f);
+      // Drawn by the task below: this component may run before the framework's frame has begun, and
+      // what it queued then would be cleared before the frame is drawn.
       if (!StartUp::Ready) break;
+      TopTitle = InfoText();  // the master id is known now
       if (NextScene == "Title") {
         State = STATE::SCENE_CHANGE;
       } else {
@@ -244,16 +261,30 @@ void DebugSettings::DrawMenu() {
   ImGui::End();
 }
 
+bool DebuggerHelper::Init() {
+  if (!Qv::QvDebug::IsConsoleOverlay()) return false;
+  return Platform::DebugGui::Init();
+}
+
 namespace App {
 void RegisterDebugScenes() {
   Platform::Scenes::Register(DebugSettings::SCENE_NAME, [] {
     Platform::GameObject::Create(DebugSettings::SCENE_NAME)->AddComponent<DebugSettings>();
   });
-  Platform::Scenes::Register(TestObu::SCENE_NAME,
-                             [] { Platform::GameObject::Create(TestObu::SCENE_NAME)->AddComponent<TestObu>(); });
-  Platform::Scenes::Register(TestPel::SCENE_NAME,
-                             [] { Platform::GameObject::Create(TestPel::SCENE_NAME)->AddComponent<TestPel>(); });
+  Platform::Scenes::Register(TestObu::SCENE_NAME, [] {
+    Platform::GameObject::Create(TestObu::SCENE_NAME)->AddComponent<TestObu>();
+  });
+  Platform::Scenes::Register(TestPel::SCENE_NAME, [] {
+    Platform::GameObject::Create(TestPel::SCENE_NAME)->AddComponent<TestPel>();
+  });
+  Platform::Scenes::Register(DebugMenu::SCENE_NAME, [] {
+    Platform::GameObject::Create(DebugMenu::SCENE_NAME)->AddComponent<DebugMenu>();
+  });
+  Platform::Scenes::Register(CheckAe::SCENE_NAME, [] {
+    Platform::GameObject::Create(CheckAe::SCENE_NAME)->AddComponent<CheckAe>();
+  });
 }
+
 }  // namespace App
 
 #else

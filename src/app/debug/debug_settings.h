@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <string>
 
+#include "framework/core/task.h"
 #include "platform/host/object.h"
 
 class DebugSettings : public Platform::Component {
@@ -18,6 +19,9 @@ class DebugSettings : public Platform::Component {
   static constexpr float FADE_TIME = 0.5f;
   // Short enough for the server's name rule (at most ten characters).
   static constexpr const char* TEST_USER_NAME = "TestUser";
+  // The information line's master address before the start-up has learnt the master id.
+  static constexpr const char* WAITING_TEXT = "StartUp Waiting...";
+  static constexpr const char* MASTER_UNKNOWN = "(the master id comes with the start-up)";
 
   enum class STATE : int32_t {
     NONE = 0,
@@ -42,7 +46,7 @@ class DebugSettings : public Platform::Component {
   void OnDropdownChangedResource();
   // The settings record's language from the chosen entry's name, saved at once.
   void OnDropdownChangedLanguage();
-  // Every preference, then the file-save folder (only inside the game's data, never the data root).
+  // Every preference, then what the file-save folder (the game's data folder) holds; the folder stays.
   void OnDelSave();
   // "user/create" with the test name; on success the new hash is the login hash.
   void OnCreateUser();
@@ -71,6 +75,8 @@ class DebugSettings : public Platform::Component {
   void Step();
   void DrawMenu();
   void Select(const std::string& name, bool use_qv);
+
+  Qv::Task disp_task_;  // the waiting text, inside the framework's frame
 };
 
 #endif  // QV_DEVELOP

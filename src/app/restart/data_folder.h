@@ -14,4 +14,10 @@ bool DeleteDataFolder(const std::string& path);
 // Whether DeleteDataFolder would touch `path` at all.
 bool InsideDataRoot(const std::string& path);
 
+// Everything in `folder`, which must be the data root itself or a folder inside it; the folder stays.
+// Sub-folders go through DeleteDataFolder; a symbolic link is removed itself, never what it points at.
+// True when the folder is empty afterwards (a missing folder counts); false when refused or when
+// something could not be deleted (the rest is still deleted).
+bool EmptyDataFolder(const std::string& folder);
+
 }  // namespace App

@@ -12,6 +12,8 @@ class Restart : public Qv::BaseScene {
 
   // Set by the title's cache-clear confirmation; cleared by every restart.
   static inline bool DATA_CLEAR_FLG = false;
+  // Debug switch; nothing to switch yet.
+  static void DebugOn() {}
 
   void Start() override;
 };

@@ -13,6 +13,8 @@ class UserUpdate : public Platform::Component {
   // Destroys the object and forgets it. Safe twice and before Create.
   static void Destroy();
   static UserUpdate* Instance() { return instance_; }
+  // Debug switch; nothing to switch yet.
+  static void DebugOn() {}
 
   // Requests hidden bars.
   void Start() override;
