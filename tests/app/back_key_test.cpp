@@ -11,7 +11,12 @@
 #include "data/loader/loader_system.h"
 #include "data/settings/user_text.h"
 #include "framework/core/sys.h"
+#include "framework/draw/graphic.h"
+#include "framework/input/text_entry_gui.h"
+#include "framework/input/touch.h"
 #include "platform/device/system_bars.h"
+#include "platform/host/clock.h"
+#include "platform/input/input.h"
 
 namespace {
 
@@ -196,6 +201,91 @@ TEST_F(BackKeyTest, EveryPressOpensADialog) {
     Platform::NativeDialog::Answer(true);
     QvTest::RunFrames(1);
   }
+  EXPECT_FALSE(Platform::Host::QuitRequested());
+}
+
+// --- the quit question as the game draws it ------------------------------------------------------
+
+class QuitWindowTest : public BackKeyTest {
+ protected:
+  void SetUp() override {
+    BackKeyTest::SetUp();
+    if (HasFatalFailure()) return;
+    Qv::Sys::SetEntry({});
+    Qv::Sys::Create();  // the task list, where the window is drawn
+    QvTest::RunFrames(1);
+  }
+
+  // The labelled widget of the window's last pass, in design units (top left, y down).
+  const Qv::TextEntryGui::Command* Find(const std::string& label) const {
+    for (const auto& c : AndroidSupport::DialogGui().Commands()) {
+      if (c.kind == Qv::TextEntryGui::Command::Kind::LABEL && c.text == label) return &c;
+    }
+    return nullptr;
+  }
+  // Press in one frame, release in the next, on the centre of a widget.
+  void TapOn(const std::string& label) {
+    const Qv::TextEntryGui::Command* c = Find(label);
+    ASSERT_NE(c, nullptr) << label;
+    const Qv::TextEntryGui& gui = AndroidSupport::DialogGui();
+    const float x = (c->rect.X + c->rect.W / 2.0f) * gui.ScaleX();
+    const float y =
+        static_cast<float>(Platform::Host::ScreenHeight()) - (c->rect.Y + c->rect.H / 2.0f) * gui.ScaleY();
+    Platform::Input::InjectDown(7, x, y);
+    QvTest::RunFrames(1);
+    Platform::Input::InjectUp(7, x, y);
+    QvTest::RunFrames(1);
+  }
+};
+
+TEST_F(QuitWindowTest, TheWindowShowsTheQuestionAndItsButtonsAnswerIt) {
+  struct Case {
+    const char* button;
+    bool quits;
+  };
+  // The quitting answer last: a quit once asked stays asked.
+  for (const Case c : {Case{"cancel", false}, Case{"decide", true}}) {
+    SCOPED_TRACE(c.button);
+    AppTest::PressBackKey();
+    QvTest::RunFrames(2);
+    ASSERT_TRUE(Platform::NativeDialog::Open());
+    // Readable text: the built-in UTF-8 strings themselves, drawn by the game's own text.
+    ASSERT_NE(Find(UserText::QUIT_TEXT()), nullptr) << "the question is not on the window";
+    ASSERT_NE(Find(UserText::QUIT_YES()), nullptr);
+    ASSERT_NE(Find(UserText::QUIT_NO()), nullptr);
+    TapOn(c.quits ? UserText::QUIT_YES() : UserText::QUIT_NO());
+    EXPECT_FALSE(Platform::NativeDialog::Open());
+    EXPECT_EQ(Platform::Host::QuitRequested(), c.quits);
+    QvTest::RunFrames(2);
+    EXPECT_TRUE(AndroidSupport::DialogGui().Commands().empty()) << "the window stays after its answer";
+  }
+}
+
+TEST_F(QuitWindowTest, TheGameGoesOnUnderTheWindowButSeesNoFinger) {
+  AppTest::PressBackKey();
+  QvTest::RunFrames(2);
+  ASSERT_TRUE(Platform::NativeDialog::Open());
+  const int64_t before = Platform::GetClock().FrameCount();
+  const uint64_t drawn = Qv::Graphic::FrameNo();
+  // A tap beside the window, where a button of the screen beneath could be.
+  Platform::Input::InjectDown(3, 100.0f, 100.0f);
+  QvTest::RunFrames(1);
+  EXPECT_FALSE(Qv::Touch::Push(0));
+  EXPECT_EQ(Qv::Touch::Count(), 0);
+  Platform::Input::InjectUp(3, 100.0f, 100.0f);
+  QvTest::RunFrames(1);
+  EXPECT_FALSE(Qv::Touch::End(0));
+  EXPECT_EQ(Platform::GetClock().FrameCount(), before + 2);
+  EXPECT_EQ(Qv::Graphic::FrameNo(), drawn + 2) << "the framework's frames stopped under the window";
+  EXPECT_TRUE(Platform::NativeDialog::Open()) << "a tap beside the window answers nothing";
+  // Answered, the game has its fingers back.
+  TapOn(UserText::QUIT_NO());
+  ASSERT_FALSE(Platform::NativeDialog::Open());
+  Platform::Input::InjectDown(3, 100.0f, 100.0f);
+  QvTest::RunFrames(1);
+  EXPECT_TRUE(Qv::Touch::Push(0));
+  Platform::Input::InjectUp(3, 100.0f, 100.0f);
+  QvTest::RunFrames(1);
   EXPECT_FALSE(Platform::Host::QuitRequested());
 }
 

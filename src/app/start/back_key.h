@@ -5,6 +5,10 @@
 
 #include <cstdint>
 
+namespace Qv {
+class TextEntryGui;
+}
+
 namespace Util {
 
 class AndroidSupport {
@@ -22,6 +26,15 @@ class AndroidSupport {
   static void BarUpdate();
   // Back key pressed this frame: the quit dialog; its answer false quits the game.
   static void BackKeyUpdate();
+
+  // The select dialog as the game draws it for the platform (a task at the end of every frame while the
+  // dialog is open): a window over the current scene with the message as its title and the decide and
+  // cancel buttons; decide answers false, cancel true. The game's frames go on under it.
+  static void DialogUpdate();
+  // The last pass of that window (tests find its buttons here).
+  static const Qv::TextEntryGui& DialogGui();
+  static constexpr float DIALOG_W = 1000.0f;
+  static constexpr float DIALOG_H = 256.0f;  // title 72, space, buttons 104, space
 
   static BAR_TYPE AppliedBarType() { return bar_type_; }
   static BAR_STATE BarState() { return bar_state_; }

@@ -4,6 +4,7 @@
 #include <span>
 
 #include "framework/draw/graphic.h"
+#include "platform/device/system_bars.h"
 #include "platform/host/clock.h"
 #include "platform/input/input.h"
 
@@ -112,7 +113,11 @@ void Touch::UpdateFinger(Data& d, bool down, float sx, float sy) {
 void Touch::Update() {
   for (Data& d : data_) d.Flag = false;
   count_ = 0;
-  for (const Platform::TouchPoint& t : Platform::Input::Touches()) {
+  // The system's select dialog takes the fingers while it is over the game: the game sees none (a
+  // finger held when it opened is released), so a tap on the dialog reaches no button beneath it.
+  const std::span<const Platform::TouchPoint> touches =
+      Platform::NativeDialog::Open() ? std::span<const Platform::TouchPoint>() : Platform::Input::Touches();
+  for (const Platform::TouchPoint& t : touches) {
     if (t.finger_id < 0 || t.finger_id >= Define::MAX_TOUCH) continue;
     if (t.finger_id + 1 > count_) count_ = t.finger_id + 1;
     const bool down = t.phase != Platform::TouchPhase::ENDED && t.phase != Platform::TouchPhase::CANCELED;

@@ -3,6 +3,7 @@
 // ask: held, pressed, released, tap, long tap, flick, drag, and hits against boxes, rectangles, quads
 // and circles. A tap is told from a flick or drag by the movement allowance (TAP_OVER_LENGTH) spent by
 // the finger's path since the press. Enable silences every gesture query at once (popups, tap effect).
+// While the system's select dialog is open (Platform::NativeDialog) no finger reaches the game.
 //
 // Positions are virtual coordinates: origin at the screen centre, y up.
 

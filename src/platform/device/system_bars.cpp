@@ -1,7 +1,5 @@
 #include "platform/device/system_bars.h"
 
-#include <SDL2/SDL.h>
-
 #include <utility>
 
 #include "platform/host/host.h"
@@ -38,25 +36,6 @@ void NativeDialog::ShowSelectDialog(std::string message, Callback callback) {
   message_ = std::move(message);
   callback_ = std::move(callback);
   open_ = true;
-  if (Host::Headless() || !Host::Initialized()) return;  // answered from code
-
-  // Buttons: decide (0) and cancel (1); closing the box (Escape) counts as cancel.
-  const SDL_MessageBoxButtonData buttons[] = {
-      {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 0, decide_.c_str()},
-      {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 1, cancel_.empty() ? close_.c_str() : cancel_.c_str()},
-  };
-  SDL_MessageBoxData data{};
-  data.flags = SDL_MESSAGEBOX_INFORMATION;
-  data.title = close_.c_str();
-  data.message = message_.c_str();
-  data.numbuttons = 2;
-  data.buttons = buttons;
-  int pressed = -1;
-  if (SDL_ShowMessageBox(&data, &pressed) != 0) {
-    // No message box on this display: leave it to code, as on a headless host.
-    return;
-  }
-  Answer(pressed != 0);
 }
 
 void NativeDialog::Answer(bool result) {

@@ -1,8 +1,9 @@
 #pragma once
 // The phone's system bars (status bar on top, navigation bar below) and its native select dialog. A
 // desktop has neither: the bars only record what they were told (and full screen goes to the host),
-// and the dialog is a plain message box where a window exists, or waits for an answer from code when
-// the host runs headless. Main thread only.
+// and the dialog is only its record here: it stays open, the frames going on, until Answer. The game
+// draws it over the current scene and answers it from its buttons (app/start/back_key), as a phone's
+// dialog would be shown over the running game. Main thread only.
 
 #include <functional>
 #include <string>
@@ -37,8 +38,8 @@ class NativeDialog {
   using Callback = std::function<void(bool)>;
 
   static void SetLabels(std::string decide, std::string cancel, std::string close);
-  // Shows the dialog. With a window it blocks until answered and then calls back; headless it is kept
-  // open until Answer. A dialog already open is answered "go on" (true) first.
+  // Opens the dialog; it is kept open until Answer, which calls back. Never blocks. A dialog already
+  // open is answered "go on" (true) first.
   static void ShowSelectDialog(std::string message, Callback callback);
 
   static bool Open() { return open_; }
