@@ -142,4 +142,29 @@ TEST_F(ErrorMessageTest, TornDownItShowsNothingAndIsSafeTwice) {
   EXPECT_EQ(Popup::System::QueuedCount(), 1);
 }
 
+// A data folder that is read-only or full is no bad connection: the prompt says it is the storage, and
+// its retry clears the latch as the other one does.
+TEST_F(ErrorMessageTest, AStorageFailureSaysItIsTheStorage) {
+  struct Case {
+    Asset::Error::Kind kind;
+    std::string text;
+  };
+  const Case cases[] = {{Asset::Error::Kind::STORAGE, ErrorMessage::STORAGE_ERROR_TEXT},
+                        {Asset::Error::Kind::DOWNLOAD, UserText::WEB_NORMAL_ERROR_TEXT()}};
+  for (const Case& c : cases) {
+    Asset::Error::Set("cannot write data.bin (Title.atlas)", c.kind);
+    QvTest::RunFrames(1);
+    auto win = Shown();
+    ASSERT_TRUE(win);
+    EXPECT_EQ(win->Text(), c.text);
+    EXPECT_EQ(win->Button(), UserText::WEB_NORMAL_ERROR_BTN());
+    ASSERT_TRUE(WaitMain());
+    TapOk();
+    ASSERT_TRUE(AppTest::RunUntil([] { return !Asset::Error::Active(); }, 5));
+    EXPECT_EQ(Asset::Error::What(), Asset::Error::Kind::DOWNLOAD) << "the kind goes with the latch";
+    QvTest::RunFrames(2);
+  }
+  EXPECT_NE(std::string(ErrorMessage::STORAGE_ERROR_TEXT), UserText::WEB_NORMAL_ERROR_TEXT());
+}
+
 }  // namespace

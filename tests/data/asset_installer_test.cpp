@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "data/asset_download_fixture.h"
 #include "data/asset/asset_error.h"
 #include "data/asset/asset_secret_code.h"
@@ -148,6 +151,32 @@ TEST_F(AssetInstallerTest, BadDownloadsAreNeverWrittenOrMarked) {
     EXPECT_EQ(StoredBytes(item), AssetPackContent::Scrambled(Plain(name)));
     EXPECT_EQ(Hits(ItemPath(name)), 2);
   }
+}
+
+// Good bytes the data folder cannot take (read-only, full: here data.bin is a folder, which no open
+// gets past, not even root's) are the storage's fault, said so, and fetched again after the prompt.
+TEST_F(AssetInstallerTest, AStoreThatCannotBeWrittenIsAStorageErrorNotABadDownload) {
+  const std::string data = Asset::System::StoragePath() + Asset::System::DATA_FILE;
+  const auto before = ReadLocal("data.bin");
+  std::filesystem::remove(data);
+  ASSERT_TRUE(std::filesystem::create_directory(data));
+  const auto& item = Laid("Title.atlas");
+  auto req = Installer::InstallAsync(item.GetGroup(), item.Id);
+  ASSERT_TRUE(RunUntil([] { return Asset::Error::Active(); }));
+  EXPECT_EQ(Asset::Error::What(), Asset::Error::Kind::STORAGE) << Asset::Error::Text();
+  EXPECT_NE(Asset::Error::Text().find("cannot write"), std::string::npos) << Asset::Error::Text();
+  EXPECT_EQ(Asset::Error::Text().find("data error"), std::string::npos) << Asset::Error::Text();
+  EXPECT_FALSE(Installer::Check(item.Index));
+  EXPECT_TRUE(req->Loading());
+  // The player makes room; the retry lands it.
+  std::filesystem::remove(data);
+  std::ofstream(data, std::ios::binary)
+      .write(reinterpret_cast<const char*>(before.data()), static_cast<std::streamsize>(before.size()));
+  Asset::Error::Retry();
+  ASSERT_TRUE(RunUntil([&] { return !req->Loading(); }));
+  EXPECT_FALSE(Asset::Error::Active());
+  EXPECT_TRUE(Installer::Check(item.Index));
+  EXPECT_EQ(StoredBytes(item), AssetPackContent::Scrambled(Plain("Title.atlas")));
 }
 
 TEST_F(AssetInstallerTest, ResetClearsOnlyTheBitInMemory) {

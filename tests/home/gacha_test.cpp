@@ -219,11 +219,33 @@ TEST(StageLists, PagesWrapAround) {
 
 TEST(StageLists, Dates) {
   using S = Home::StageSelect;
-  EXPECT_EQ(S::GetDate("2018-04-01 12:00:00"), "2018/04/01");
-  EXPECT_EQ(S::GetDate("2099/12/31"), "2099/12/31");
-  EXPECT_EQ(S::GetDate("soon"), "1900/1/1");
-  EXPECT_EQ(S::GetDate("2018-13-01"), "1900/1/1");
-  EXPECT_EQ(S::GetDate(""), "1900/1/1");
+  struct Case {
+    const char* text;
+    const char* shown;
+  };
+  const Case cases[] = {{"2018-04-01 12:00:00", "2018/04/01"},
+                        {"2099/12/31", "2099/12/31"},
+                        {"soon", "1900/1/1"},
+                        {"2018-13-01", "1900/1/1"},
+                        {"", "1900/1/1"},
+                        // One-digit months and days, as the master data's tools write them.
+                        {"2018/4/1", "2018/04/01"},
+                        {"2018-4-1 9:00:00", "2018/04/01"},
+                        {"2018/12/1", "2018/12/01"},
+                        {"2018/4/01T12:00:00", "2018/04/01"},
+                        // Days the month does not have; the leap day only in a leap year.
+                        {"2018/2/29", "1900/1/1"},
+                        {"2016/2/29", "2016/02/29"},
+                        {"2100/02/29", "1900/1/1"},
+                        {"2000/2/29", "2000/02/29"},
+                        {"2018/4/31", "1900/1/1"},
+                        {"2018/1/31", "2018/01/31"},
+                        {"2018/0/1", "1900/1/1"},
+                        {"2018/4/0", "1900/1/1"},
+                        {"18/4/1", "1900/1/1"},
+                        {"2018/4/1x", "1900/1/1"},
+                        {"2018/4/123", "1900/1/1"}};
+  for (const Case& c : cases) EXPECT_EQ(S::GetDate(c.text), c.shown) << c.text;
 }
 
 class StageListSplit : public HomeTest::World {};

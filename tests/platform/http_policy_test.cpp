@@ -12,9 +12,12 @@
 #include <openssl/pem.h>
 #include <openssl/x509.h>
 #include <openssl/x509v3.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 
@@ -125,6 +128,10 @@ class HttpPolicyTest : public ::testing::Test {
     plain_.Get("/to-outside", [this](const httplib::Request&, httplib::Response& res) {
       res.set_redirect("http://" + outside_ + ":" + std::to_string(plain_port_) + "/small");
     });
+    plain_.Get("/to-target", [this](const httplib::Request& req, httplib::Response& res) {
+      std::lock_guard lock(redirect_mutex_);
+      res.set_redirect((req.has_param("tls") ? "https://" : "http://") + redirect_target_);
+    });
     plain_port_ = plain_.bind_to_any_port("0.0.0.0");
     ASSERT_GT(plain_port_, 0);
     plain_thread_ = std::thread([this] { plain_.listen_after_bind(); });
@@ -178,6 +185,8 @@ class HttpPolicyTest : public ::testing::Test {
   std::unique_ptr<httplib::SSLServer> tls_;
   std::thread plain_thread_, tls_thread_;
   int plain_port_ = 0, tls_port_ = 0;
+  std::mutex redirect_mutex_;
+  std::string redirect_target_;  // host:port/path of /to-target's redirect
 };
 
 TEST_F(HttpPolicyTest, AnHttpsTransferFollowsHttpsOnly) {
@@ -222,6 +231,72 @@ TEST_F(HttpPolicyTest, ReleaseRuleSpeaksPlainHttpToLoopbackOnly) {
       EXPECT_EQ(t->Received(), 0u) << c.url;
     }
   }
+}
+
+// A listening socket on `address` that never accepts: the kernel still completes every TCP handshake
+// into its backlog, so a connection the client made shows up there even though no request was read.
+class ListenerThatCounts {
+ public:
+  explicit ListenerThatCounts(const std::string& address) {
+    fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    socklen_t len = sizeof a;
+    if (fd_ < 0 || inet_pton(AF_INET, address.c_str(), &a.sin_addr) != 1 ||
+        ::bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || ::listen(fd_, 8) != 0 ||
+        ::getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &len) != 0)
+      return;
+    port_ = ntohs(a.sin_port);
+  }
+  ~ListenerThatCounts() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  int Port() const { return port_; }
+  // Connections made so far (taken off the backlog).
+  int Connections() {
+    while (true) {
+      const int c = ::accept4(fd_, nullptr, nullptr, SOCK_CLOEXEC);
+      if (c < 0) return count_;
+      ::close(c);
+      ++count_;
+    }
+  }
+
+ private:
+  int fd_ = -1;
+  int port_ = 0;
+  int count_ = 0;
+};
+
+// The release rule refuses a redirect to plain http elsewhere before dialling it: not one connection
+// reaches the other host. The same host on https would be dialled (and there fail its handshake).
+TEST_F(HttpPolicyTest, APlainRedirectElsewhereIsRefusedBeforeConnecting) {
+  if (outside_.empty()) GTEST_SKIP() << "this machine has no address besides loopback";
+  ListenerThatCounts elsewhere(outside_);
+  ASSERT_GT(elsewhere.Port(), 0);
+  const std::string base = outside_ + ":" + std::to_string(elsewhere.Port()) + "/small";
+  {
+    std::lock_guard lock(redirect_mutex_);
+    redirect_target_ = base;
+  }
+  Http::SetPlainHttpToAnyHostForTest(false);
+  auto plain = Run(Http::Get(PlainUrl("/to-target?plain")));
+  EXPECT_TRUE(plain->Failed());
+  EXPECT_NE(plain->Error().find("plain http refused"), std::string::npos) << plain->Error();
+  EXPECT_EQ(elsewhere.Connections(), 0) << "the refused host was dialled";
+  // The check sees the address dialled, so an encrypted hop to the same host is let through to it (and
+  // fails there: the connection is closed as soon as it is seen).
+  auto tls = Http::Get(PlainUrl("/to-target?tls"));
+  const QvTest::SocketWait wait;
+  while (!tls->Finished() && !wait.Expired()) {
+    Http::Update();
+    elsewhere.Connections();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ASSERT_TRUE(tls->Finished());
+  EXPECT_TRUE(tls->Failed());
+  EXPECT_EQ(tls->Error().find("plain http refused"), std::string::npos) << tls->Error();
+  EXPECT_EQ(elsewhere.Connections(), 1);
 }
 
 TEST_F(HttpPolicyTest, ABodyPastItsTransfersCapIsCutOff) {

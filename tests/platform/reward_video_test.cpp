@@ -28,6 +28,8 @@ TEST(RewardVideoScript, TheSettingReadsAsTheScript) {
       {"prepare=5,finish=2.5", true, {true, 5, O::FINISH, 2.5f}},
       {"close=1", true, {true, 30, O::CLOSE, 1.0f}},
       {"prepare=0,fail=0.5", true, {true, 0, O::FAIL, 0.5f}},
+      {"prepare=4,refuse", true, {true, 4, O::FINISH, 3.0f, true}},
+      {"refuse=1", false, {}},
       {"prepare=-3", false, {}},
       {"finish=abc", false, {}},
       {"unsupported=1", false, {}},

@@ -36,6 +36,7 @@ void Ads::Play(AdsType item, int32_t log_id) {
   item_ = item;
   log_id_ = log_id;
   reply_token_.reset();
+  started_ = false;
   Network::Icon::Active = true;
 }
 
@@ -94,6 +95,7 @@ void Ads::Update() {
 }
 
 void Ads::OnStart() {
+  started_ = true;
   Network::Icon::Active = false;
 }
 
@@ -116,6 +118,9 @@ void Ads::OnFinished() {
 void Ads::OnFailed() {
   TextId = static_cast<int32_t>(Id::SYSTEM_TEXT::ADS_NO_ERROR);
   Success = false;
+  // An advert that never started (the SDK refused to play it after saying it was ready) leaves the
+  // icon of the flow's start on; once it has started, its start turned the icon off already.
+  if (!started_) Network::Icon::Active = false;
   state_ = State::END_AD_MOVIE;
 }
 
@@ -127,5 +132,6 @@ void Ads::ResetForTest() {
   AddGold = 0;
   state_ = State::NONE;
   time_out_ = 0.0f;
+  started_ = false;
   reply_token_.reset();
 }

@@ -54,6 +54,7 @@ class Ads {
   static inline State state_ = State::NONE;
   static inline float bgm_volume_ = 1.0f;
   static inline float time_out_ = 0.0f;
+  static inline bool started_ = false;  // the SDK reported the advert's start
   // Held while a result advert's reward is asked for; a reply for an earlier Play is ignored.
   static inline std::shared_ptr<bool> reply_token_;
 };

@@ -21,7 +21,7 @@ std::string ServiceSettings::Read(const char* variable, size_t length, Charset c
   if (env == nullptr || *env == '\0') return {};
   std::string value(env);
   if (Valid(value, length, charset)) return value;
-  Qv::QvDebug::LogWarning("setting {0} is malformed and is not used", variable);
+  Qv::QvDebug::LogWarning("setting %s is malformed and is not used", variable);
   return {};
 }
 

@@ -40,7 +40,11 @@ void ErrorMessage::Update() {
     // Emptied out of the queue unanswered (a restart): the error still stands, so ask again.
     win_.reset();
   }
-  // Always the same built-in text; the latch's own text is for the log only.
-  win_ = Popup::System::Open<Popup::ErrorWindow>(UserText::WEB_NORMAL_ERROR_TEXT(),
-                                                 UserText::WEB_NORMAL_ERROR_BTN());
+  // The built-in communication text, or the storage text when the device could not keep what came in
+  // (a retry helps once the player has made room, never by moving closer to a signal); the latch's own
+  // text is for the log only.
+  const bool storage = Asset::Error::What() == Asset::Error::Kind::STORAGE;
+  win_ = Popup::System::Open<Popup::ErrorWindow>(
+      storage ? std::string(STORAGE_ERROR_TEXT) : UserText::WEB_NORMAL_ERROR_TEXT(),
+      UserText::WEB_NORMAL_ERROR_BTN());
 }

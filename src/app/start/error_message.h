@@ -1,6 +1,7 @@
 #pragma once
 // ErrorMessage: the prompt for failed downloads (asset packs, master data, banners). While the asset
-// error latch is up it shows one error window with the built-in communication-error text; when the
+// error latch is up it shows one error window with the built-in communication-error text (or, when the
+// device's storage refused the data, a storage text); when the
 // player closes it, the latch is cleared and the waiting downloads start again.
 
 #include <memory>
@@ -14,6 +15,10 @@ class Task;
 
 class ErrorMessage {
  public:
+  // Shown instead of the communication text when the data folder could not be written.
+  static constexpr const char* STORAGE_ERROR_TEXT =
+      "データを保存できませんでした。\n端末の空き容量を確保してから再度お試しください。";
+
   // The task at QV_SCENE_MAIN. A second Init without OnDestroy does nothing.
   static void Init();
   // Clears the task and forgets the window (the popup queue owns it). Safe twice and before Init.

@@ -11,8 +11,13 @@ namespace Asset {
 
 class Error {
  public:
-  // Raises the latch (again, if already up: the text is replaced).
-  static void Set(std::string_view text);
+  // What failed: a download (the network or what came over it) or the device's own storage (the data
+  // folder is read-only or full), which the prompt names differently.
+  enum class Kind { DOWNLOAD, STORAGE };
+
+  // Raises the latch (again, if already up: the text and the kind are replaced).
+  static void Set(std::string_view text, Kind kind = Kind::DOWNLOAD);
+  static Kind What() { return kind_; }
   // Clears the latch and its text: the player has acknowledged the error.
   static void Retry();
   // Same effect as Retry (kept for callers of the old name).
@@ -25,6 +30,7 @@ class Error {
 
  private:
   static inline bool active_ = false;
+  static inline Kind kind_ = Kind::DOWNLOAD;
   static inline std::string text_;
   static inline int set_count_ = 0;
 };

@@ -134,10 +134,17 @@ void Installer::StepWrite(bool idle) {
     if (!write_req_->written_.IsSet()) return;
     RequestPtr req = std::move(write_req_);
     write_req_.reset();
-    if (req->bad_) {
-      // Never written and never marked: fetch it again once the player has seen the error.
-      Error::Set("data error (" + req->item_.Name + ")");
+    if (req->bad_ || req->unwritable_) {
+      // Never written and never marked: fetch it again once the player has seen the error. A store
+      // that refused good bytes is the device's storage, not the download.
+      if (req->unwritable_)
+        Error::Set("cannot write " + (store_ ? store_->path_data : std::string(System::DATA_FILE)) + " (" +
+                       req->item_.Name + ")",
+                   Error::Kind::STORAGE);
+      else
+        Error::Set("data error (" + req->item_.Name + ")");
       req->bad_ = false;
+      req->unwritable_ = false;
       req->progress_ = 0.0f;
       req->bytes_.reset();
       req->written_.Reset();
@@ -202,10 +209,13 @@ void Installer::Write(const std::shared_ptr<Store>& store, const RequestPtr& req
   }
   // Plain descriptor writes: once Write returns, the readers' own handles see the bytes, so the bit
   // can follow.
-  if (good)
-    good = store->open && store->data->Seek(item.Pos) && store->data->Write(*bytes) && store->data->Seek(0);
   if (!good) {
     req->bad_ = true;
+    req->written_.Set();
+    return;
+  }
+  if (!(store->open && store->data->Seek(item.Pos) && store->data->Write(*bytes) && store->data->Seek(0))) {
+    req->unwritable_ = true;
     req->written_.Set();
     return;
   }

@@ -55,6 +55,7 @@ class Installer {
     float progress_ = 0.0f;                              // main thread only
     std::atomic<bool> loading_{true};                    // cleared last by the writer (release)
     bool bad_ = false;                                   // writer: the bytes failed the length or hash check
+    bool unwritable_ = false;                            // writer: good bytes the store could not take
     Platform::CompletionFlag written_;                   // writer: finished with this request
   };
   using RequestPtr = std::shared_ptr<Request>;

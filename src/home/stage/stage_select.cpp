@@ -54,6 +54,12 @@ bool Number(std::string_view s, size_t& i, int max_digits, int& out) {
   return i > start;
 }
 
+int DaysInMonth(int year, int month) {
+  static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+  return month == 2 && leap ? 29 : kDays[month - 1];
+}
+
 }  // namespace
 
 void RegisterStageSelectScene() {
@@ -79,7 +85,8 @@ std::string StageSelect::GetDate(std::string_view date) {
   const bool ok = Number(date, i, 4, y) && i == 4 && i < date.size() && (date[i] == '-' || date[i] == '/') &&
                   Number(date, ++i, 2, m) && i < date.size() && (date[i] == '-' || date[i] == '/') &&
                   Number(date, ++i, 2, d) && (i == date.size() || date[i] == ' ' || date[i] == 'T');
-  if (!ok || m < 1 || m > 12 || d < 1 || d > 31) return "1900/1/1";
+  // A day the month does not have (2018/2/30) is no date either.
+  if (!ok || m < 1 || m > 12 || d < 1 || d > DaysInMonth(y, m)) return "1900/1/1";
   char buf[32];
   std::snprintf(buf, sizeof buf, "%04d/%02d/%02d", y, m, d);
   return buf;

@@ -34,6 +34,8 @@ bool RewardVideo::ParseScript(std::string_view text, Script& out) {
     float number = 0.0f;
     if (key == "unsupported" && eq == std::string_view::npos) {
       s.supported = false;
+    } else if (key == "refuse" && eq == std::string_view::npos) {
+      s.refuse_play = true;
     } else if (key == "never" && eq == std::string_view::npos) {
       s.prepare_frames = -1;
     } else if (key == "prepare" && Number(value, number)) {
@@ -87,6 +89,7 @@ void RewardVideo::InitRewardVideo(Listener listener) {
 bool RewardVideo::Play() {
   if (!prepared_ || showing_) return false;
   prepared_ = false;
+  if (script_.refuse_play) return false;
   showing_ = true;
   started_sent_ = false;
   close_asked_ = false;

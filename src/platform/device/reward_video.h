@@ -13,6 +13,7 @@
 //   finish=T        the advert plays to its end after T seconds (default 3)
 //   close=T         the player closes the advert after T seconds
 //   fail=T          the advert fails after T seconds of playing
+//   refuse          an advert is prepared, but the SDK then refuses to play it (it is lost)
 
 #include <functional>
 #include <string>
@@ -32,6 +33,7 @@ class RewardVideo : public Component {
     int prepare_frames = 30;  // < 0: never prepared
     Outcome outcome = Outcome::FINISH;
     float seconds = 3.0f;
+    bool refuse_play = false;
     bool operator==(const Script&) const = default;
   };
   // False (and the default script) for text it does not understand.

@@ -2,6 +2,8 @@
 
 #include <arpa/inet.h>
 #include <curl/curl.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 
 #include <algorithm>
 #include <atomic>
@@ -63,8 +65,32 @@ struct HttpDetail {
     return n;
   }
 
-  // Before each request, redirects included: plain http only to a loopback peer. The connection is made
-  // by then, but nothing has been sent on it.
+  // Before each connection, redirects included: plain http only to a loopback peer, refused before a
+  // packet goes to any other host. The address is the one about to be dialled; the URL is the request's
+  // own (after a redirect, the target).
+  static curl_socket_t OnOpenSocket(void* user, curlsocktype, curl_sockaddr* address) {
+    auto* t = static_cast<HttpTransfer*>(user);
+    char text[INET6_ADDRSTRLEN] = {};
+    const void* raw = nullptr;
+    if (address->family == AF_INET)
+      raw = &reinterpret_cast<const sockaddr_in*>(&address->addr)->sin_addr;
+    else if (address->family == AF_INET6)
+      raw = &reinterpret_cast<const sockaddr_in6*>(&address->addr)->sin6_addr;
+    const bool loopback = raw != nullptr && inet_ntop(address->family, raw, text, sizeof text) != nullptr &&
+                          Http::IsLoopbackHost(text);
+    if (!loopback) {
+      const char* url = nullptr;
+      if (curl_easy_getinfo(static_cast<CURL*>(t->easy_), CURLINFO_EFFECTIVE_URL, &url) != CURLE_OK ||
+          url == nullptr || !StartsWithNoCase(url, "https://")) {
+        t->error_ = "plain http refused (not loopback)";
+        return CURL_SOCKET_BAD;
+      }
+    }
+    return ::socket(address->family, address->socktype | SOCK_CLOEXEC, address->protocol);
+  }
+
+  // Before each request, redirects included, the same rule again on the connection made (a reused one
+  // included). Nothing has been sent on it yet.
   static int OnPrerequest(void* user, char* primary_ip, char*, int, int) {
     auto* t = static_cast<HttpTransfer*>(user);
     const char* scheme = nullptr;
@@ -124,6 +150,8 @@ struct HttpDetail {
     // A transfer that began encrypted never continues in the clear.
     curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, t->https_only_ ? "https" : "http,https");
     if (!t->https_only_ && !plain_any) {
+      curl_easy_setopt(easy, CURLOPT_OPENSOCKETFUNCTION, &HttpDetail::OnOpenSocket);
+      curl_easy_setopt(easy, CURLOPT_OPENSOCKETDATA, t.get());
       curl_easy_setopt(easy, CURLOPT_PREREQFUNCTION, &HttpDetail::OnPrerequest);
       curl_easy_setopt(easy, CURLOPT_PREREQDATA, t.get());
     }

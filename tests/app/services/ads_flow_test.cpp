@@ -151,6 +151,51 @@ TEST_F(AdsFlowTest, NeverPreparedGivesUpAfterTenSecondsOfTheGameClock) {
   EXPECT_EQ(Qv::Bgm::Volume, 0.5f);
 }
 
+// Ready, then refused at play: a failure like any other, and the connection icon of the flow's start is
+// not left on over the next screen.
+TEST_F(AdsFlowTest, AnAdvertTheSdkRefusesToPlayEndsTheFlowWithTheIconOff) {
+  Platform::RewardVideo::Script s;
+  s.prepare_frames = 3;
+  s.refuse_play = true;
+  Platform::RewardVideo::SetScript(s);
+  AdsManager::Init();
+  QvTest::RunFrames(2);
+  Ads::Play(Ads::AdsType::GACHA, 0);
+  EXPECT_TRUE(Network::Icon::Active);
+  ASSERT_GT(RunFlow(), 0);
+  EXPECT_FALSE(Ads::Success);
+  EXPECT_EQ(Ads::TextId, static_cast<int32_t>(Id::SYSTEM_TEXT::ADS_NO_ERROR));
+  EXPECT_FALSE(Network::Icon::Active) << "the icon stays on after the refusal";
+  EXPECT_EQ(Qv::Bgm::Volume, 0.5f);
+  EXPECT_EQ(Wrapper()->PlayState, PS::SLEEP);
+}
+
+// An advert that started and then failed: its start turned the icon off, and the failure leaves alone an
+// icon that a request made meanwhile has switched on.
+TEST_F(AdsFlowTest, AFailureAfterTheStartLeavesTheIconToTheRequests) {
+  Platform::RewardVideo::Script s;
+  s.prepare_frames = 3;
+  s.outcome = Platform::RewardVideo::Outcome::FAIL;
+  s.seconds = 0.2f;
+  Platform::RewardVideo::SetScript(s);
+  AdsManager::Init();
+  QvTest::RunFrames(2);
+  Ads::Play(Ads::AdsType::GACHA, 0);
+  bool off_while_playing = false;
+  for (int i = 0; i < 400 && !Ads::Finish; ++i) {
+    QvTest::RunFrames(1);
+    Ads::Update();
+    if (Ads::GetState() == Ads::State::SHOW && !Network::Icon::Active) {
+      off_while_playing = true;
+      Network::Icon::Active = true;  // another request's icon
+    }
+  }
+  ASSERT_TRUE(Ads::Finish);
+  EXPECT_TRUE(off_while_playing);
+  EXPECT_FALSE(Ads::Success);
+  EXPECT_TRUE(Network::Icon::Active);
+}
+
 TEST_F(AdsFlowTest, OneWrapperHoweverOftenInitRuns) {
   Start(3);
   AdsManager* first = AdsManager::Instance();

@@ -186,8 +186,20 @@ TEST(ServiceSettingsTest, MalformedValuesAreNotUsed) {
   };
   for (const Row& r : rows) EXPECT_EQ(ServiceSettings::Valid(r.value, r.length, r.charset), r.valid) << r.value;
   setenv(ServiceSettings::PUSH_CREDENTIAL_ID, "short", 1);
+  testing::internal::CaptureStderr();
   EXPECT_EQ(ServiceSettings::PushCredentialId(), "");
+  const std::string log = testing::internal::GetCapturedStderr();
   unsetenv(ServiceSettings::PUSH_CREDENTIAL_ID);
+#if QV_DEVELOP
+  // The warning names the setting (never its value, which may be a secret).
+  EXPECT_NE(log.find(std::string("setting ") + ServiceSettings::PUSH_CREDENTIAL_ID + " is malformed"),
+            std::string::npos)
+      << log;
+  EXPECT_EQ(log.find("{0}"), std::string::npos) << log;
+  EXPECT_EQ(log.find("short"), std::string::npos) << log;
+#else
+  EXPECT_EQ(log.find("short"), std::string::npos) << log;
+#endif
 }
 
 }  // namespace
