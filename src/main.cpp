@@ -4,8 +4,6 @@
 // (master ids); --debug-menu (development builds) boots into the debug menu instead of the boot scene.
 // Exit 2 for a wrong command line, 1 when a picture asked for was not written.
 
-#include <SDL2/SDL.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
