@@ -43,7 +43,11 @@ class DevServerFaultTest : public ::testing::Test {
     return Request(ApiTutorialComplete::method, hash_, Bytes(s));
   }
   size_t Flags() {
-    return server_->Db().LoadUser(hash_).value_or(nlohmann::json::object()).value("tutorial_flags", nlohmann::json::array()).size();
+    return server_->Db()
+        .LoadUser(hash_)
+        .value_or(nlohmann::json::object())
+        .value("tutorial_flags", nlohmann::json::array())
+        .size();
   }
 
   std::unique_ptr<DevServer::Server> server_;
@@ -55,9 +59,9 @@ struct KindCase {
   DevServer::Fault fault;
   bool connected;  // a whole HTTP reply arrives
   int status;
-  int32_t result;   // -1: the body is no envelope
-  bool deciphers;   // with result 0
-  bool effect;      // the request was carried out
+  int32_t result;  // -1: the body is no envelope
+  bool deciphers;  // with result 0
+  bool effect;     // the request was carried out
 };
 
 class DevServerFaultKindTest : public DevServerFaultTest, public ::testing::WithParamInterface<KindCase> {};
@@ -109,16 +113,17 @@ DevServer::Fault F(Kind kind, int status = 500, int32_t result = 1004, std::stri
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, DevServerFaultKindTest,
-    ::testing::Values(KindCase{"Status503", F(Kind::HTTP_STATUS, 503), true, 503, -1, false, false},
-                      KindCase{"Status500", F(Kind::HTTP_STATUS, 500), true, 500, -1, false, false},
-                      KindCase{"EmptyBody", F(Kind::EMPTY_BODY), true, 200, -1, false, false},
-                      KindCase{"Junk", F(Kind::JUNK), true, 200, -1, false, false},
-                      KindCase{"Undecipherable", F(Kind::UNDECIPHERABLE), true, 200, 0, false, false},
-                      KindCase{"UserError", F(Kind::RESULT_CODE, 0, 1001, "止まります"), true, 200, 1001, false, false},
-                      KindCase{"Unknown", F(Kind::RESULT_CODE, 0, 4321, "なにか"), true, 200, 4321, false, false},
-                      KindCase{"Delay", F(Kind::DELAY, 0, 0, {}, 50), true, 200, 0, true, true},
-                      KindCase{"DropBefore", F(Kind::DROP_BEFORE), false, 0, 0, false, false},
-                      KindCase{"DropAfter", F(Kind::DROP_AFTER), false, 0, 0, false, true}),
+    ::testing::Values(
+        KindCase{"Status503", F(Kind::HTTP_STATUS, 503), true, 503, -1, false, false},
+        KindCase{"Status500", F(Kind::HTTP_STATUS, 500), true, 500, -1, false, false},
+        KindCase{"EmptyBody", F(Kind::EMPTY_BODY), true, 200, -1, false, false},
+        KindCase{"Junk", F(Kind::JUNK), true, 200, -1, false, false},
+        KindCase{"Undecipherable", F(Kind::UNDECIPHERABLE), true, 200, 0, false, false},
+        KindCase{"UserError", F(Kind::RESULT_CODE, 0, 1001, "止まります"), true, 200, 1001, false, false},
+        KindCase{"Unknown", F(Kind::RESULT_CODE, 0, 4321, "なにか"), true, 200, 4321, false, false},
+        KindCase{"Delay", F(Kind::DELAY, 0, 0, {}, 50), true, 200, 0, true, true},
+        KindCase{"DropBefore", F(Kind::DROP_BEFORE), false, 0, 0, false, false},
+        KindCase{"DropAfter", F(Kind::DROP_AFTER), false, 0, 0, false, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DevServerFaultTest, AReplyLostAfterTheDrawIsAnsweredByTheKeptReply) {
@@ -157,6 +162,48 @@ TEST_F(DevServerFaultTest, ThePersonTryingTheGameSwitchesFaultsOverHttp) {
   EXPECT_EQ(DevPeer::Envelope(a)->error.value_or(""), "BAN");
   Request next = Step(102);
   EXPECT_EQ(DevPeer::Result(next.Post(server_->Port())), 0);
+}
+
+// A switch that would answer with no HTTP status a client reads, or that names no endpoint and so could
+// never fire, is refused with a reason, and nothing is switched on.
+TEST_F(DevServerFaultTest, ASwitchThatCouldNotWorkIsRefused) {
+  httplib::Client client("127.0.0.1", server_->Port());
+  const char* refused[] = {
+      "method=tutorial/complete&kind=http_status&status=99",
+      "method=tutorial/complete&kind=http_status&status=199",
+      "method=tutorial/complete&kind=http_status&status=600",
+      "method=tutorial/complete&kind=http_status&status=abc",
+      "method=tutorial/complete&kind=http_status&status=",
+      "method=tutorial/complete&kind=http_status&count=-1",
+      "method=tutorial/complete&kind=http_status&count=2x",
+      "method=tutorial/complete&kind=delay&delay_ms=soon",
+      "method=tutorial/compleet&kind=http_status",
+      "method=no/such&kind=drop_after",
+  };
+  for (const char* query : refused) {
+    SCOPED_TRACE(query);
+    for (const bool post : {false, true}) {
+      auto res = post ? client.Post("/_dev/fault", query, "application/x-www-form-urlencoded")
+                      : client.Get((std::string("/_dev/fault?") + query).c_str());
+      ASSERT_TRUE(res);
+      EXPECT_EQ(res->status, 400);
+      EXPECT_NE(res->body, "ok\n");
+    }
+    Request step = Step(101);
+    EXPECT_EQ(DevPeer::Result(step.Post(server_->Port())), 0);
+  }
+  // The bounds themselves are statuses.
+  for (const int status : {200, 599}) {
+    auto set = client.Get(
+        ("/_dev/fault?method=tutorial/complete&kind=http_status&status=" + std::to_string(status)).c_str());
+    ASSERT_TRUE(set);
+    EXPECT_EQ(set->status, 200);
+    Request step = Step(102);
+    const auto a = step.Post(server_->Port());
+    ASSERT_TRUE(a.connected);
+    EXPECT_EQ(a.status, status);
+    EXPECT_TRUE(a.body.empty());
+  }
 }
 
 // Idle clients hold no worker for long: with more idle connections than workers, a request is still

@@ -112,9 +112,9 @@ TEST_F(DevServerTest, RecordsTravelBothWaysThroughTheCipher) {
 
 TEST_F(DevServerTest, AFrameThatDoesNotDecipherIsAnApiError) {
   const std::vector<std::string> forms = {
-      "iv=short&hash=&date=1&retry=0&body=AAAA",
-      "iv=0123456789abcdef0123456789abcdef&hash=&date=1&retry=0&body=not%20base64",
-      "iv=0123456789abcdef0123456789abcdef&hash=&date=1&retry=0&body=",
+      "iv=short&hash=&date=20240305070809045&retry=0&body=AAAA",
+      "iv=0123456789abcdef0123456789abcdef&hash=&date=20240305070809045&retry=0&body=not%20base64",
+      "iv=0123456789abcdef0123456789abcdef&hash=&date=20240305070809045&retry=0&body=",
   };
   for (const std::string& form : forms) {
     SCOPED_TRACE(form);

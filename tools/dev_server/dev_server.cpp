@@ -21,17 +21,23 @@ constexpr const char* kEnvelopeType = "application/x-msgpack";
 // The largest form httplib reads at all; between max_form_bytes and this the API error is answered
 // from the handler, past it from the error handler.
 constexpr size_t kPayloadLimit = 1024 * 1024;
-constexpr size_t kDateMax = 32;
+constexpr const char* kControlPath = "/_dev/fault";
+constexpr int kFaultStatusMin = 200;  // below, a reply the client would wait past (1xx) or no status at all
+constexpr int kFaultStatusMax = 599;
 
 struct KindName {
   const char* name;
   Fault::Kind kind;
 };
 constexpr KindName kKindNames[] = {
-    {"http_status", Fault::Kind::HTTP_STATUS}, {"empty_body", Fault::Kind::EMPTY_BODY},
-    {"junk", Fault::Kind::JUNK},               {"undecipherable", Fault::Kind::UNDECIPHERABLE},
-    {"result_code", Fault::Kind::RESULT_CODE}, {"delay", Fault::Kind::DELAY},
-    {"drop_before", Fault::Kind::DROP_BEFORE}, {"drop_after", Fault::Kind::DROP_AFTER},
+    {"http_status", Fault::Kind::HTTP_STATUS},
+    {"empty_body", Fault::Kind::EMPTY_BODY},
+    {"junk", Fault::Kind::JUNK},
+    {"undecipherable", Fault::Kind::UNDECIPHERABLE},
+    {"result_code", Fault::Kind::RESULT_CODE},
+    {"delay", Fault::Kind::DELAY},
+    {"drop_before", Fault::Kind::DROP_BEFORE},
+    {"drop_after", Fault::Kind::DROP_AFTER},
 };
 
 std::vector<uint8_t> ErrorEnvelope(const std::string& text) {
@@ -68,6 +74,25 @@ std::string RequestDigest(const std::string& method, const std::string& body) {
     hex += two;
   }
   return hex;
+}
+
+// The game writes its local time at the start of a request as "yyyyMMddHHmmssfff": 17 digits of a date
+// that exists and a time of day. Part of the resend key, so anything else is no frame of the game.
+bool DateAsTheGameWritesIt(std::string_view date) {
+  if (date.size() != 17) return false;
+  for (const char c : date) {
+    if (c < '0' || c > '9') return false;
+  }
+  const auto field = [date](size_t at, size_t digits) {
+    int v = 0;
+    for (size_t i = at; i < at + digits; ++i) v = v * 10 + (date[i] - '0');
+    return v;
+  };
+  const std::chrono::year_month_day day{std::chrono::year{field(0, 4)},
+                                        std::chrono::month{static_cast<unsigned>(field(4, 2))},
+                                        std::chrono::day{static_cast<unsigned>(field(6, 2))}};
+  // 60 seconds: a leap second, as a clock may show it.
+  return day.ok() && field(8, 2) <= 23 && field(10, 2) <= 59 && field(12, 2) <= 60;
 }
 
 bool ParseRetry(const std::string& text, int32_t& retry) {
@@ -215,7 +240,7 @@ void Server::HandleRaw(const std::string& method, RawHandler handler, AESManager
     context.user_hash = req.get_param_value("hash");
     context.date = req.get_param_value("date");
     context.store = &store_;
-    if (iv.size() != 32 || context.date.size() > kDateMax ||
+    if (iv.size() != 32 || !DateAsTheGameWritesIt(context.date) ||
         !ParseRetry(req.get_param_value("retry"), context.retry)) {
       SetEnvelope(res, ErrorEnvelope("bad request frame"));
       return;
@@ -261,6 +286,15 @@ void Server::HandleRaw(const std::string& method, RawHandler handler, AESManager
     }
     SetEnvelope(res, envelope);
   });
+  // The game only posts; a GET (a browser, a mistyped tool) still gets an envelope that says so.
+  http_->Get("/" + method, [](const httplib::Request&, httplib::Response& res) {
+    SetEnvelope(res, ErrorEnvelope("API methods are posted, not fetched"));
+  });
+}
+
+bool Server::Known(const std::string& method) const {
+  return std::any_of(endpoints_.begin(), endpoints_.end(),
+                     [&method](const auto& e) { return e->method == method; });
 }
 
 int Server::Calls(const std::string& method) const {
@@ -303,15 +337,22 @@ bool Server::Start() {
   http_->set_exception_handler([](const httplib::Request&, httplib::Response& res, std::exception_ptr) {
     SetEnvelope(res, ErrorEnvelope("サーバーで処理できませんでした"));
   });
-  http_->set_error_handler(httplib::Server::HandlerWithResponse([](const httplib::Request& req,
-                                                                   httplib::Response& res) {
-    if (req.method != "POST" || (res.status != 400 && res.status != 413 && res.status != 500))
-      return httplib::Server::HandlerResponse::Unhandled;
-    // The error handler also sees the statuses the fault switches chose.
-    if (res.get_header_value("X-Dev-Fault") == "1") return httplib::Server::HandlerResponse::Unhandled;
-    SetEnvelope(res, ErrorEnvelope(res.status == 413 ? "request too large" : "bad request"));
-    return httplib::Server::HandlerResponse::Handled;
-  }));
+  http_->set_error_handler(
+      httplib::Server::HandlerWithResponse([](const httplib::Request& req, httplib::Response& res) {
+        // A missing file stays a plain 404 for the downloads; a post (or any other sending method) to a path
+        // that is no endpoint gets the API error, so a client with a mistyped method shows why.
+        const bool fetch = req.method == "GET" || req.method == "HEAD";
+        if (fetch || (res.status != 400 && res.status != 404 && res.status != 413 && res.status != 500))
+          return httplib::Server::HandlerResponse::Unhandled;
+        // The error handler also sees the statuses the fault switches chose, and the switch's own refusals.
+        if (res.get_header_value("X-Dev-Fault") == "1" || req.path == kControlPath)
+          return httplib::Server::HandlerResponse::Unhandled;
+        const char* text = res.status == 413   ? "request too large"
+                           : res.status == 404 ? "no such API method"
+                                               : "bad request";
+        SetEnvelope(res, ErrorEnvelope(text));
+        return httplib::Server::HandlerResponse::Handled;
+      }));
   RegisterControl();
   // httplib listens with a backlog of 5, which drops connections when many clients come at once; the
   // socket is caught here and listened on again with the system's limit once it is bound.
@@ -345,21 +386,37 @@ bool Server::Start() {
 //   /_dev/fault?method=gacha/lottery&kind=drop_after&count=1   (status, result, text, delay_ms too)
 void Server::RegisterControl() {
   const auto control = [this](const httplib::Request& req, httplib::Response& res) {
+    // A switch that could never fire, or one that would answer something no HTTP client reads, is refused
+    // with the reason rather than taken with an "ok".
+    const auto refuse = [&res](const std::string& why) {
+      res.status = 400;
+      res.set_content(why + "\n", "text/plain");
+    };
     const auto kind = FaultKindByName(req.get_param_value("kind"));
     const std::string method = req.get_param_value("method");
     if (!kind || method.empty()) {
-      res.status = 400;
-      res.set_content("method and kind (http_status, empty_body, junk, undecipherable, result_code, delay, "
-                      "drop_before, drop_after) are needed\n",
-                      "text/plain");
+      refuse(
+          "method and kind (http_status, empty_body, junk, undecipherable, result_code, delay, "
+          "drop_before, drop_after) are needed");
+      return;
+    }
+    if (!Known(method)) {
+      refuse("no such API method: " + method);
       return;
     }
     Fault f;
     f.kind = *kind;
-    const auto number = [&req](const char* name, int fallback) {
-      int v = fallback;
+    bool numbers_ok = true;
+    std::string bad;
+    const auto number = [&](const char* name, int fallback) {
+      if (!req.has_param(name)) return fallback;
+      int v = 0;
       const std::string text = req.get_param_value(name);
-      std::from_chars(text.data(), text.data() + text.size(), v);
+      const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+      if (text.empty() || ec != std::errc() || ptr != text.data() + text.size()) {
+        numbers_ok = false;
+        bad = name;
+      }
       return v;
     };
     f.count = number("count", 1);
@@ -367,11 +424,24 @@ void Server::RegisterControl() {
     f.result = number("result", 1004);
     f.delay_ms = std::clamp(number("delay_ms", 0), 0, 60000);
     f.text = req.get_param_value("text");
+    if (!numbers_ok) {
+      refuse(bad + " is not a number");
+      return;
+    }
+    if (f.count < 0) {
+      refuse("count is 0 (off) or more");
+      return;
+    }
+    if (f.status < kFaultStatusMin || f.status > kFaultStatusMax) {
+      refuse("status is an HTTP status from " + std::to_string(kFaultStatusMin) + " to " +
+             std::to_string(kFaultStatusMax));
+      return;
+    }
     SetFault(method, f);
     res.set_content("ok\n", "text/plain");
   };
-  http_->Get("/_dev/fault", control);
-  http_->Post("/_dev/fault", control);
+  http_->Get(kControlPath, control);
+  http_->Post(kControlPath, control);
 }
 
 void Server::Stop() {

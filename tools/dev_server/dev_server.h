@@ -8,6 +8,8 @@
 //   GET  /master/...          <content root>/master/...
 //   GET  /banner/...          <content root>/banner/...
 //   GET or POST /_dev/fault   switches a fault on for an endpoint (see Fault; fields as named there)
+//   anything else             a post to no endpoint, or a GET of an endpoint, gets the API error envelope;
+//                             a GET of a missing file a plain 404
 //
 // Every post of the game is answered by an envelope, also when its form, frame or record is bad. A
 // request is known by its frame's (hash, date, iv), which the game keeps through every resend: the reply
@@ -43,7 +45,7 @@ namespace DevServer {
 struct Options {
   std::string host = "127.0.0.1";  // loopback unless told otherwise
   int port = 8620;                 // 0: any free port (tests)
-  std::string content_root;  // folder with resource/, master/ and banner/; empty serves no files
+  std::string content_root;        // folder with resource/, master/ and banner/; empty serves no files
   std::string db_path = ":memory:";
   // What the version check answers.
   std::string resource_version = "1";
@@ -175,6 +177,8 @@ class Server {
   // answered with its kept reply, a refused frame or a fault that stops the request is not).
   int Calls(const std::string& method) const;
   int Runs(const std::string& method) const;
+  // Whether `method` is a registered endpoint.
+  bool Known(const std::string& method) const;
 
   // Replaces the fault of `method` (a fault of count 0 switches it off).
   void SetFault(const std::string& method, const Fault& fault);

@@ -67,6 +67,12 @@ bool NameAllowed(const std::optional<std::string>& name) {
   return name && !name->empty() && ValidUtf8(*name) && CodePoints(*name) <= kNameMax;
 }
 
+// A transfer password, whether it comes with a sign-up or is made for the account: text that could be
+// typed again on the next phone.
+bool PassAllowed(const std::optional<std::string>& pass) {
+  return pass && !pass->empty() && ValidUtf8(*pass);
+}
+
 // A transfer id: nine digits, unique on this server.
 std::string NewQvId(Store& store) {
   for (;;) {
@@ -93,7 +99,7 @@ void RegisterAccounts(Server& server) {
         Store& store = *context.store;
         const bool with_transfer = send.qv_id && send.pass;
         // An id or password that is not text could never be typed again.
-        if (with_transfer && (!ValidUtf8(*send.qv_id) || !ValidUtf8(*send.pass) || send.qv_id->empty())) {
+        if (with_transfer && (!ValidUtf8(*send.qv_id) || !PassAllowed(send.pass) || send.qv_id->empty())) {
           r.state = Create::State::LOGIN_ERROR;
           return Reply<Create::ResultData>::Ok(r);
         }
@@ -193,8 +199,10 @@ void RegisterAccounts(Server& server) {
   server.Handle<ChangePass::SendData, ChangePass::ResultData>(
       ChangePass::method, [](const ChangePass::SendData& send, Context& context) {
         auto player = LoadPlayer(context);
-        if (!player || !send.pass || send.pass->empty())
-          return Reply<ChangePass::ResultData>::Code(kUserError);
+        if (!player) return Reply<ChangePass::ResultData>::Code(kUserError);
+        // The account is sound; only this password cannot be used.
+        if (!PassAllowed(send.pass))
+          return Reply<ChangePass::ResultData>::Code(1004, "このパスワードは使えません");
         SetPass(*player, *send.pass);
         SavePlayer(context, *player);
         ChangePass::ResultData r;
