@@ -35,6 +35,7 @@
 #include "data/settings/server_setting.h"
 #include "framework/ae/ae_layer.h"
 #include "framework/ae/ae_player.h"
+#include "framework/core/engine_ex.h"
 #include "framework/core/scene_manager.h"
 #include "framework/core/sys.h"
 #include "framework/input/touch.h"
@@ -190,7 +191,7 @@ class TourTest : public ::testing::Test {
     std::printf("scene=%s op=%d script=%d touch=%d highlight=%d popup=%s gacha=%d requests=%llu err=%s\n",
                 Qv::SceneManager::ActiveSceneName().c_str(), Script::Player::NowOpcode(), Script::Player::Active(),
                 Qv::Touch::Enable ? 1 : 0, WaitingHighlight() != nullptr ? 1 : 0,
-                head ? typeid(*head).name() : "-", g ? static_cast<int>(g->GetState()) : -1,
+                head ? Qv::EngineEx::TypeName(typeid(*head)).c_str() : "-", g ? static_cast<int>(g->GetState()) : -1,
                 static_cast<unsigned long long>(Network::System::RequestCount()), Script::Player::LastError().c_str());
   }
   bool Drive(const std::function<bool()>& pred) {
