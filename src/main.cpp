@@ -2,7 +2,8 @@
 // The options (--help lists them) and the input script are read by app/start/play_options. --run
 // (development builds) goes from the start-up straight into a run of that stage with that character
 // (master ids); --debug-menu (development builds) boots into the debug menu instead of the boot scene.
-// Exit 2 for a wrong command line, 1 when a picture asked for was not written.
+// Exit 2 for a wrong command line (a --run stage or character the master data lacks included), 1 when a
+// picture asked for was not written.
 
 #include <algorithm>
 #include <chrono>
@@ -26,13 +27,7 @@
 #include "platform/io/http.h"
 #include "platform/io/pool_activity.h"
 #if QV_DEVELOP
-#include "data/master/master_chara.h"
-#include "data/master/master_data.h"
-#include "data/master/master_stages.h"
-#include "framework/core/scene_manager.h"
-#include "net/user/stage_data.h"
-#include "run/scene/main_game.h"
-#include "run/status/player_status.h"
+#include "app/start/development_run.h"
 #endif
 
 namespace {
@@ -67,30 +62,6 @@ void SettleBackgroundWork() {
     std::this_thread::sleep_for(std::chrono::microseconds(200));
   }
 }
-
-#if QV_DEVELOP
-// Once the start-up has reached the title, the run of --run starts instead. Ids the master data lacks
-// are refused here (the run itself treats them as hard errors).
-bool StartDevelopmentRun(const PlayOptions& o) {
-  if (Qv::SceneManager::SceneName() != "Title" || !MasterData::Ready()) return false;
-  const auto& stages = MasterData::Stages()->IdList();
-  if (std::find(stages.begin(), stages.end(), o.run_stage) == stages.end()) {
-    std::fprintf(stderr, "--run: no stage %d in the master data\n", o.run_stage);
-    return true;
-  }
-  if (o.run_chara > 0) {
-    const auto charas = MasterData::Chara()->Keys();
-    if (std::find(charas.begin(), charas.end(), o.run_chara) == charas.end()) {
-      std::fprintf(stderr, "--run: no character %d in the master data\n", o.run_chara);
-      return true;
-    }
-    PlayerStatus::CharaId = o.run_chara;
-  }
-  StageData::StageId = o.run_stage;
-  Qv::SceneManager::LoadScene(MainGame::SCENE_NAME);
-  return true;
-}
-#endif
 
 }  // namespace
 
@@ -154,14 +125,28 @@ int main(int argc, char** argv) {
     shot = Shot{};
   };
 
-  [[maybe_unused]] bool run_started = opt.run_stage == 0;
+#if QV_DEVELOP
+  // Stage and character ids are checked once the master data is in: a wrong one ends the game as a
+  // wrong command line does.
+  App::DevelopmentRun development_run(opt.run_stage, opt.run_chara);
+  bool run_waiting = opt.run_stage != 0;
+  bool run_refused = false;
+#endif
   size_t next_at = 0;
   long frame = 0;  // frames run so far; the one being run is frame + 1
   bool running = true;
   while (running && (opt.frames < 0 || frame < opt.frames)) {
     const long current = frame + 1;
 #if QV_DEVELOP
-    if (!run_started) run_started = StartDevelopmentRun(opt);
+    if (run_waiting) {
+      const App::DevelopmentRun::Outcome o = development_run.Step();
+      run_waiting = o == App::DevelopmentRun::Outcome::WAITING;
+      if (o == App::DevelopmentRun::Outcome::FAILED) {
+        std::fprintf(stderr, "%s\n", development_run.Error().c_str());
+        run_refused = true;
+        break;
+      }
+    }
 #endif
     if (opt.fixed_step) {
       SettleBackgroundWork();
@@ -178,6 +163,12 @@ int main(int argc, char** argv) {
     frame = current;
     finish();
   }
+#if QV_DEVELOP
+  if (run_refused) {
+    Platform::Host::Shutdown();
+    return 2;
+  }
+#endif
   if (!opt.screenshot.empty() && frame != opt.frames) {
     // The window closed first: the picture is of one more frame.
     shot.paths.push_back(opt.screenshot);

@@ -11,6 +11,7 @@
 
 #include "app/debug/debug_settings.h"
 #include "app/restart/full_install.h"
+#include "app/start/development_run.h"
 #include "app/start/scenes.h"
 #include "app/start/start_up.h"
 #include "app/startup_fixture.h"
@@ -25,6 +26,10 @@
 #include "platform/debug_gui/debug_gui.h"
 #include "platform/host/scenes.h"
 #include "platform/io/http.h"
+#include "platform/io/preferences.h"
+#include "run/scene/main_game.h"
+#include "data/master/master_data.h"
+#include "net/client/network_system.h"
 #include "tools/content/app_title_content.h"
 #include "tools/content/asset_pack_content.h"
 #include "tools/content/master_content.h"
@@ -121,6 +126,53 @@ TEST_F(AppDebugMenuTest, TestAccountThenAnotherSceneAfterALogin) {
   EXPECT_EQ(server_->Calls(Network::ApiLogin::method), 1);
   EXPECT_EQ(StageData::StageId, 3);
   EXPECT_EQ(UserData::Player()->UserName, DebugSettings::TEST_USER_NAME);
+}
+
+// --run from the title: a machine without an account signs one up first and logs it in, so the run is
+// one the server will take the result of; the next --run logs the same account in again. Ids the master
+// data lacks end it, with the reason.
+TEST_F(AppDebugMenuTest, ADevelopmentRunPlaysAsALoggedInAccount) {
+  ASSERT_TRUE(UntilIdle());
+  Menu()->OnSceneSelectQv("Title");
+  ASSERT_TRUE(RunUntil([] { return Qv::SceneManager::SceneName() == "Title" && MasterData::Ready(); }, 3000));
+  ASSERT_FALSE(Platform::Preferences::HasKey(Config::USER_ID_KEY));
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    App::DevelopmentRun run(3, 0);
+    App::DevelopmentRun::Outcome o = App::DevelopmentRun::Outcome::WAITING;
+    ASSERT_TRUE(RunUntil(
+        [&] {
+          o = run.Step();
+          return o != App::DevelopmentRun::Outcome::WAITING;
+        },
+        1200))
+        << "user/create " << server_->Calls(Network::ApiCreate::method) << ", login "
+        << server_->Calls(Network::ApiLogin::method);
+    ASSERT_EQ(o, App::DevelopmentRun::Outcome::STARTED) << run.Error();
+    EXPECT_EQ(server_->Calls(Network::ApiCreate::method), 1) << "one account, kept for the next run";
+    EXPECT_EQ(server_->Calls(Network::ApiLogin::method), round + 1);
+    const std::string hash = Platform::Preferences::GetString(Config::USER_ID_KEY);
+    EXPECT_EQ(hash.size(), 32u);
+    EXPECT_FALSE(Platform::Preferences::GetString(Config::QV_ID_KEY).empty());
+    EXPECT_EQ(Network::System::UserId(), hash);
+    EXPECT_EQ(UserData::Player()->UserName, App::DevelopmentRun::USER_NAME);
+    EXPECT_EQ(StageData::StageId, 3);
+    ASSERT_TRUE(RunUntil([] { return Qv::SceneManager::ActiveSceneName() == MainGame::SCENE_NAME; }, 3000));
+    // Back to the title for the next round.
+    Qv::SceneManager::LoadScene("Title");
+    ASSERT_TRUE(RunUntil([] { return Qv::SceneManager::ActiveSceneName() == "Title"; }, 3000));
+  }
+  struct Case {
+    int stage, chara;
+    const char* reason;
+  };
+  for (const Case c : {Case{555, 0, "no stage 555"}, Case{3, 999, "no character 999"}}) {
+    App::DevelopmentRun run(c.stage, c.chara);
+    EXPECT_EQ(run.Step(), App::DevelopmentRun::Outcome::FAILED);
+    EXPECT_NE(run.Error().find(c.reason), std::string::npos) << run.Error();
+    EXPECT_EQ(run.Step(), App::DevelopmentRun::Outcome::FAILED) << "final";
+  }
+  EXPECT_EQ(server_->Calls(Network::ApiLogin::method), 2) << "a refused run asks the server nothing";
 }
 
 }  // namespace

@@ -354,6 +354,57 @@ TEST(PlayCommandTest, TheSameScriptGivesTheSamePicturesOnEveryRun) {
   EXPECT_NE(pictures[0].front(), pictures[0].back());
   EXPECT_NE(pictures[0][2], pictures[0][3]) << "the tap on the title left the screen as it was";
 }
+
+// --run against the development server, as a newcomer types it: a stage or a character the master data
+// lacks ends the game as a wrong command line does (exit 2, with the reason); a good one signs a
+// development account up first, so the run is one whose result the server takes.
+TEST(PlayCommandTest, ADevelopmentRunChecksItsIdsAndPlaysAsAnAccount) {
+  Network::Wire::RegisterDefaultResolver();
+  const fs::path root = Folder("play_run");
+  // Past the terms splash.
+  std::ofstream(root / "splash.txt") << "30 down 0 960 540\n32 up 0 960 540\n";
+  struct Case {
+    const char* run;
+    int exit_code;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"555", 2, "--run: no stage 555"}, {"1:999", 2, "--run: no character 999"}, {"1", 0, ""}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.run);
+    const fs::path cwd = root / (std::string("run_") + (c.exit_code == 0  ? "good"
+                                                        : c.run[0] == '5' ? "stage"
+                                                                          : "chara"));
+    fs::create_directories(cwd);
+    DevServer::Options options;
+    options.port = 0;
+    options.content_root = QV_DEVCONTENT_DIR;
+    options.db_path = (cwd / "server.sqlite").string();
+    DevServer::Server server(options);
+    DevServer::RegisterAll(server);
+    ASSERT_TRUE(server.Start()) << server.Error();
+    const std::string base = server.BaseUrl();
+    const std::string port = base.substr(base.rfind(':') + 1, base.size() - base.rfind(':') - 2);
+    const Outcome o = Play({"--run", c.run, "--input", (root / "splash.txt").string(), "--fixed-step",
+                            "--frames", "1500", "--size", "320x180"},
+                           cwd,
+                           {{"UNKAI_DEV_SERVER_PORT", port},
+                            {"UNKAI_RESOURCE_URL", base + "resource/"},
+                            {"UNKAI_MASTERDATA_URL", base + "master/"},
+                            {"UNKAI_BANNER_URL", base + "banner/"}});
+    const int created = server.Calls("user/create");
+    const int logins = server.Calls("user/login");
+    server.Stop();
+    EXPECT_EQ(o.exit_code, c.exit_code) << o.output;
+    if (c.exit_code != 0) {
+      EXPECT_NE(o.output.find(c.says), std::string::npos) << o.output;
+      EXPECT_EQ(created, 0);
+    } else {
+      EXPECT_EQ(created, 1) << o.output;
+      EXPECT_EQ(logins, 1) << o.output;
+    }
+  }
+}
 #endif
 
 }  // namespace

@@ -254,7 +254,8 @@ std::string PlayUsage(std::string_view program) {
       << "  --size WxH              window size in pixels (default 1920x1080)\n"
       << "  --hidden                no visible window\n"
 #if QV_DEVELOP
-      << "  --run STAGE[:CHARA]     from the title straight into a run of that stage\n"
+      << "  --run STAGE[:CHARA]     from the title straight into a run of that stage (signs up a\n"
+      << "                          development account first where none is saved)\n"
       << "  --debug-menu            boot into the debug menu\n"
 #endif
       << "  --help                  this text\n";
