@@ -51,16 +51,19 @@ void RequestShot(Shot& shot) {
   });
 }
 
-// --fixed-step: before each frame, the replies and pool jobs the earlier frames started are let finish,
-// so that the frame a load or a reply lands in depends on the script alone, not on the machine. The
-// bound only keeps a server that never answers from hanging the run.
+// --fixed-step: pool jobs are held back during a frame and run between frames, and before each frame the
+// replies and jobs the earlier frames started are let finish, so what a load or a reply writes lands at
+// one point fixed by the script alone, not by the machine's speed or its cores. The bound only keeps a
+// server that never answers from hanging the run.
 void SettleBackgroundWork() {
+  Platform::HoldPoolJobs(false);
   const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
   while (std::chrono::steady_clock::now() < end) {
     Platform::Http::Update();
-    if (Platform::Http::ActiveCount() == 0 && Platform::PoolJobsInFlight() == 0) return;
+    if (Platform::Http::ActiveCount() == 0 && Platform::PoolJobsInFlight() == 0) break;
     std::this_thread::sleep_for(std::chrono::microseconds(200));
   }
+  Platform::HoldPoolJobs(true);
 }
 
 }  // namespace
@@ -176,11 +179,14 @@ int main(int argc, char** argv) {
     Platform::Host::RunFrame();
     finish();
   }
+  Platform::HoldPoolJobs(false);
   Platform::Host::Shutdown();
 
   for (const std::string& path : written) std::printf("screenshot: %s\n", path.c_str());
-  for (const std::string& path : failed) std::fprintf(stderr, "cannot write the screenshot %s\n", path.c_str());
-  if (written.empty() && failed.empty()) std::printf("no screenshot written (--screenshot FILE writes one)\n");
+  for (const std::string& path : failed)
+    std::fprintf(stderr, "cannot write the screenshot %s\n", path.c_str());
+  if (written.empty() && failed.empty())
+    std::printf("no screenshot written (--screenshot FILE writes one)\n");
   if (next_at < opt.screenshot_at.size())
     std::fprintf(stderr, "the game ended at frame %ld, before the screenshot of frame %ld\n", frame,
                  opt.screenshot_at[next_at]);

@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "platform/io/pool_activity.h"
 #include "support/log_capture.h"
 
 namespace {
@@ -126,6 +129,60 @@ TEST(ThreadPoolTest, SharedPoolRefusesJobsAfterShutdown) {
   ASSERT_TRUE(ThreadPool::Shared().Submit([&] { done.Set(); }));
   done.Wait();
   EXPECT_FALSE(ran.load());
+}
+
+// A fixed-step frame holds jobs back: none runs until the hold ends, then all run in the order they
+// came; what is held counts as in flight, and a shutdown runs what was held.
+TEST(ThreadPoolTest, HeldJobsRunOnlyWhenTheHoldEnds) {
+  ThreadPool pool(1);
+  Platform::HoldPoolJobs(true);
+  std::vector<int> order;
+  std::atomic<int> ran{0};
+  for (int i = 0; i < 5; ++i) {
+    ASSERT_TRUE(pool.Submit([&, i] {
+      order.push_back(i);  // one worker: no lock needed
+      ran.fetch_add(1);
+    }));
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  EXPECT_EQ(ran.load(), 0) << "a held job ran during the hold";
+  EXPECT_EQ(Platform::PoolJobsInFlight(), 5u);
+  Platform::HoldPoolJobs(false);
+  while (Platform::PoolJobsInFlight() != 0) std::this_thread::yield();
+  EXPECT_EQ(ran.load(), 5);
+  EXPECT_EQ(order, (std::vector<int>{0, 1, 2, 3, 4}));
+
+  Platform::HoldPoolJobs(true);
+  ASSERT_TRUE(pool.Submit([&] { ran.fetch_add(1); }));
+  pool.Shutdown();
+  Platform::HoldPoolJobs(false);
+  EXPECT_EQ(ran.load(), 6) << "the shutdown dropped a held job";
+  EXPECT_EQ(Platform::PoolJobsInFlight(), 0u);
+}
+
+// Waiting on a held job's flag hands the held jobs over instead of waiting for ever; on the main thread
+// the wait also lands the other jobs handed over, so none of them runs on into the frame.
+TEST(ThreadPoolTest, WaitingOnAHeldJobDoesNotDeadlock) {
+  ThreadPool pool(2);
+  Platform::HoldPoolJobs(true);
+  CompletionFlag mine;
+  std::atomic<bool> other_done{false};
+  ASSERT_TRUE(pool.Submit([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    other_done.store(true);
+  }));
+  ASSERT_TRUE(pool.Submit([&] { mine.Set(); }));
+  mine.Wait();
+  EXPECT_TRUE(mine.IsSet());
+  EXPECT_TRUE(other_done.load()) << "a job handed over by the wait was still running after it";
+  // Jobs submitted after the wait are held again.
+  std::atomic<bool> later{false};
+  ASSERT_TRUE(pool.Submit([&] { later.store(true); }));
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  EXPECT_FALSE(later.load());
+  Platform::HoldPoolJobs(false);
+  pool.Shutdown();
+  EXPECT_TRUE(later.load());
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "platform/io/files.h"
+#include "platform/io/pool_activity.h"
 
 namespace Qv {
 
@@ -123,7 +124,13 @@ class File::Transfer {
   std::mutex mutex;
   std::atomic<bool> busy{false};  // a background transfer is under way
 
-  void WaitIdle() { busy.wait(true, std::memory_order_acquire); }
+  // A transfer a fixed-step frame holds back is handed to the pool first, or this would wait for ever.
+  void WaitIdle() {
+    if (!busy.load(std::memory_order_acquire)) return;
+    if (Platform::PoolJobsHeld()) Platform::ReleaseHeldPoolJobs();
+    busy.wait(true, std::memory_order_acquire);
+    if (Platform::PoolJobsHeld()) Platform::WaitForReleasedPoolJobs();
+  }
 
   // Runs op on the shared pool (or here when the pool is gone); false when one is already running.
   template <class Op>

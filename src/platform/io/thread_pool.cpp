@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <exception>
 #include <memory>
 #include <mutex>
@@ -15,12 +16,53 @@
 
 namespace Platform {
 namespace {
-// Jobs queued or running in any pool, from Submit to the end of their run.
+// Jobs queued, held or running in any pool, from Submit to the end of their run.
 std::atomic<size_t> jobs_in_flight{0};
+// Of those, the ones held back (see HoldPoolJobs).
+std::atomic<size_t> jobs_held{0};
+std::atomic<bool> hold_jobs{false};
+thread_local bool on_worker = false;
+
+// Every pool alive, so the end of a hold reaches each one's held jobs.
+std::mutex& PoolsMutex() {
+  static std::mutex m;
+  return m;
+}
+std::vector<ThreadPool*>& Pools() {
+  static std::vector<ThreadPool*> pools;
+  return pools;
+}
 }  // namespace
 
 size_t PoolJobsInFlight() {
   return jobs_in_flight.load(std::memory_order_acquire);
+}
+
+bool PoolJobsHeld() {
+  return hold_jobs.load(std::memory_order_acquire);
+}
+
+void HoldPoolJobs(bool hold) {
+  hold_jobs.store(hold, std::memory_order_release);
+  if (!hold) ReleaseHeldPoolJobs();
+}
+
+void ReleaseHeldPoolJobs() {
+  std::lock_guard lock(PoolsMutex());
+  for (ThreadPool* pool : Pools()) pool->ReleaseHeld();
+}
+
+void WaitForReleasedPoolJobs() {
+  if (on_worker) return;  // its own job counts as running: waiting here would never end
+  while (jobs_in_flight.load(std::memory_order_acquire) > jobs_held.load(std::memory_order_acquire))
+    std::this_thread::sleep_for(std::chrono::microseconds(50));
+}
+
+void CompletionFlag::Wait() const {
+  if (IsSet()) return;
+  if (PoolJobsHeld()) ReleaseHeldPoolJobs();
+  done_.wait(false, std::memory_order_acquire);
+  if (PoolJobsHeld()) WaitForReleasedPoolJobs();
 }
 
 ThreadPool::ThreadPool(size_t workers) {
@@ -30,10 +72,27 @@ ThreadPool::ThreadPool(size_t workers) {
   }
   workers_.reserve(workers);
   for (size_t i = 0; i < workers; ++i) workers_.emplace_back([this] { WorkerLoop(); });
+  std::lock_guard lock(PoolsMutex());
+  Pools().push_back(this);
 }
 
 ThreadPool::~ThreadPool() {
+  {
+    std::lock_guard lock(PoolsMutex());
+    std::erase(Pools(), this);
+  }
   Shutdown();
+}
+
+void ThreadPool::ReleaseHeld() {
+  {
+    std::lock_guard lock(mutex_);
+    if (held_.empty()) return;
+    jobs_held.fetch_sub(held_.size(), std::memory_order_acq_rel);
+    for (Job& job : held_) queue_.push_back(std::move(job));
+    held_.clear();
+  }
+  cv_.notify_all();
 }
 
 namespace {
@@ -56,8 +115,13 @@ bool ThreadPool::Submit(std::function<void()> job, const char* name, FailureFn o
   {
     std::lock_guard lock(mutex_);
     if (stopping_) return false;
-    queue_.push_back(Job{std::move(job), std::move(on_failure), name, where});
     jobs_in_flight.fetch_add(1, std::memory_order_acq_rel);
+    if (hold_jobs.load(std::memory_order_acquire)) {
+      jobs_held.fetch_add(1, std::memory_order_acq_rel);
+      held_.push_back(Job{std::move(job), std::move(on_failure), name, where});
+      return true;
+    }
+    queue_.push_back(Job{std::move(job), std::move(on_failure), name, where});
   }
   cv_.notify_one();
   return true;
@@ -73,6 +137,10 @@ void ThreadPool::Shutdown() {
   {
     std::lock_guard lock(mutex_);
     stopping_ = true;
+    // What a hold kept back is run like the rest of the queue.
+    jobs_held.fetch_sub(held_.size(), std::memory_order_acq_rel);
+    for (Job& job : held_) queue_.push_back(std::move(job));
+    held_.clear();
   }
   cv_.notify_all();
   for (auto& t : workers_) {
@@ -115,6 +183,7 @@ void ThreadPool::RunJob(Job& job) {
 }
 
 void ThreadPool::WorkerLoop() {
+  on_worker = true;
   for (;;) {
     Job job;
     {

@@ -25,8 +25,9 @@ class CompletionFlag {
   }
   bool IsSet() const { return done_.load(std::memory_order_acquire); }
   void Reset() { done_.store(false, std::memory_order_relaxed); }
-  // Blocks until Set (teardown paths that must not free what a worker still writes).
-  void Wait() const { done_.wait(false, std::memory_order_acquire); }
+  // Blocks until Set (teardown paths that must not free what a worker still writes). Held jobs are
+  // handed to their workers first: the one waited for may be among them.
+  void Wait() const;
 
  private:
   std::atomic<bool> done_{false};
@@ -76,13 +77,16 @@ class ThreadPool {
   };
   void WorkerLoop();
   static void RunJob(Job& job);
+  void ReleaseHeld();
+  friend void ReleaseHeldPoolJobs();
 
   std::mutex join_mutex_;  // one Shutdown joins at a time
   mutable std::mutex mutex_;
   std::condition_variable cv_;
-  std::deque<Job> queue_;                    // guarded by mutex_
-  bool stopping_ = false;                    // guarded by mutex_
-  std::vector<std::thread> workers_;         // written by the constructor and Shutdown only
+  std::deque<Job> queue_;             // guarded by mutex_
+  std::deque<Job> held_;              // guarded by mutex_: submitted while jobs are held
+  bool stopping_ = false;             // guarded by mutex_
+  std::vector<std::thread> workers_;  // written by the constructor and Shutdown only
 };
 
 }  // namespace Platform
