@@ -17,9 +17,7 @@
 #include "app/start/play_options.h"
 #include "app/start/scenes.h"
 #include "app/start/user_entry.h"
-#include "framework/ae/ae_layer_particle.h"
 #include "framework/core/sys.h"
-#include "framework/util/rand.h"
 #include "platform/gfx/png.h"
 #include "platform/host/clock.h"
 #include "platform/host/host.h"
@@ -112,12 +110,9 @@ int main(int argc, char** argv) {
   Platform::Scenes::LoadNow(App::START_SCENE);
 #endif
   UserEntry::Install();
+  // The generators the start-up seeds from the time of day start from one state instead.
+  if (opt.fixed_step) UserEntry::UseFixedSeed(1);
   Qv::Sys::Create();
-  if (opt.fixed_step) {
-    // The generators the start-up seeds from the time of day start from one state instead.
-    Qv::Rand::SetStateForTest(1);
-    Qv::AeParticleRandom::Seed(1);
-  }
 
   std::vector<std::string> written, failed;
   Shot shot;

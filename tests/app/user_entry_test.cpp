@@ -26,6 +26,7 @@
 #include "framework/ae/ae_layer_particle.h"
 #include "framework/draw/graphic.h"
 #include "framework/core/sys.h"
+#include "framework/util/rand.h"
 #include "home/header/header.h"
 #include "net/client/network_system.h"
 #include "net/wire/formatter.h"
@@ -138,6 +139,28 @@ TEST_F(UserEntryTest, WakeUpHandsOverLastWithTheFrameworkReady) {
   EXPECT_EQ(Describe(Now()), "11111111");
 }
 
+// A fixed seed makes two wake-ups draw the same numbers from both generators; without one the time of
+// day seeds them, so two wake-ups a moment apart differ.
+TEST_F(UserEntryTest, AFixedSeedRepeatsEveryDrawOfTheWakeUp) {
+  const auto draws = [this] {
+    Boot(App::START_SCENE);
+    std::vector<uint32_t> d;
+    for (int i = 0; i < 4; ++i) d.push_back(static_cast<uint32_t>(Qv::Rand::Get()));
+    for (int i = 0; i < 4; ++i) d.push_back(Qv::AeParticleRandom::Next());
+    Platform::GameObject::Destroy(Qv::Sys::Object);
+    UserEntry::OnDestroy();
+    return d;
+  };
+  UserEntry::UseFixedSeed(7);
+  const std::vector<uint32_t> first = draws();
+  Qv::Rand::SetStateForTest(12345);  // whatever the generators held before
+  Qv::AeParticleRandom::Seed(99);
+  EXPECT_EQ(draws(), first);
+  UserEntry::UseFixedSeed(std::nullopt);
+  const std::vector<uint32_t> clock_seeded = draws();
+  EXPECT_NE(clock_seeded, first);
+}
+
 TEST_F(UserEntryTest, LongLivedObjectsAreMadeInTheirOrder) {
   Boot(App::START_SCENE);
   std::vector<std::string> order;
@@ -147,7 +170,8 @@ TEST_F(UserEntryTest, LongLivedObjectsAreMadeInTheirOrder) {
       if (o->Name() == n) order.push_back(n);
     }
   }
-  const std::vector<std::string> expected = {"ServerSetting", "UserUpdate", "SaveLoad", "AdsManager", "TouchEffect"};
+  const std::vector<std::string> expected = {"ServerSetting", "UserUpdate", "SaveLoad", "AdsManager",
+                                             "TouchEffect"};
   EXPECT_EQ(order, expected);
   // The loading-overlay layer belongs to the system object.
   auto* layer = Qv::Graphic::GetLayer(Qv::Layer::LOADER);

@@ -37,6 +37,7 @@
 namespace UserEntry {
 namespace {
 bool initialized = false;
+std::optional<uint32_t> fixed_seed;
 // Bumped by every InitRestart and OnDestroyRestart: a routine of an older start-up (one that a restart
 // overtook) stops at its next step instead of building services over the new ones.
 uint64_t generation = 0;
@@ -44,6 +45,10 @@ uint64_t generation = 0;
 
 uint32_t SeedFromTicks(int64_t ticks) {
   return static_cast<uint32_t>(static_cast<uint64_t>(ticks));
+}
+
+void UseFixedSeed(std::optional<uint32_t> seed) {
+  fixed_seed = seed;
 }
 
 bool Initialized() {
@@ -88,7 +93,13 @@ void Init() {
   PlayerData::SetPushNotifier(&PushNotifier::ChangePushNotification);
   TutorialEvents::ClearTutorial = &EventTracker::ClearTutorial;
 
-  Qv::AeParticleRandom::Seed(SeedFromTicks(Qv::Rand::LocalTicksNow()));
+  if (fixed_seed) {
+    // The framework's generator keeps a state in 1..2^31-2.
+    Qv::Rand::SetStateForTest(Qv::Rand::SeedFromTicks(*fixed_seed));
+    Qv::AeParticleRandom::Seed(*fixed_seed);
+  } else {
+    Qv::AeParticleRandom::Seed(SeedFromTicks(Qv::Rand::LocalTicksNow()));
+  }
 
   // The record serializer's default: generated, built-in, attribute, then primitive-object resolvers.
   Network::Wire::RegisterDefaultResolver();

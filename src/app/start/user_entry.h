@@ -3,6 +3,7 @@
 // down at quit, and the restartable half of start-up that a restart tears down and builds again.
 
 #include <cstdint>
+#include <optional>
 
 #include "platform/host/routine.h"
 
@@ -33,6 +34,10 @@ void Install();
 // The seed Init gives the platform's random generator for a local time in 100 ns ticks since
 // 0001-01-01: its low 32 bits.
 uint32_t SeedFromTicks(int64_t ticks);
+
+// A run that must repeat itself (the desktop command's fixed step) sets one seed before Init: Init then
+// seeds both generators from it instead of the time of day (nullopt: the time of day again).
+void UseFixedSeed(std::optional<uint32_t> seed);
 
 // Long-lived services are up (from Init until OnDestroy).
 bool Initialized();
