@@ -2,15 +2,29 @@
 // the 99th-percentile round trip of "user/login" and "game/stage_result" with 1, 8 and 64 clients. The
 // echo answers the same form with its own bytes, so the ratio is what the frame, cipher, store
 // transaction and kept reply cost on top of the HTTP server.
+//
+// The server keeps its store in a file (SQLite in WAL mode with its default synchronous=FULL: every
+// request is one transaction, and every commit syncs the log to the disk). That file is measured where
+// the server keeps it, in the folder the bench runs in ("file"); beside it the same file on tmpfs, where
+// a sync costs nothing ("tmpfs", /dev/shm), and a store in memory ("memory"). file against tmpfs is what
+// the syncs cost, tmpfs against memory what the file itself does; the bench also times one sync of a
+// small write in the file's folder, so a figure near one request per sync says the disk bounds it.
+// On the team's machine (ext4 on a virtual disk, one sync about 4 ms) the file store answered 150 to 230
+// requests per second at 1, 8 and 64 clients alike, near the 250 syncs a second, while tmpfs came within
+// a quarter of memory: the sync of every commit bounds it, and more clients do not help because the
+// commits of the one store file are made one after the other.
 
 #include <benchmark/benchmark.h>
 #include <httplib.h>
 
+#include <fcntl.h>
 #include <sys/socket.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <map>
 #include <mutex>
 #include <thread>
@@ -30,20 +44,63 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int kRequestsPerRound = 512;
 
+enum StoreKind { FILE_STORE, TMPFS_STORE, MEMORY_STORE, STORE_KINDS };
+constexpr const char* kStoreNames[STORE_KINDS] = {"file", "tmpfs", "memory"};
+
+namespace fs = std::filesystem;
+
+// Where each kind keeps its file; "" for none (memory, or no tmpfs on this machine).
+fs::path StoreFile(StoreKind kind) {
+  switch (kind) {
+    case FILE_STORE:
+      return fs::current_path() / "bench_dev_server.sqlite";
+    case TMPFS_STORE:
+      if (fs::is_directory("/dev/shm"))
+        return fs::path("/dev/shm") / ("bench_dev_server_" + std::to_string(getpid()) + ".sqlite");
+      return {};
+    default:
+      return {};
+  }
+}
+
+void RemoveStore(const fs::path& file) {
+  if (file.empty()) return;
+  std::error_code ec;
+  for (const char* end : {"", "-wal", "-shm", "-journal"}) fs::remove(file.string() + end, ec);
+}
+
+struct DevPeer {
+  std::unique_ptr<DevServer::Server> server;
+  std::string hash;
+  fs::path file;
+};
+
 struct Peers {
-  std::unique_ptr<DevServer::Server> dev;
+  DevPeer dev[STORE_KINDS];
   httplib::Server echo;
   std::thread echo_thread;
   int echo_port = 0;
-  std::string hash;
 
   Peers() {
     Network::Wire::RegisterDefaultResolver();
     DevServer::Options options;
     options.port = 0;
-    dev = std::make_unique<DevServer::Server>(options);
-    DevServer::RegisterAll(*dev);
-    if (!dev->Start()) std::fprintf(stderr, "dev server: %s\n", dev->Error().c_str());
+    for (int k = 0; k < STORE_KINDS; ++k) {
+      DevPeer& d = dev[k];
+      d.file = StoreFile(static_cast<StoreKind>(k));
+      if (k != MEMORY_STORE && d.file.empty()) continue;
+      RemoveStore(d.file);
+      DevServer::Options o = options;
+      o.db_path = d.file.empty() ? ":memory:" : d.file.string();
+      d.server = std::make_unique<DevServer::Server>(o);
+      DevServer::RegisterAll(*d.server);
+      if (!d.server->Start()) {
+        std::fprintf(stderr, "dev server (%s): %s\n", kStoreNames[k], d.server->Error().c_str());
+        d.server.reset();
+        continue;
+      }
+      d.hash = SignUp(d.server->Port());
+    }
     const int workers = options.workers;
     echo.new_task_queue = [workers] { return new httplib::ThreadPool(static_cast<size_t>(workers)); };
     echo.Post("/echo", [](const httplib::Request& req, httplib::Response& res) {
@@ -62,23 +119,26 @@ struct Peers {
     if (listen_fd >= 0) ::listen(listen_fd, SOMAXCONN);
     echo_thread = std::thread([this] { echo.listen_after_bind(); });
     while (!echo.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    hash = SignUp();
   }
   ~Peers() {
     echo.stop();
     echo_thread.join();
-    dev->Stop();
+    for (DevPeer& d : dev) {
+      if (d.server) d.server->Stop();
+      RemoveStore(d.file);
+    }
   }
 
-  std::string SignUp() {
+  static std::string SignUp(int port) {
     Network::ApiCreate::SendData create;
     create.name = "べんち";
     Network::Api::CommonSendData frame = Network::Api::CommonSendData::Make("");
     frame.SetBody(Network::Wire::MessagePackSerializer::Serialize(create), AESManager::AESType::NORMAL);
-    httplib::Client client("127.0.0.1", dev->Port());
+    httplib::Client client("127.0.0.1", port);
     auto res = client.Post("/user/create", frame.FormBody(), "application/x-www-form-urlencoded");
     if (!res) return "";
-    const std::span<const uint8_t> bytes(reinterpret_cast<const uint8_t*>(res->body.data()), res->body.size());
+    const std::span<const uint8_t> bytes(reinterpret_cast<const uint8_t*>(res->body.data()),
+                                         res->body.size());
     auto envelope = Network::Wire::MessagePackSerializer::Deserialize<Network::Api::CommonResultData>(bytes);
     if (!envelope.value || !envelope.value->body) return "";
     std::vector<uint8_t> plain;
@@ -125,8 +185,14 @@ struct Round {
   int failures = 0;
 };
 
+bool Refused(const std::string& body) {
+  const std::span<const uint8_t> bytes(reinterpret_cast<const uint8_t*>(body.data()), body.size());
+  auto envelope = Network::Wire::MessagePackSerializer::Deserialize<Network::Api::CommonResultData>(bytes);
+  return !envelope.value || envelope.value->result != 0;
+}
+
 // `clients` threads with a kept connection each post their share of one round's requests.
-Round Drive(int port, const std::string& path, int clients, Call call, const std::string& hash) {
+Round Drive(int port, const std::string& path, int clients, Call call, const std::string& hash, bool echo) {
   const int each = std::max(1, kRequestsPerRound / clients);
   std::vector<std::vector<std::string>> forms(clients);
   for (auto& f : forms) {
@@ -147,7 +213,8 @@ Round Drive(int port, const std::string& path, int clients, Call call, const std
         const auto t0 = Clock::now();
         auto res = client.Post(path.c_str(), form, "application/x-www-form-urlencoded");
         mine.push_back(std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
-        if (!res || res->status != 200) ++failed;
+        // An envelope that refuses the request (a busy store, a bad frame) is a failure too.
+        if (!res || res->status != 200 || (!echo && Refused(res->body))) ++failed;
       }
       std::lock_guard lock(mutex);
       round.latencies_us.insert(round.latencies_us.end(), mine.begin(), mine.end());
@@ -162,18 +229,25 @@ Round Drive(int port, const std::string& path, int clients, Call call, const std
 struct Figure {
   double rps = 0, p99_us = 0;
 };
-std::map<std::pair<std::string, int>, Figure> g_figures;
+// By call ("echo" for the echo), store ("" for the echo) and clients.
+std::map<std::tuple<std::string, std::string, int>, Figure> g_figures;
 
 void Measure(benchmark::State& state, const std::string& name, bool echo, Call call) {
   Peers& peers = Shared();
   const int clients = static_cast<int>(state.range(0));
-  const int port = echo ? peers.echo_port : peers.dev->Port();
+  const int store = echo ? MEMORY_STORE : static_cast<int>(state.range(1));
+  const DevPeer& dev = peers.dev[store];
+  if (!echo && !dev.server) {
+    state.SkipWithError("no such store on this machine");
+    return;
+  }
+  const int port = echo ? peers.echo_port : dev.server->Port();
   const std::string path = echo ? "/echo" : (call == Call::LOGIN ? "/user/login" : "/game/stage_result");
   std::vector<double> all;
   double seconds = 0;
   int failures = 0;
   for (auto _ : state) {
-    Round r = Drive(port, path, clients, call, peers.hash);
+    Round r = Drive(port, path, clients, call, dev.hash, echo);
     state.SetIterationTime(r.seconds);
     seconds += r.seconds;
     failures += r.failures;
@@ -186,19 +260,60 @@ void Measure(benchmark::State& state, const std::string& name, bool echo, Call c
   state.counters["req_per_s"] = f.rps;
   state.counters["p99_us"] = f.p99_us;
   state.counters["failures"] = failures;
-  g_figures[{name, clients}] = f;
+  if (!echo) state.SetLabel(kStoreNames[store]);
+  g_figures[{name, echo ? "" : kStoreNames[store], clients}] = f;
 }
 
-void BM_DevServerLogin(benchmark::State& state) { Measure(state, "login", false, Call::LOGIN); }
-void BM_DevServerStageResult(benchmark::State& state) { Measure(state, "stage_result", false, Call::STAGE_RESULT); }
-void BM_HttplibEcho(benchmark::State& state) { Measure(state, "echo", true, Call::STAGE_RESULT); }
+// One small write and its sync in `folder`, as a commit of the store does: the median of 64.
+double SyncMicros(const fs::path& folder) {
+  const fs::path file = folder / ("bench_dev_server_sync_" + std::to_string(getpid()));
+  const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  if (fd < 0) return 0;
+  std::vector<double> us;
+  const char page[4096] = {};
+  for (int i = 0; i < 64; ++i) {
+    const auto t0 = Clock::now();
+    if (::pwrite(fd, page, sizeof page, static_cast<off_t>(i) * static_cast<off_t>(sizeof page)) !=
+            static_cast<ssize_t>(sizeof page) ||
+        ::fsync(fd) != 0)
+      break;
+    us.push_back(std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
+  }
+  ::close(fd);
+  std::error_code ec;
+  fs::remove(file, ec);
+  if (us.empty()) return 0;
+  std::sort(us.begin(), us.end());
+  return us[us.size() / 2];
+}
 
-BENCHMARK(BM_HttplibEcho)->Arg(1)->Arg(8)->Arg(64)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DevServerLogin)->Arg(1)->Arg(8)->Arg(64)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DevServerStageResult)
+void BM_DevServerLogin(benchmark::State& state) {
+  Measure(state, "login", false, Call::LOGIN);
+}
+void BM_DevServerStageResult(benchmark::State& state) {
+  Measure(state, "stage_result", false, Call::STAGE_RESULT);
+}
+void BM_HttplibEcho(benchmark::State& state) {
+  Measure(state, "echo", true, Call::STAGE_RESULT);
+}
+
+// Clients, then the store: 0 file, 1 tmpfs, 2 memory.
+void StoreArgs(benchmark::internal::Benchmark* b) {
+  for (const int clients : {1, 8, 64}) {
+    for (int store = 0; store < STORE_KINDS; ++store) b->Args({clients, store});
+  }
+}
+
+BENCHMARK(BM_HttplibEcho)
     ->Arg(1)
     ->Arg(8)
     ->Arg(64)
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DevServerLogin)->Apply(StoreArgs)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DevServerStageResult)
+    ->Apply(StoreArgs)
     ->UseManualTime()
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond);
@@ -209,15 +324,26 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();
-  std::printf("\nclients  call          req/s     p99 us   echo req/s  echo p99 us  req/s ratio to echo\n");
+  std::printf(
+      "\nclients  call          store     req/s     p99 us   echo req/s  echo p99 us  req/s ratio to echo\n");
   for (const int clients : {1, 8, 64}) {
-    const auto echo = g_figures.find({"echo", clients});
+    const auto echo = g_figures.find({"echo", "", clients});
     for (const char* call : {"login", "stage_result"}) {
-      const auto it = g_figures.find({call, clients});
-      if (it == g_figures.end() || echo == g_figures.end()) continue;
-      std::printf("%7d  %-12s %8.0f %10.0f %12.0f %12.0f %10.2f\n", clients, call, it->second.rps, it->second.p99_us,
-                  echo->second.rps, echo->second.p99_us, echo->second.rps > 0 ? it->second.rps / echo->second.rps : 0);
+      for (const char* store : kStoreNames) {
+        const auto it = g_figures.find({call, store, clients});
+        if (it == g_figures.end() || echo == g_figures.end()) continue;
+        std::printf("%7d  %-12s  %-6s %8.0f %10.0f %12.0f %12.0f %10.2f\n", clients, call, store,
+                    it->second.rps, it->second.p99_us, echo->second.rps, echo->second.p99_us,
+                    echo->second.rps > 0 ? it->second.rps / echo->second.rps : 0);
+      }
     }
+  }
+  const double sync_us = SyncMicros(fs::current_path());
+  if (sync_us > 0) {
+    std::printf(
+        "\none write and sync in %s: median %.0f us, so at most %.0f commits per second one after the "
+        "other\n",
+        fs::current_path().c_str(), sync_us, 1e6 / sync_us);
   }
   benchmark::Shutdown();
   return 0;
