@@ -188,10 +188,15 @@ class TourTest : public ::testing::Test {
     if (std::getenv("TOUR_TRACE") == nullptr || ++n % 120 != 0) return;
     const auto* g = Home::Gacha::Instance();
     const auto head = Popup::System::Head();
+    std::string popup = "-";
+    if (head) {
+      const auto& window = *head;  // typeid of a named reference: no call (operator*) inside it
+      popup = Qv::EngineEx::TypeName(typeid(window));
+    }
     std::printf("scene=%s op=%d script=%d touch=%d highlight=%d popup=%s gacha=%d requests=%llu err=%s\n",
                 Qv::SceneManager::ActiveSceneName().c_str(), Script::Player::NowOpcode(), Script::Player::Active(),
                 Qv::Touch::Enable ? 1 : 0, WaitingHighlight() != nullptr ? 1 : 0,
-                head ? Qv::EngineEx::TypeName(typeid(*head)).c_str() : "-", g ? static_cast<int>(g->GetState()) : -1,
+                popup.c_str(), g ? static_cast<int>(g->GetState()) : -1,
                 static_cast<unsigned long long>(Network::System::RequestCount()), Script::Player::LastError().c_str());
   }
   bool Drive(const std::function<bool()>& pred) {
