@@ -1,8 +1,10 @@
 #include "framework/ae/ae_layer.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "framework/ae/ae_player.h"
+#include "framework/draw/draw_probe.h"
 #include "framework/draw/graphic.h"
 #include "framework/input/touch.h"
 
@@ -22,6 +24,23 @@ void AeDrawKeeper::Queue(const std::shared_ptr<DrawObject>& request) {
   Keep(request);
   request->Disp();
 }
+
+namespace {
+// A layer's query goes to the probe with the layer as its owner (the area query inside is not told again).
+template <class F>
+bool Probed(const AeLayer* layer, F query) {
+  DrawProbe* sink = DrawProbe::Sink;
+  if (Touch::Enable) {
+    const Position4 q = layer->Pos();
+    sink->TouchArea(layer, std::min({q.X0, q.X1, q.X2, q.X3}), std::min({q.Y0, q.Y1, q.Y2, q.Y3}),
+                    std::max({q.X0, q.X1, q.X2, q.X3}), std::max({q.Y0, q.Y1, q.Y2, q.Y3}));
+  }
+  DrawProbe::Sink = nullptr;
+  const bool hit = query();
+  DrawProbe::Sink = sink;
+  return hit;
+}
+}  // namespace
 
 uint8_t AeScaleAlpha(uint8_t alpha, float factor) {
   const float v = static_cast<float>(alpha) * factor;
@@ -68,21 +87,33 @@ void AeLayer::SetPosNormal(const AePlayer& player, const AeFrameData& record) {
 }
 
 bool AeLayer::Tap() const {
+  if (DrawProbe::Sink != nullptr) [[unlikely]]
+    return Active && Probed(this, [this] { return Touch::CheckTap(pos_, 0); });
   return Active && Touch::CheckTap(pos_, 0);
 }
 bool AeLayer::Push() const {
+  if (DrawProbe::Sink != nullptr) [[unlikely]]
+    return Active && Probed(this, [this] { return Touch::CheckPush(pos_, 0); });
   return Active && Touch::CheckPush(pos_, 0);
 }
 bool AeLayer::Edge() const {
+  if (DrawProbe::Sink != nullptr) [[unlikely]]
+    return Active && Probed(this, [this] { return Touch::CheckEdge(pos_, 0); });
   return Active && Touch::CheckEdge(pos_, 0);
 }
 bool AeLayer::LongTap() const {
+  if (DrawProbe::Sink != nullptr) [[unlikely]]
+    return Active && Probed(this, [this] { return Touch::CheckLongTap(pos_, 0); });
   return Active && Touch::CheckLongTap(pos_, 0);
 }
 bool AeLayer::Flick() const {
+  if (DrawProbe::Sink != nullptr) [[unlikely]]
+    return Active && Probed(this, [this] { return Touch::CheckFlick(pos_, 0); });
   return Active && Touch::CheckFlick(pos_, 0);
 }
 bool AeLayer::Drag() const {
+  if (DrawProbe::Sink != nullptr) [[unlikely]]
+    return Active && Probed(this, [this] { return Touch::CheckDrag(pos_, 0); });
   return Active && Touch::CheckDrag(pos_, 0);
 }
 

@@ -7,6 +7,7 @@
 #include "framework/ae/ae_load_job.h"
 #include "framework/ae/ae_reader.h"
 #include "framework/core/sys.h"
+#include "framework/draw/draw_probe.h"
 #include "platform/host/package.h"
 #include "platform/io/files.h"
 
@@ -42,7 +43,14 @@ void AePlayer::LayerData::Update(AePlayer& player) {
 }
 
 void AePlayer::LayerData::Disp(AePlayer& player) {
-  if (disp_ && Layer && Layer->Visible) Layer->Disp(player, Current());
+  if (!disp_ || !Layer || !Layer->Visible) return;
+  if (DrawProbe::Sink == nullptr) [[likely]] {
+    Layer->Disp(player, Current());
+    return;
+  }
+  DrawProbe::Sink->LayerBegin(player, static_cast<int>(this - player.layer_.data()), *Layer);
+  Layer->Disp(player, Current());
+  DrawProbe::Sink->LayerEnd();
 }
 
 void AePlayer::LayerData::UpdatePos(AePlayer& player) {

@@ -1,9 +1,16 @@
 #include "framework/draw/fig.h"
 
+#include "framework/draw/draw_probe.h"
 #include "framework/draw/graphic.h"
 #include "platform/gfx/gfx.h"
 
 namespace Qv {
+
+namespace {
+void Probe(const Fig::Square::DrawSquare& d) {
+  if (DrawProbe::Sink != nullptr) DrawProbe::Sink->Quad(Graphic::TargetLayer, d.pos_, d.col_, 0);
+}
+}  // namespace
 
 // --- squares ---
 void Fig::Square::DrawSquare::Set(float x, float y, float w, float h, ColorEx col) {
@@ -52,18 +59,21 @@ void Fig::Square::Disp(float x, float y, float w, float h, ColorEx col) {
   if (Graphic::TargetLayer == nullptr) return;
   DrawSquare* d = Take();
   d->Set(x, y, w, h, col);
+  Probe(*d);
   d->Disp();
 }
 void Fig::Square::Disp(const Rect& rect, ColorEx col) {
   if (Graphic::TargetLayer == nullptr) return;
   DrawSquare* d = Take();
   d->Set(rect, col);
+  Probe(*d);
   d->Disp();
 }
 void Fig::Square::Disp(const Position4& quad, ColorEx col) {
   if (Graphic::TargetLayer == nullptr) return;
   DrawSquare* d = Take();
   d->Set(quad, col);
+  Probe(*d);
   d->Disp();
 }
 

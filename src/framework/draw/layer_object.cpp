@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "framework/core/define.h"
+#include "framework/draw/draw_probe.h"
 #include "framework/draw/graphic.h"
 
 namespace Qv {
@@ -84,6 +85,7 @@ void LayerObject::Remove(DrawObject* request) {
 }
 
 void LayerObject::Emit() {
+  if (DrawProbe::Sink != nullptr) DrawProbe::Sink->Emit(this);
   Platform::Gfx::PushMatrix();
   DrawObject::EndCall = false;
   DrawObject::NowMat = nullptr;

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "framework/draw/draw_probe.h"
 #include "framework/draw/graphic.h"
 #include "platform/gfx/gfx.h"
 
@@ -152,6 +153,8 @@ Sprite::DrawSprite* Sprite::StartRun(LayerObject* layer, const TexturePtr& tex, 
                                                  Attribute attr, int pass) {
   LayerObject* layer = Graphic::TargetLayer;
   if (layer == nullptr) return;
+  if (DrawProbe::Sink != nullptr) [[unlikely]]
+    DrawProbe::Sink->Quad(layer, pos, col, pass);
   DrawSprite* run = g_pool != nullptr ? g_pool->last : nullptr;
   // A quad joins the run before it only where nothing else was queued on the layer in between, so the
   // draw order stays the queue order. The run holds its textures, so their addresses cannot be reused.

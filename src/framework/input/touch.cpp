@@ -1,8 +1,10 @@
 #include "framework/input/touch.h"
 
+#include <algorithm>
 #include <cmath>
 #include <span>
 
+#include "framework/draw/draw_probe.h"
 #include "framework/draw/graphic.h"
 #include "platform/device/system_bars.h"
 #include "platform/host/clock.h"
@@ -13,6 +15,7 @@ namespace {
 
 struct Box {
   float x, y, w, h;
+  void Probe() const { DrawProbe::Sink->TouchArea(nullptr, x - w / 2, y - h / 2, x + w / 2, y + h / 2); }
   bool Contains(float px, float py) const {
     return x - w / 2.0f <= px && px <= x + w / 2.0f && y - h / 2.0f <= py && py < y + h / 2.0f;
   }
@@ -20,6 +23,7 @@ struct Box {
 
 struct RectArea {
   const Rect& r;
+  void Probe() const { DrawProbe::Sink->TouchArea(nullptr, r.X, r.Y, r.X + r.W, r.Y + r.H); }
   bool Contains(float px, float py) const {
     return r.X <= px && px <= r.X + r.W && r.Y <= py && py < r.Y + r.H;
   }
@@ -27,11 +31,17 @@ struct RectArea {
 
 struct QuadArea {
   const Position4& q;
+  void Probe() const {
+    DrawProbe::Sink->TouchArea(nullptr, std::min({q.X0, q.X1, q.X2, q.X3}),
+                               std::min({q.Y0, q.Y1, q.Y2, q.Y3}), std::max({q.X0, q.X1, q.X2, q.X3}),
+                               std::max({q.Y0, q.Y1, q.Y2, q.Y3}));
+  }
   bool Contains(float px, float py) const { return q.CheckHit(px, py); }
 };
 
 struct Circle {
   float x, y, r;
+  void Probe() const { DrawProbe::Sink->TouchArea(nullptr, x - r, y - r, x + r, y + r); }
   bool Contains(float px, float py) const {
     const float dx = x - px, dy = y - py;
     return dx * dx + dy * dy <= r * r;
@@ -47,6 +57,12 @@ bool Valid(int no) {
 template <class Area>
 bool Current(const Area& a, const Touch::Data& d) {
   return a.Contains(d.X, d.Y);
+}
+// Areas asked about while touch answers are told to the probe (tests).
+template <class Area>
+void ProbeArea(const Area& a) {
+  if (DrawProbe::Sink != nullptr && Touch::Enable) [[unlikely]]
+    a.Probe();
 }
 template <class Area>
 bool Start(const Area& a, const Touch::Data& d) {
@@ -203,21 +219,25 @@ float Touch::StartY(int no) {
 
 template <class Area>
 bool Touch::CheckPushT(const Area& a, int no) {
+  ProbeArea(a);
   const Data& d = Get(no);
   return Enable && d.Push && Current(a, d);
 }
 template <class Area>
 bool Touch::CheckEdgeT(const Area& a, int no) {
+  ProbeArea(a);
   const Data& d = Get(no);
   return Enable && d.Edge && Current(a, d);
 }
 template <class Area>
 bool Touch::CheckTapT(const Area& a, int no) {
+  ProbeArea(a);
   const Data& d = Get(no);
   return Enable && d.End && d.Over > 0.0f && Current(a, d) && Start(a, d);
 }
 template <class Area>
 bool Touch::CheckTapPushT(const Area& a, int no) {
+  ProbeArea(a);
   const Data& d = Get(no);
   return Enable && d.Push && Current(a, d) && Start(a, d);
 }
@@ -227,11 +247,13 @@ bool Touch::CheckLongTapT(const Area& a, int no) {
 }
 template <class Area>
 bool Touch::CheckFlickT(const Area& a, int no) {
+  ProbeArea(a);
   const Data& d = Get(no);
   return Enable && d.End && d.Over <= 0.0f && Start(a, d);
 }
 template <class Area>
 bool Touch::CheckDragT(const Area& a, int no) {
+  ProbeArea(a);
   const Data& d = Get(no);
   return Enable && d.Push && d.Over <= 0.0f && Start(a, d);
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "framework/core/define.h"
+#include "framework/draw/draw_probe.h"
 #include "framework/draw/graphic.h"
 #include "framework/util/math.h"
 #include "platform/gfx/gfx.h"
@@ -348,6 +349,22 @@ void Text::Set(DrawText* d, std::string_view str, ColorEx col, const Environment
   }
 }
 
+namespace {
+void ProbeText(const Text::DrawText& d) {
+  float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  bool any = false;
+  for (const Text::DrawText::CharInfo* c = d.start_; c != nullptr && c != d.end_; c = c->Link) {
+    for (const Platform::Vector3& p : {c->BottomLeft, c->BottomRight, c->TopRight, c->TopLeft}) {
+      if (!any) x0 = x1 = p.x, y0 = y1 = p.y, any = true;
+      x0 = std::min(x0, p.x), x1 = std::max(x1, p.x);
+      y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
+    }
+  }
+  DrawProbe::Sink->Text(Graphic::TargetLayer, d.Str.data(), d.Str.size(), any, x0, y0, x1, y1, d.col_,
+                        d.pass_);
+}
+}  // namespace
+
 void Text::Disp(std::string_view str, float x, float y, float sx, float sy, int rot) {
   if (!default_) return;
   Disp(str, x, y, ColorEx::White, *default_, sx, sy, rot);
@@ -377,6 +394,7 @@ void Text::Disp(std::string_view str, float x, float y, ColorEx col, const Envir
   DrawText* d = Take();
   Set(d, str, col, env, mat_, full);
   last_ = d;
+  if (DrawProbe::Sink != nullptr) ProbeText(*d);
   d->Disp();
 }
 
@@ -395,6 +413,7 @@ void Text::Disp(std::string_view str, const Platform::Matrix4x4& m, ColorEx col,
   DrawText* d = Take();
   Set(d, str, col, env, m, true);
   last_ = d;
+  if (DrawProbe::Sink != nullptr) ProbeText(*d);
   d->Disp();
 }
 
