@@ -14,6 +14,7 @@ PKGS=(
   libmcrypt-dev python3 python3-msgpack
   libcpp-httplib-dev libsqlite3-dev libssl-dev
   libimgui-dev
+  libcairo2-dev  # the content builder draws the development pictures with it
   libwebkit2gtk-4.1-dev
   xvfb  # a display for the page view's test
 )

@@ -1,5 +1,6 @@
-// The labelled placeholder atlases of the development content: text on every cell, frames as given,
-// edges carried into the gutter, the same bytes on every run.
+// The drawn atlases of the development content: a drawn picture in every cell, words on buttons and
+// none over the middle of frames, no sprite names unless asked for, frames as given, edges carried into
+// the gutter, the same bytes on every run.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -71,7 +72,7 @@ const std::vector<Cell>& Cells() {
   return cells;
 }
 
-TEST(PlaceholderArtTest, EveryCellCarriesItsTextAndItsGivenFrame) {
+TEST(PlaceholderArtTest, EveryCellIsDrawnInItsGivenFrame) {
   const Atlas a = Parse(PlaceholderArt::LabelledAtlas(Cells()));
   ASSERT_EQ(a.p.sprites.size(), Cells().size());
   for (size_t i = 0; i < Cells().size(); ++i) {
@@ -81,7 +82,7 @@ TEST(PlaceholderArtTest, EveryCellCarriesItsTextAndItsGivenFrame) {
     EXPECT_EQ(s.name, c.name);
     int x0, y0, x1, y1;
     a.Rect(s, x0, y0, x1, y1);
-    // Not a flat colour: a good share of the cell is text (anti-aliased, in several shades).
+    // Not a flat colour: a good share of the cell is drawn (shapes, shading, words).
     const int area = (x1 - x0) * (y1 - y0);
     EXPECT_GT(a.Inked(s, c), area / 200);
     std::set<Texel> shades;
@@ -144,6 +145,61 @@ TEST(PlaceholderArtTest, DifferentTextsDrawDifferentlyAndTheSameTextTheSameBytes
     for (int x = 0; x < ax1 - ax0; ++x) differ += a.At(ax0 + x, ay0 + y) == a.At(bx0 + x, by0 + y) ? 0 : 1;
   EXPECT_GT(differ, 50);
   EXPECT_EQ(PlaceholderArt::LabelledAtlas(Cells()), PlaceholderArt::LabelledAtlas(Cells()));
+}
+
+// The pixels of the middle of a sprite (the inner half in both directions).
+std::vector<Texel> Middle(const Atlas& a, size_t i) {
+  int x0, y0, x1, y1;
+  a.Rect(a.p.sprites[i], x0, y0, x1, y1);
+  std::vector<Texel> out;
+  for (int y = y0 + (y1 - y0) / 4; y < y1 - (y1 - y0) / 4; ++y)
+    for (int x = x0 + (x1 - x0) / 4; x < x1 - (x1 - x0) / 4; ++x) out.push_back(a.At(x, y));
+  return out;
+}
+
+TEST(PlaceholderArtTest, WordsGoOnButtonsAndNeverOverTheMiddleOfAFrame) {
+  // Same colour and size, different words: a button shows them in its middle; a window keeps its
+  // middle as it is, where the game writes its texts and numbers.
+  const Cell button{"ButtonA", {255, 60, 90, 200}, 1.0f, "スタート", 240, 80};
+  Cell button2 = button;
+  button2.name = "ButtonB";
+  button2.label = "キャンセル";
+  const Cell window{"WindowA", {255, 30, 50, 90}, 1.0f, "リザルト", 1440, 920};
+  Cell window2 = window;
+  window2.name = "WindowB";
+  window2.label = "ちがう題名";
+  const Atlas a = Parse(PlaceholderArt::LabelledAtlas({button, button2, window, window2}));
+  ASSERT_EQ(a.p.sprites.size(), 4u);
+  EXPECT_NE(Middle(a, 0), Middle(a, 1));
+  EXPECT_EQ(Middle(a, 2), Middle(a, 3));
+}
+
+TEST(PlaceholderArtTest, SpriteNamesAreNotDrawnUnlessTheTagsAreAskedFor) {
+  // Two frames that differ only by name look the same; with the development tags on they differ,
+  // and only in the bottom-left corner.
+  const Cell one{"FramePanelOne", {255, 90, 120, 60}, 1.0f, "", 400, 200};
+  Cell two = one;
+  two.name = "OtherPanelTwo";
+  const Atlas plain = Parse(PlaceholderArt::LabelledAtlas({one, two}));
+  EXPECT_EQ(Middle(plain, 0), Middle(plain, 1));
+  int ax0, ay0, ax1, ay1, bx0, by0, bx1, by1;
+  plain.Rect(plain.p.sprites[0], ax0, ay0, ax1, ay1);
+  plain.Rect(plain.p.sprites[1], bx0, by0, bx1, by1);
+  for (int y = 0; y < ay1 - ay0; ++y)
+    for (int x = 0; x < ax1 - ax0; ++x) ASSERT_EQ(plain.At(ax0 + x, ay0 + y), plain.At(bx0 + x, by0 + y));
+  PlaceholderArt::SetNameTags(true);
+  const Atlas tagged = Parse(PlaceholderArt::LabelledAtlas({one, two}));
+  PlaceholderArt::SetNameTags(false);
+  int differ = 0, outside_corner = 0;
+  for (int y = 0; y < ay1 - ay0; ++y)
+    for (int x = 0; x < ax1 - ax0; ++x) {
+      if (tagged.At(ax0 + x, ay0 + y) == tagged.At(bx0 + x, by0 + y)) continue;
+      ++differ;
+      // rows grow upwards: the tag lies in the lowest fifth, the left half
+      if (y > (ay1 - ay0) / 5 || x > (ax1 - ax0) / 2) ++outside_corner;
+    }
+  EXPECT_GT(differ, 20);
+  EXPECT_EQ(outside_corner, 0);
 }
 
 }  // namespace

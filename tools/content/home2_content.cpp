@@ -57,13 +57,15 @@ const std::vector<std::string> kGachaSelectSprites = {"Ad",         "Eleven",  "
                                                       "GoldCoin",   "HomeBack", "Once",   "Percentage",  "Premium",
                                                       "See_Ads",    "QVcoin",   "TimeLeft"};
 const std::vector<std::string> kDialogSprites = {
-    "Black",          "ButtonCansell",  "ButtonClose",     "ButtonDraw",       "ButtonMix",        "ButtonRetry",
-    "ButtonRun",      "ButtonSelect",   "ButtonSpeakerOff", "ButtonSpeakerOn", "ButtonStop",       "ButtonToUpStatus",
-    "Dialog_",        "FrameAll",       "FrameBlue",       "FrameLong",        "FrameMidle",       "FrameRing",
-    "FrameWhite",     "LockClose",      "LockOpen",        "SortButtonOff",    "SortButtonOn",     "SortDialog",
-    "TextArrow",      "TextCollectKP",  "TextGetKP",       "TextGoldCoin",     "TextLv",           "TextNextLv",
-    "TextPercent",    "TextSkillLv",    "TextSkillLvUp",   "TextSkillName",    "TitleClankCheck",  "TitleClankResult",
-    "TitleGetReward", "TitleMix",       "TitleMixResult",  "TitleSkillReport", "TitleStartStage"};
+    "Black", "ButtonCansell", "ButtonClose", "ButtonDraw", "ButtonMix", "ButtonRetry", "ButtonRun",
+    "ButtonSelect", "ButtonSpeakerOff", "ButtonSpeakerOn", "ButtonStop", "ButtonToUpStatus", "Dialog_",
+    "FrameAll", "FrameBlue", "FrameLong", "FrameMidle", "FrameRing", "FrameWhite", "LockClose", "LockOpen",
+    "SortButtonOff", "SortButtonOn", "SortDialog", "TextArrow", "TextCollectKP", "TextGetKP", "TextGoldCoin",
+    "TextLv", "TextNextLv", "TextPercent", "TextSkillLv", "TextSkillLvUp", "TextSkillName", "TitleClankCheck",
+    "TitleClankResult", "TitleGetReward", "TitleMix", "TitleMixResult", "TitleSkillReport", "TitleStartStage",
+    // after the shipped order: a button picture per sort key and direction, so each reads its own word
+    "SortDes", "SortDesOn", "SortAs", "SortAsOn", "SortSkill", "SortSkillOn", "SortGet", "SortGetOn",
+    "SortKP", "SortKPOn", "SortRarity", "SortRarityOn", "SortChara", "SortCharaOn"};
 const std::vector<std::string> kGachaBoxSprites = {"Black",  "Box1",   "Box2",        "GoldChest",    "GoldChest2",
                                                    "ShineA", "ShineB", "SilverChest", "SilverChest2", "White"};
 const std::vector<std::string> kTickerSprites = {"Ticker_"};
@@ -71,8 +73,10 @@ const std::vector<std::string> kChangeUserNameSprites = {"Black", "Change", "Clo
 const std::vector<std::string> kMailBoxSprites = {"Black",     "CloseButton",   "CoinButton",    "Frame",      "IconBox",
                                                   "IconCoin",  "IconOpenBox",   "LegalButton",   "MailIcon",   "MailIcon_open",
                                                   "ReceiveBotton", "TitleText", "TitleText02",   "Window"};
-const std::vector<std::string> kOptionSprites = {"Back",        "Black",    "Frame",     "OffButton", "OffButtonOn",
-                                                 "OnButton",    "OnButtonOn", "TitleText", "Volume"};
+const std::vector<std::string> kOptionSprites = {"Back", "Black", "Frame", "OffButton", "OffButtonOn",
+                                                 "OnButton", "OnButtonOn", "TitleText", "Volume",
+                                                 // after the shipped order: the window, with its labels
+                                                 "OptionFrame"};
 const std::vector<std::string> kQuestListSprites = {
     "Black",        "Box",   "CloseButton", "Frame",  "GetBotton",    "GetBottonComp",     "GetBottonOff", "Quest",
     "QuestTitle",   "ReceiveBotton", "Secret", "SettingUp", "Trophy", "TrophyBotton", "TrophyChangeTitle",
@@ -358,7 +362,7 @@ File RewardAe() {
 File OptionAe() {
   File f;
   f.layers = {S("Black", kScreen),
-              S("Frame", kDialog),
+              S("Frame", kDialog, "OptionFrame"),
               B("BackBtn", {-180, -420, 360, 100}, "Back"),
               B("OnBtn", {-100, -250, 240, 90}, "OnButton"),
               S("OnBtnLighting", {-100, -250, 240, 90}, "OnButtonOn"),
@@ -386,12 +390,13 @@ File SortAe() {
   // Des, As, then Skill, Get, KP, Rarity, Chara: each Off (tap) and On (shown when chosen).
   const char* order[] = {"DesSortButton", "AsSortButton", "SkillSortButton", "GetSortButton",
                          "KPSortButton",  "RaritySortButton", "CharaSortButton"};
+  const char* art[] = {"SortDes", "SortAs", "SortSkill", "SortGet", "SortKP", "SortRarity", "SortChara"};
   for (int i = 0; i < 7; ++i) {
     const bool is_order = i < 2;
     const float x = is_order ? (i == 0 ? 100.0f : -400.0f) : -600.0f + (6 - i) * 240;
     const float y = is_order ? -150.0f : 100.0f;
-    f.layers.push_back(B(std::string(order[i]) + "Off", {x, y, 220, 100}, "SortButtonOff"));
-    f.layers.push_back(S(std::string(order[i]) + "On", {x, y, 220, 100}, "SortButtonOn"));
+    f.layers.push_back(B(std::string(order[i]) + "Off", {x, y, 220, 100}, art[i]));
+    f.layers.push_back(S(std::string(order[i]) + "On", {x, y, 220, 100}, std::string(art[i]) + "On"));
   }
   f.layers.push_back(B("ButtonSelect", kRightButton));
   f.layers.push_back(B("ButtonCansell", kLeftButton));

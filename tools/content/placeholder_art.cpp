@@ -1,9 +1,11 @@
 #include "tools/content/placeholder_art.h"
 
+#include <cairo.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 
@@ -81,6 +83,144 @@ struct Layout {
   int tw, th;    // picture, texels
 };
 
+// Where a sprite's frame is a small strip stretched over a larger box, the size of that box (virtual
+// pixels, from the layouts), so its shape and words are drawn in the proportions they are seen in.
+struct Shown {
+  std::string_view name;
+  float w, h;
+};
+constexpr Shown kShown[] = {
+    // the run's HUD, pause and result
+    {"CionFrame", 380, 100},
+    {"DistanceFrame", 460, 100},
+    {"PauseBtn", 140, 120},
+    {"PowerBtn", 240, 240},
+    {"GaugeEmpty", 440, 36},
+    {"SkillGauge", 440, 36},
+    {"SkillIcon", 180, 180},
+    {"doppelIcon", 90, 80},
+    {"InactivePower", 240, 240},
+    {"SkillFlash", 260, 260},
+    {"PopPlus", 64, 64},
+    {"PauseWin", 1120, 640},
+    {"EndBtn", 340, 140},
+    {"BackBtn", 340, 140},
+    {"ResultWindow", 1440, 920},
+    {"ResultTitle", 600, 110},
+    {"TwitterButton", 280, 120},
+    {"RetryButton", 280, 120},
+    {"BackButton", 280, 120},
+    {"Button", 320, 120},
+    {"HiscoreSai", 160, 120},
+    {"HiscoreKi", 160, 120},
+    {"HiscoreRoku", 160, 120},
+    {"HiscoreTou", 160, 120},
+    {"HiscoreTatsu", 160, 120},
+    {"HiscoreDai", 160, 120},
+    {"OptionHunter", 256, 256},
+    // the home
+    {"Frame01", 500, 110},
+    {"FrameOnFrame", 880, 920},
+    {"Gauge01", 652, 60},
+    {"Gauge02", 96, 68},
+    {"KPFrame", 172, 36},
+    {"SortBase", 240, 110},
+    {"CombineMenu", 660, 50},
+    {"HomeBg", 1920, 100},
+    {"Button01", 60, 60},
+    {"Piece", 18, 44},
+    {"PieceBlank", 18, 44},
+    {"SkillPiece", 18, 44},
+    {"SkillPieceBlank", 18, 44},
+    {"MenuHome", 200, 90},
+    {"MenuSelect", 200, 90},
+    {"MenuCombine", 220, 110},
+    {"MenuGacha", 220, 110},
+    {"MenuQuest", 220, 110},
+    {"MenuNotice", 220, 110},
+    {"MenuRunking", 300, 90},
+    {"SortButton", 220, 90},
+    {"Start", 360, 110},
+    {"Ok", 360, 110},
+    {"CombineOk", 360, 110},
+    {"Status01", 200, 110},
+    {"Status02", 200, 110},
+    {"Status03", 200, 110},
+    {"Status04", 200, 110},
+    {"Change", 80, 80},
+    {"SelectFrame", 200, 200},
+    {"CombineFrame", 200, 200},
+    {"SelectBlue", 200, 200},
+    {"SelectRed", 200, 200},
+    {"IconBlue", 200, 200},
+    {"IconGold", 200, 200},
+    {"IconRainbow", 200, 200},
+    {"IconSilver", 200, 200},
+    {"Star", 40, 40},
+    {"New", 80, 40},
+    {"LockClose", 60, 60},
+    {"MenuCoin", 300, 70},
+    {"MenuQVCoin", 300, 70},
+    {"MenuUser", 420, 80},
+    {"MenuCustom", 100, 80},
+    {"MenuPlay", 100, 80},
+    {"IconCoin", 60, 60},
+    {"IconQVCoin", 60, 60},
+    // the dialogs
+    {"OptionFrame", 1440, 860},
+    {"SortDialog", 1440, 860},
+    {"FrameWhite", 1360, 700},
+    {"SortDes", 220, 100},
+    {"SortDesOn", 220, 100},
+    {"SortAs", 220, 100},
+    {"SortAsOn", 220, 100},
+    {"SortSkill", 220, 100},
+    {"SortSkillOn", 220, 100},
+    {"SortGet", 220, 100},
+    {"SortGetOn", 220, 100},
+    {"SortKP", 220, 100},
+    {"SortKPOn", 220, 100},
+    {"SortRarity", 220, 100},
+    {"SortRarityOn", 220, 100},
+    {"SortChara", 220, 100},
+    {"SortCharaOn", 220, 100},
+    {"ButtonSelect", 360, 110},
+    {"ButtonCansell", 360, 110},
+    {"ButtonClose", 360, 110},
+    // the tutorial's window
+    {"TalkFrame", 1400, 300},
+    {"Chara", 260, 300},
+    {"TapIcon", 80, 80},
+    {"Arrow", 100, 100},
+};
+
+// Words and small pictures a panel carries beside the places where the game writes its values: a box
+// in the layout's coordinates (x, y from the bottom left, as the layouts give them) on a panel laid out
+// at `panel`.
+struct Note {
+  std::string_view sprite;
+  float px, py, pw, ph;  // the panel's box
+  float x, y, w, h;      // the note's box
+  std::string_view text;
+  DrawnArt::Figure figure = DrawnArt::Figure::NONE;  // or a small picture instead of words
+};
+constexpr Note kNotes[] = {
+    // the result window: what its two numbers are
+    {"ResultWindow", -720, -460, 1440, 920, -660, 110, 340, 90, "きょり"},
+    {"ResultWindow", -720, -460, 1440, 920, -660, -70, 340, 90, "コイン"},
+    // the HUD: a coin before the coin count, the word before the distance
+    {"CionFrame", -940, 420, 380, 100, -930, 430, 80, 80, "", DrawnArt::Figure::COIN},
+    {"DistanceFrame", -520, 420, 460, 100, -512, 435, 90, 70, "きょり"},
+    // the options: what each slider and the ON/OFF pair set
+    {"OptionFrame", -720, -430, 1440, 860, -680, -110, 260, 80, "ボイス"},
+    {"OptionFrame", -720, -430, 1440, 860, -680, 30, 260, 80, "効果音"},
+    {"OptionFrame", -720, -430, 1440, 860, -680, 170, 260, 80, "BGM"},
+    {"OptionFrame", -720, -430, 1440, 860, -680, -250, 540, 90, "プッシュ通知"},
+    // the sort popup: the two rows
+    {"SortDialog", -720, -430, 1440, 860, -600, 210, 600, 60, "並び替えの基準"},
+    {"SortDialog", -720, -430, 1440, 860, -400, -40, 600, 60, "並び順"},
+};
+
 Layout LayoutOf(const Cell& c) {
   const float cover = c.cover > 0.0f && c.cover < 1.0f ? c.cover : 1.0f;
   float w = c.w, ph = c.h * cover;
@@ -88,12 +228,25 @@ Layout LayoutOf(const Cell& c) {
     w = std::max(16.0f, static_cast<float>(c.name.size()) * 6 - 1 + 6);
     ph = kStripH;
   }
-  const float bw = c.shown_w > 0 && c.shown_h > 0 ? c.shown_w : w;
-  const float bh = c.shown_w > 0 && c.shown_h > 0 ? c.shown_h * cover : ph;
-  // 48 texels high (32 a line for texts of several lines, more for screen-sized pictures, whose names
-  // stay small): enough for a readable line, and small atlases; no cell wider than 512 texels.
+  float sw = c.shown_w, sh = c.shown_h;
+  if ((sw <= 0 || sh <= 0) && (c.w <= 0 || c.h <= 24)) {
+    for (const Shown& s : kShown)
+      if (s.name == c.name) {
+        sw = s.w;
+        sh = s.h;
+      }
+  }
+  const float bw = sw > 0 && sh > 0 ? sw : w;
+  const float bh = sw > 0 && sh > 0 ? sh * cover : ph;
+  // At least 48 texels high (32 a line for texts of several lines), a third of the shown height for
+  // larger pictures up to 192, and the run's figures at least 128: enough for a readable line and a
+  // clean shape, and small atlases; no cell wider than 512 texels.
   const size_t lines = static_cast<size_t>(std::count(c.label.begin(), c.label.end(), '\n')) + 1;
-  const float th = std::max({48.0f, 32.0f * static_cast<float>(lines), std::min(144.0f, bh * 0.13f)});
+  const DrawnArt::Figure f = DrawnArt::Classify(c.name, c.argb).figure;
+  const bool figure = f == DrawnArt::Figure::CHARACTER || f == DrawnArt::Figure::STAKE ||
+                      f == DrawnArt::Figure::SLIME || f == DrawnArt::Figure::FLOOR;
+  const float th =
+      std::max({figure ? 128.0f : 48.0f, 32.0f * static_cast<float>(lines), std::min(192.0f, bh * 0.34f)});
   float s = th / bh;
   if (bw * s > 512) s = 512 / bw;
   return {w, ph / cover, std::max(4, static_cast<int>(std::lround(bw * s))),
@@ -120,39 +273,126 @@ bool CaptionedByGame(std::string_view name) {
   return false;
 }
 
-void DrawCell(Canvas& cv, int left, int bottom, const Cell& cell, const Layout& l) {
-  const std::array<uint8_t, 4>& fill = cell.argb;
-  const std::array<uint8_t, 4> dark = {fill[0], static_cast<uint8_t>(fill[1] / 2), static_cast<uint8_t>(fill[2] / 2),
-                                       static_cast<uint8_t>(fill[3] / 2)};
-  const int border = cell.style == Style::FLAT ? 0 : std::max(2, std::min(l.tw, l.th) / 16);
-  for (int y = 0; y < l.th; ++y)
-    for (int x = 0; x < l.tw; ++x) {
-      const bool edge = x < border || y < border || x >= l.tw - border || y >= l.th - border;
-      std::array<uint8_t, 4> c = edge ? dark : fill;
-      if (cell.style == Style::OUTLINE && !edge) c = {0, 0, 0, 0};
-      cv.Put(left + x, bottom + y, c);
+bool name_tags = false;
+std::string png_dir;
+
+// The picture's place in its animation, from the name: run0-run5, jump 6, fall 7, a stake's _001-_003.
+int FrameOf(std::string_view name) {
+  if (name == "jump") return 6;
+  if (name == "fall") return 7;
+  if (name.size() == 4 && name.substr(0, 3) == "run" && name[3] >= '0' && name[3] <= '9')
+    return name[3] - '0';
+  if (name.size() > 4 && name[name.size() - 4] == '_' && name[name.size() - 3] == '0')
+    return std::max(0, name.back() - '0');
+  return 0;
+}
+
+DrawnArt::Look LookOf(const Cell& c) {
+  if (c.look.figure != DrawnArt::Figure::AUTO) return c.look;
+  DrawnArt::Look l = DrawnArt::Classify(c.name, c.argb);
+  if (c.style == Style::OUTLINE && l.figure == DrawnArt::Figure::PANEL) l.figure = DrawnArt::Figure::OUTLINE;
+  return l;
+}
+
+// Premultiplied cairo pixels (top row first) into the canvas (rows from the bottom), unpremultiplied.
+void CopySurface(Canvas& cv, int left, int bottom, cairo_surface_t* surface, int tw, int th) {
+  cairo_surface_flush(surface);
+  const unsigned char* data = cairo_image_surface_get_data(surface);
+  const int stride = cairo_image_surface_get_stride(surface);
+  for (int row = 0; row < th; ++row) {
+    const auto* line = reinterpret_cast<const uint32_t*>(data + static_cast<ptrdiff_t>(row) * stride);
+    for (int x = 0; x < tw; ++x) {
+      const uint32_t p = line[x];
+      const uint32_t a = p >> 24;
+      auto un = [a](uint32_t v) {
+        return static_cast<uint8_t>(a == 0 ? 0 : std::min<uint32_t>(255, (v * 255 + a / 2) / a));
+      };
+      cv.Put(left + x, bottom + (th - 1 - row),
+             {static_cast<uint8_t>(a), un((p >> 16) & 0xFF), un((p >> 8) & 0xFF), un(p & 0xFF)});
     }
-  const int pad = std::max(2, l.th / 10) + border;
-  const std::string label = cell.label.empty() ? PlayerLabel(cell.name) : cell.label;
-  std::array<uint8_t, 4> ink = InkFor(fill);
-  if (cell.style == Style::OUTLINE) ink = {255, 255, 255, 255};
-  const int iw = l.tw - 2 * pad, ih = l.th - 2 * pad;
-  int max_px = cell.text_px > 0 ? cell.text_px : 64;
-  // Dimmers, flashes, windows and backgrounds lie under other pictures and texts: their names stay small.
-  const bool under = cell.name == "Black" || cell.name == "White" || std::max(cell.shown_h, cell.h) >= 400;
-  if (under && label.empty()) max_px = std::min(max_px, std::max(8, l.th / 8));
-  if (fill[0] == 0 && cell.style != Style::OUTLINE) {
-    // nothing to see: a touch area
-  } else if (CaptionedByGame(cell.name)) {
-    // The game writes the button's word in the middle; the name goes small along the bottom.
-    DrawText(cv.px, cv.w, left + pad, bottom + pad, iw, std::max(8, ih / 4), cell.name, ink, max_px);
-  } else if (label.empty() || !cell.show_name) {
-    DrawText(cv.px, cv.w, left + pad, bottom + pad, iw, ih, label.empty() ? cell.name : label, ink, max_px);
-  } else {
-    // The player's text large on top, the sprite's name small below it.
-    const int name_h = std::max(8, ih * 3 / 10);
-    DrawText(cv.px, cv.w, left + pad, bottom + pad + name_h, iw, ih - name_h, label, ink, max_px);
-    DrawText(cv.px, cv.w, left + pad, bottom + pad, iw, name_h, cell.name, ink, max_px);
+  }
+}
+
+void DrawCell(Canvas& cv, int left, int bottom, const Cell& cell, const Layout& l) {
+  const DrawnArt::Look look = LookOf(cell);
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, l.tw, l.th);
+  cairo_t* cr = cairo_create(surface);
+  DrawnArt::Paint(cr, l.tw, l.th, look, cell.argb, FrameOf(cell.name));
+  cairo_destroy(cr);
+  CopySurface(cv, left, bottom, surface, l.tw, l.th);
+  cairo_surface_destroy(surface);
+
+  // The words: a button's in its middle, a window's title in the band along its top, a word picture's
+  // over all of it; none over the middle of a frame, where the game puts its texts and numbers.
+  std::string label = cell.label.empty() ? PlayerLabel(cell.name) : cell.label;
+  if (CaptionedByGame(cell.name)) label.clear();
+  DrawnArt::Area area = DrawnArt::TextArea(look, l.tw, l.th);
+  if (!cell.show_name && !label.empty()) area = {0.04f, 0.04f, 0.92f, 0.92f};  // a picture of its text alone
+  const int max_px = cell.text_px > 0 ? cell.text_px : 64;
+  if (!label.empty() && area.w > 0 && area.h > 0) {
+    const std::array<uint8_t, 4> paper =
+        look.figure == DrawnArt::Figure::WORD ? std::array<uint8_t, 4>{255, 40, 40, 60} : cell.argb;
+    std::array<uint8_t, 4> ink =
+        look.figure == DrawnArt::Figure::WORD ? std::array<uint8_t, 4>{255, 255, 255, 255} : InkFor(paper);
+    if (look.figure == DrawnArt::Figure::ICON) ink = {255, 255, 255, 255};
+    const int x = static_cast<int>(area.x * static_cast<float>(l.tw));
+    const int w = static_cast<int>(area.w * static_cast<float>(l.tw));
+    const int h = static_cast<int>(area.h * static_cast<float>(l.th));
+    const int y = l.th - static_cast<int>(area.y * static_cast<float>(l.th)) - h;  // rows from the bottom
+    if (look.figure == DrawnArt::Figure::WORD) {
+      // A dark rim around light letters, so a word reads over any picture.
+      for (int dy = -2; dy <= 2; dy += 2)
+        for (int dx = -2; dx <= 2; dx += 2)
+          if (dx != 0 || dy != 0)
+            DrawText(cv.px, cv.w, left + x + dx, bottom + y + dy, w, h, label, {255, 30, 30, 50}, max_px);
+    }
+    DrawText(cv.px, cv.w, left + x, bottom + y, w, h, label, ink, max_px);
+  }
+  for (const Note& n : kNotes) {
+    if (n.sprite != cell.name) continue;
+    const int x = static_cast<int>((n.x - n.px) / n.pw * static_cast<float>(l.tw));
+    const int y = static_cast<int>((n.y - n.py) / n.ph * static_cast<float>(l.th));  // rows from the bottom
+    const int w = static_cast<int>(n.w / n.pw * static_cast<float>(l.tw));
+    const int h = static_cast<int>(n.h / n.ph * static_cast<float>(l.th));
+    if (w <= 0 || h <= 0) continue;
+    if (n.figure != DrawnArt::Figure::NONE) {
+      cairo_surface_t* small = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+      cairo_t* c2 = cairo_create(small);
+      DrawnArt::Paint(c2, w, h, {n.figure}, cell.argb, 0);
+      cairo_destroy(c2);
+      // Over the panel: blend the small picture in by its alpha.
+      cairo_surface_flush(small);
+      const unsigned char* data = cairo_image_surface_get_data(small);
+      const int stride = cairo_image_surface_get_stride(small);
+      for (int row = 0; row < h; ++row)
+        for (int col = 0; col < w; ++col) {
+          const uint32_t p =
+              reinterpret_cast<const uint32_t*>(data + static_cast<ptrdiff_t>(row) * stride)[col];
+          const uint32_t a = p >> 24;
+          if (a == 0) continue;
+          const int cx = left + x + col, cy = bottom + y + (h - 1 - row);
+          std::array<uint8_t, 4> under = cv.Get(cx, cy);
+          // premultiplied source over straight destination
+          std::array<uint8_t, 4> out;
+          out[0] = static_cast<uint8_t>(a + under[0] * (255 - a) / 255);
+          for (int k = 1; k < 4; ++k) {
+            const uint32_t src = (p >> (8 * (3 - k))) & 0xFF;
+            const uint32_t dst = under[static_cast<size_t>(k)] * under[0] / 255;
+            const uint32_t pre = src + dst * (255 - a) / 255;
+            out[static_cast<size_t>(k)] =
+                static_cast<uint8_t>(out[0] == 0 ? 0 : std::min<uint32_t>(255, pre * 255 / out[0]));
+          }
+          cv.Put(cx, cy, out);
+        }
+      cairo_surface_destroy(small);
+    } else {
+      DrawText(cv.px, cv.w, left + x, bottom + y, w, h, std::string(n.text), InkFor(cell.argb), 64);
+    }
+  }
+  if (name_tags && look.figure != DrawnArt::Figure::NONE) {
+    const int tag_h = std::max(8, std::min(14, l.th / 5));
+    DrawText(cv.px, cv.w, left + 1, bottom + 1, std::min(l.tw / 2 - 1, tag_h * 8), tag_h, cell.name,
+             {255, 255, 255, 255}, tag_h);
   }
   // The gutter repeats the nearest edge texel.
   for (int y = -kGutter; y < l.th + kGutter; ++y)
@@ -165,37 +405,163 @@ void DrawCell(Canvas& cv, int left, int bottom, const Cell& cell, const Layout& 
 
 }  // namespace
 
+void SetNameTags(bool on) {
+  name_tags = on;
+}
+
+void SetPngDir(const std::string& dir) {
+  png_dir = dir;
+}
+
 std::string PlayerLabel(std::string_view sprite) {
   struct Entry {
     std::string_view sprite, label;
   };
   static constexpr Entry kLabels[] = {
       // title and start-up
-      {"Kelmo2Title", "雲海疾駆 RUN"}, {"Logo", "雲海疾駆 RUN"}, {"TouchScreen", "画面をタッチ"}, {"TouchScreenOn", "画面をタッチ"},
-      {"CacheButton", "キャッシュクリア"}, {"CacheButtonOn", "キャッシュクリア"},
-      {"DownloadButton", "ダウンロード"}, {"DownloadButtonOn", "ダウンロード"},
-      {"InquiryButton", "お問い合わせ"}, {"InquiryButtonOn", "お問い合わせ"},
-      {"TakeOverButton", "引き継ぎ"}, {"TakeOverButtonOn", "引き継ぎ"},
-      {"Select1Button", "はじめから"}, {"Select2Button", "引き継ぐ"},
+      {"Kelmo2Title", "雲海疾駆 RUN"},
+      {"Logo", "雲海疾駆 RUN"},
+      {"TouchScreen", "画面をタッチ"},
+      {"TouchScreenOn", "画面をタッチ"},
+      {"CacheButton", "キャッシュクリア"},
+      {"CacheButtonOn", "キャッシュクリア"},
+      {"DownloadButton", "ダウンロード"},
+      {"DownloadButtonOn", "ダウンロード"},
+      {"InquiryButton", "お問い合わせ"},
+      {"InquiryButtonOn", "お問い合わせ"},
+      {"TakeOverButton", "引き継ぎ"},
+      {"TakeOverButtonOn", "引き継ぎ"},
+      {"Select1Button", "はじめから"},
+      {"Select2Button", "引き継ぐ"},
       // home menus and header
-      {"MenuHome", "ホーム"}, {"MenuGacha", "ガチャ"}, {"MenuQuest", "クエスト"}, {"MenuSelect", "キャラ選択"},
-      {"MenuCombine", "合成"}, {"MenuNotice", "お知らせ"}, {"MenuRunking", "ランキング"}, {"Start", "スタート"},
-      {"Ok", "OK"}, {"CombineOk", "合成する"}, {"SortButton", "並び替え"}, {"MenuPlay", "プレイ"},
-      {"MenuCoin", "コイン"}, {"MenuQVCoin", "QVコイン"}, {"MenuCustom", "設定"}, {"MenuUser", "ユーザー"},
-      {"Change", "変更"}, {"BannerButton", "バナー"},
+      {"MenuHome", "ホーム"},
+      {"MenuGacha", "ガチャ"},
+      {"MenuQuest", "クエスト"},
+      {"MenuSelect", "キャラ選択"},
+      {"MenuCombine", "合成"},
+      {"MenuNotice", "お知らせ"},
+      {"MenuRunking", "ランキング"},
+      {"Start", "スタート"},
+      {"Ok", "OK"},
+      {"CombineOk", "合成する"},
+      {"SortButton", "並び替え"},
+      {"MenuPlay", "プレイ"},
+      {"MenuCoin", "コイン"},
+      {"MenuQVCoin", "QVコイン"},
+      {"MenuCustom", "設定"},
+      {"MenuUser", "ユーザー"},
+      {"Change", "変更"},
+      {"BannerButton", "バナー"},
       // popups, gacha and stage select
-      {"ButtonCansell", "キャンセル"}, {"ButtonClose", "閉じる"}, {"CloseButton", "閉じる"}, {"Close", "閉じる"},
-      {"ButtonDraw", "引く"}, {"ButtonMix", "合成"}, {"ButtonRetry", "リトライ"}, {"ButtonRun", "出発"},
-      {"ButtonSelect", "選択"}, {"ButtonSpeakerOff", "音OFF"}, {"ButtonSpeakerOn", "音ON"}, {"ButtonStop", "やめる"},
-      {"ButtonToUpStatus", "強化へ"}, {"SortButtonOff", "並び替え"}, {"SortButtonOn", "並び替え"},
-      {"HomeBack", "ホームへ"}, {"Back", "戻る"}, {"OnButton", "ON"}, {"OnButtonOn", "ON"}, {"OffButton", "OFF"},
-      {"OffButtonOn", "OFF"}, {"GetBotton", "受け取る"}, {"ReceiveBotton", "受け取る"}, {"CoinButton", "コイン"},
-      {"LegalButton", "特商法表記"}, {"TrophyBotton", "称号"}, {"Once", "1回引く"}, {"Eleven", "11連"},
-      {"See_Ads", "広告を見る"}, {"NoButton", "いいえ"}, {"button1", "強化する"}, {"StageBotton", "ステージ"},
-      {"ArrowLeft", "←"}, {"ArrowRight", "→"},
+      {"ButtonCansell", "キャンセル"},
+      {"ButtonClose", "閉じる"},
+      {"CloseButton", "閉じる"},
+      {"Close", "閉じる"},
+      {"ButtonDraw", "引く"},
+      {"ButtonMix", "合成"},
+      {"ButtonRetry", "リトライ"},
+      {"ButtonRun", "出発"},
+      {"ButtonSelect", "選択"},
+      {"ButtonSpeakerOff", "音OFF"},
+      {"ButtonSpeakerOn", "音ON"},
+      {"ButtonStop", "やめる"},
+      {"ButtonToUpStatus", "強化へ"},
+      {"SortButtonOff", "並び替え"},
+      {"SortButtonOn", "並び替え"},
+      {"HomeBack", "ホームへ"},
+      {"Back", "戻る"},
+      {"OnButton", "ON"},
+      {"OnButtonOn", "ON"},
+      {"OffButton", "OFF"},
+      {"OffButtonOn", "OFF"},
+      {"GetBotton", "受け取る"},
+      {"ReceiveBotton", "受け取る"},
+      {"CoinButton", "コイン"},
+      {"LegalButton", "特商法表記"},
+      {"TrophyBotton", "称号"},
+      {"Once", "1回引く"},
+      {"Eleven", "11連"},
+      {"See_Ads", "広告を見る"},
+      {"NoButton", "いいえ"},
+      {"button1", "強化する"},
+      {"StageBotton", "ステージ"},
+      {"ArrowLeft", "←"},
+      {"ArrowRight", "→"},
       // the run
-      {"PauseBtn", "一時停止"}, {"EndBtn", "やめる"}, {"BackBtn", "つづける"}, {"RetryButton", "もう一度"},
-      {"BackButton", "もどる"}, {"TwitterButton", "シェア"}, {"Button", "広告を見る"}, {"PowerBtn", "スキル"},
+      {"PauseBtn", "一時停止"},
+      {"EndBtn", "やめる"},
+      {"BackBtn", "つづける"},
+      {"RetryButton", "もう一度"},
+      {"BackButton", "もどる"},
+      {"TwitterButton", "シェア"},
+      {"Button", "広告を見る"},
+      {"PowerBtn", "スキル"},
+      {"ResultTitle", "リザルト"},
+      {"stageclear", "ステージクリア"},
+      {"HiscoreSai", "最"},
+      {"HiscoreKi", "記"},
+      {"HiscoreRoku", "録"},
+      {"HiscoreTou", "到"},
+      {"HiscoreTatsu", "達"},
+      {"HiscoreDai", "！"},
+      {"count3", "3"},
+      {"count2", "2"},
+      {"count1", "1"},
+      {"countgo", "GO!"},
+      {"New", "NEW"},
+      // the sort popup's keys and directions
+      {"SortDes", "降順"},
+      {"SortDesOn", "降順"},
+      {"SortAs", "昇順"},
+      {"SortAsOn", "昇順"},
+      {"SortSkill", "スキル順"},
+      {"SortSkillOn", "スキル順"},
+      {"SortGet", "入手順"},
+      {"SortGetOn", "入手順"},
+      {"SortKP", "総合力順"},
+      {"SortKPOn", "総合力順"},
+      {"SortRarity", "レア度順"},
+      {"SortRarityOn", "レア度順"},
+      {"SortChara", "キャラ順"},
+      {"SortCharaOn", "キャラ順"},
+      // word pictures of the dialogs, gacha, stage select and lists
+      {"TextCollectKP", "獲得KP"},
+      {"TextGetKP", "獲得KP"},
+      {"TextLv", "レベル"},
+      {"TextNextLv", "次のレベル"},
+      {"TextPercent", "%"},
+      {"TextSkillLv", "スキルレベル"},
+      {"TextSkillLvUp", "スキルレベルアップ"},
+      {"TextSkillName", "スキル名"},
+      {"TitleClankCheck", "ランクアップ"},
+      {"TitleClankResult", "ランクアップ結果"},
+      {"TitleGetReward", "報酬獲得"},
+      {"TitleMix", "合成"},
+      {"TitleMixResult", "合成結果"},
+      {"TitleSkillReport", "スキル"},
+      {"TitleStartStage", "ステージ開始"},
+      {"TimeLeft", "残り時間"},
+      {"Percentage", "提供割合"},
+      {"QuestTitle", "クエスト"},
+      {"TrophyTitle", "称号"},
+      {"TrophyChangeTitle", "称号変更"},
+      {"Premium", "プレミアム"},
+      {"Ad", "広告ガチャ"},
+      {"GachaBotton", "ガチャを引く"},
+      {"Construction", "準備中"},
+      {"StageFrameChallenge", "チャレンジ"},
+      {"StageFrameRanking", "ランキング"},
+      {"TabMulti", "マルチ"},
+      {"Secret", "？？？"},
+      {"GetBottonComp", "受け取り済み"},
+      {"GetBottonOff", "受け取る"},
+      {"Moj_Connect", "通信中"},
+      {"Moj_Dot", "・"},
+      {"Status01", "影"},
+      {"Status02", "速さ"},
+      {"Status03", "ジャンプ"},
+      {"Status04", "飛行"},
+      {"Button01", "＋"},
   };
   for (const Entry& e : kLabels)
     if (e.sprite == sprite) return std::string(e.label);
@@ -304,6 +670,28 @@ std::vector<uint8_t> LabelledAtlas(const std::vector<Cell>& cells) {
     s.V0 = static_cast<float>(p.y) / static_cast<float>(height);
     s.V1 = static_cast<float>(p.y + p.l.th) / static_cast<float>(height);
     sprites.push_back(std::move(s));
+  }
+  if (!png_dir.empty()) {
+    // Named after the first sprite and a count, so the files of one build line up with its atlases.
+    static int written = 0;
+    std::vector<uint8_t> rgba(px.size());
+    for (int yy = 0; yy < height; ++yy)
+      for (int xx = 0; xx < width; ++xx) {
+        const size_t from =
+            (static_cast<size_t>(yy) * static_cast<size_t>(width) + static_cast<size_t>(xx)) * 4;
+        const size_t to =
+            (static_cast<size_t>(height - 1 - yy) * static_cast<size_t>(width) + static_cast<size_t>(xx)) * 4;
+        rgba[to] = px[from + 1];
+        rgba[to + 1] = px[from + 2];
+        rgba[to + 2] = px[from + 3];
+        rgba[to + 3] = px[from];
+      }
+    char file[64];
+    std::snprintf(file, sizeof file, "/%03d_", written++);
+    std::string first = cells.empty() ? std::string("empty") : cells[0].name;
+    for (char& ch : first)
+      if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+    Platform::WritePng(png_dir + file + first + ".png", width, height, rgba.data());
   }
   return Qv::AtlasWriter::Write(1, width, height, px, {}, sprites);
 }

@@ -1,8 +1,9 @@
 #pragma once
-// Placeholder art that a person can read: every atlas sprite is a cell in its own colour with its name
-// (or the label a player expects, Japanese where the screen is) written on it in the game's font, and
-// the edge pixels of every cell carried out into a gutter around it, so a stretched or filtered sprite
-// samples only its own colour. Cells may be drawn at a finer resolution than their frame so the text
+// Development art that a person can read: every atlas sprite is drawn as a simple shape that says what it
+// is (DrawnArt), buttons and word pictures carry the word a player expects in the game's font (Japanese,
+// as the screens are), windows and frames leave their middle clear for what lies on them, and the edge
+// pixels of every cell are carried out into a gutter around it, so a stretched or filtered sprite samples
+// only its own colour. Cells may be drawn at a finer resolution than their frame so the text
 // stays sharp; the frame sizes the game sees are the ones given. Same bytes on every run.
 
 #include <array>
@@ -10,6 +11,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "tools/content/drawn_art.h"
 
 namespace PlaceholderArt {
 
@@ -36,7 +39,16 @@ struct Cell {
   float shown_w = 0, shown_h = 0;
   bool show_name = true;  // false: the label alone (the title logo, the terms text)
   int text_px = 0;        // largest text height in texels (0: as large as fits); dimmers keep theirs small
+  // What is drawn (AUTO: chosen from the name and colour, DrawnArt::Classify).
+  DrawnArt::Look look = {DrawnArt::Figure::AUTO};
 };
+
+// A development switch: the sprite's name as a small tag in the bottom-left corner of every picture, for
+// finding which sprite a screen shows. Off unless asked for (the content builder's --name-tags).
+void SetNameTags(bool on);
+
+// A development switch: every atlas also written as a PNG into `dir` ("" : none), to look at the art.
+void SetPngDir(const std::string& dir);
 
 // The text a player expects on a button or title sprite of the development content, by the sprite's
 // name (Japanese, as the screens are); "" for sprites that carry no words.

@@ -2,6 +2,8 @@
 //   unkai_content --package DIR     the generated package resources (Ae files and atlases the game ships)
 //   unkai_content --server DIR      what the development server serves: asset packs, master data, banners
 //                 [--resver V] [--masterver M]   (defaults "1" and "1", the server's defaults)
+//                 [--art-png DIR]  also every atlas as a PNG in DIR, to look at the art
+//                 [--name-tags 1]  the sprite's name as a small tag in a corner of every picture
 // Both may be given in one run.
 
 #include <cstdio>
@@ -21,6 +23,7 @@
 #include "tools/content/loader_content.h"
 #include "tools/content/master_content.h"
 #include "tools/content/particle_content.h"
+#include "tools/content/placeholder_art.h"
 #include "tools/content/run2_content.h"
 #include "tools/content/tutorial_content.h"
 #include "tools/content/sound_content.h"
@@ -96,6 +99,14 @@ int main(int argc, char** argv) {
       resver = argv[i + 1];
     } else if (std::strcmp(argv[i], "--masterver") == 0) {
       masterver = argv[i + 1];
+    } else if (std::strcmp(argv[i], "--art-png") == 0) {
+      if (!Platform::Files::CreateDirectories(argv[i + 1])) {
+        std::fprintf(stderr, "cannot make %s\n", argv[i + 1]);
+        return 1;
+      }
+      PlaceholderArt::SetPngDir(argv[i + 1]);
+    } else if (std::strcmp(argv[i], "--name-tags") == 0) {
+      PlaceholderArt::SetNameTags(std::strcmp(argv[i + 1], "0") != 0);
     } else {
       std::fprintf(stderr, "unknown option %s\n", argv[i]);
       return 2;
