@@ -45,21 +45,15 @@ void Label(Picture& p, const std::string& text, int height, int centre_y) {
     }
 }
 
-// The file name without ".png", in capitals, as the picture's second line.
-std::string Caption(const std::string& file) {
-  std::string out = file.substr(0, file.rfind('.'));
-  for (char& c : out) c = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-  return out;
-}
-
-Picture Make(const char* file, const char* title, int w, int h, uint32_t rgb) {
+// A title and a line under it, in the game's words.
+Picture Make(const char* file, const char* title, const char* line, int w, int h, uint32_t rgb) {
   Picture p;
   p.name = file;
   p.w = w;
   p.h = h;
   Fill(p, rgb);
   Label(p, title, h * 2 / 5, h * 2 / 5);
-  Label(p, Caption(file), h / 6, h * 4 / 5);
+  Label(p, line, h / 6, h * 4 / 5);
   return p;
 }
 
@@ -67,11 +61,13 @@ Picture Make(const char* file, const char* title, int w, int h, uint32_t rgb) {
 
 std::vector<Picture> Pictures() {
   return {
-      Make(DevServer::World::kHomeBanner, "HOME", 800, 240, 0x2A6FB0),
-      Make(DevServer::World::kGoldGachaBanner, "GOLD GACHA", 960, 240, 0xB08A2A),
-      Make(DevServer::World::kPremiumGachaBanner, "PREMIUM GACHA", 960, 240, 0x8A2AB0),
-      Make(DevServer::World::kTutorialGachaBanner, "TUTORIAL GACHA", 960, 240, 0x2AB06F),
-      Make(DevServer::World::kAdsGachaBanner, "ADVERT GACHA", 960, 240, 0xB02A4A),
+      Make(DevServer::World::kHomeBanner, "お知らせ", "雲海疾駆 RUN の最新情報", 800, 240, 0x2A6FB0),
+      Make(DevServer::World::kGoldGachaBanner, "ゴールドガチャ", "ゴールドで引けるガチャ", 960, 240,
+           0xB08A2A),
+      Make(DevServer::World::kPremiumGachaBanner, "プレミアムガチャ", "QVコインで引けるガチャ", 960, 240,
+           0x8A2AB0),
+      Make(DevServer::World::kTutorialGachaBanner, "はじめてのガチャ", "1回無料", 960, 240, 0x2AB06F),
+      Make(DevServer::World::kAdsGachaBanner, "広告ガチャ", "動画を見て引けるガチャ", 960, 240, 0xB02A4A),
   };
 }
 

@@ -503,9 +503,11 @@ void Skyline(cairo_t* cr, int w, int h, Rgb c, int variant) {
     }
   }
   const Rgb ink = depth == 0 ? Shade(c, 0.35) : depth == 1 ? Shade(c, -0.1) : Shade(c, -0.45);
-  const double base = depth == 0 ? h * 0.7 : depth == 1 ? h * 0.35 : h * 0.15;  // highest tops
+  // The highest tops: the far shapes low on the horizon, the middle and near ones in the lower part of
+  // their own pictures, so the sky of the farther layers stays in view.
+  const double base = depth == 0 ? h * 0.7 : depth == 1 ? h * 0.45 : h * 0.5;
   const int n = depth == 0 ? 5 : depth == 1 ? 8 : 12;
-  Set(cr, ink, depth == 0 ? 0.8 : 1.0);
+  Set(cr, ink, depth == 0 ? 0.8 : depth == 1 ? 0.75 : 0.9);
   cairo_move_to(cr, 0, h);
   for (int k = 0; k <= n; ++k) {
     const double x0 = w * k / static_cast<double>(n), x1 = w * (k + 1) / static_cast<double>(n);
@@ -702,6 +704,8 @@ Look Classify(std::string_view n, const std::array<uint8_t, 4>& argb) {
     return {F::WORD};
   if (Starts(n, "count")) return {F::ICON};
   if (n == "Volume") return {F::ICON};
+  // the header's frames under the name, the gold and the QV coins
+  if (n == "MenuCoin" || n == "MenuQVCoin" || n == "MenuUser") return {F::PANEL};
   if (Starts(n, "Sort") && n != "SortDialog" && n != "SortBase") return {F::BUTTON};
   if (Has(n, "Button") || Has(n, "Btn") || Has(n, "Botton") || Starts(n, "Menu") || Starts(n, "Button") ||
       n == "Start" || n == "Ok" || n == "CombineOk" || n == "Change" || n == "Close" || n == "Back" ||

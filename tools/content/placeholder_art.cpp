@@ -159,8 +159,8 @@ constexpr Shown kShown[] = {
     {"Star", 40, 40},
     {"New", 80, 40},
     {"LockClose", 60, 60},
-    {"MenuCoin", 300, 70},
-    {"MenuQVCoin", 300, 70},
+    {"MenuCoin", 400, 80},
+    {"MenuQVCoin", 400, 80},
     {"MenuUser", 420, 80},
     {"MenuCustom", 100, 80},
     {"MenuPlay", 100, 80},
@@ -236,18 +236,22 @@ Layout LayoutOf(const Cell& c) {
         sh = s.h;
       }
   }
+  const DrawnArt::Figure f = DrawnArt::Classify(c.name, c.argb).figure;
+  if ((sw <= 0 || sh <= 0) && f == DrawnArt::Figure::CHARACTER) sw = sh = 256;  // runners are drawn square
   const float bw = sw > 0 && sh > 0 ? sw : w;
   const float bh = sw > 0 && sh > 0 ? sh * cover : ph;
   // At least 48 texels high (32 a line for texts of several lines), a third of the shown height for
   // larger pictures up to 192, and the run's figures at least 128: enough for a readable line and a
   // clean shape, and small atlases; no cell wider than 512 texels.
   const size_t lines = static_cast<size_t>(std::count(c.label.begin(), c.label.end(), '\n')) + 1;
-  const DrawnArt::Figure f = DrawnArt::Classify(c.name, c.argb).figure;
   const bool figure = f == DrawnArt::Figure::CHARACTER || f == DrawnArt::Figure::STAKE ||
                       f == DrawnArt::Figure::SLIME || f == DrawnArt::Figure::FLOOR;
   const float th =
       std::max({figure ? 128.0f : 48.0f, 32.0f * static_cast<float>(lines), std::min(192.0f, bh * 0.34f)});
   float s = th / bh;
+  // Panels with words beside their values get the full width, so the words are large enough to read.
+  for (const Note& n : kNotes)
+    if (n.sprite == c.name) s = std::max(s, 512 / bw);
   if (bw * s > 512) s = 512 / bw;
   return {w, ph / cover, std::max(4, static_cast<int>(std::lround(bw * s))),
           std::max(4, static_cast<int>(std::lround(bh * s)))};
@@ -431,8 +435,9 @@ std::string PlayerLabel(std::string_view sprite) {
       {"InquiryButtonOn", "お問い合わせ"},
       {"TakeOverButton", "引き継ぎ"},
       {"TakeOverButtonOn", "引き継ぎ"},
-      {"Select1Button", "はじめから"},
-      {"Select2Button", "引き継ぐ"},
+      // the first choice's layout puts the take-over on Select1Button, the sign-up on Select2Button
+      {"Select1Button", "引き継ぐ"},
+      {"Select2Button", "はじめから"},
       // home menus and header
       {"MenuHome", "ホーム"},
       {"MenuGacha", "ガチャ"},
@@ -446,10 +451,9 @@ std::string PlayerLabel(std::string_view sprite) {
       {"CombineOk", "合成する"},
       {"SortButton", "並び替え"},
       {"MenuPlay", "プレイ"},
-      {"MenuCoin", "コイン"},
-      {"MenuQVCoin", "QVコイン"},
+
       {"MenuCustom", "設定"},
-      {"MenuUser", "ユーザー"},
+
       {"Change", "変更"},
       {"BannerButton", "バナー"},
       // popups, gacha and stage select
