@@ -101,9 +101,12 @@ void Button(cairo_t* cr, int w, int h, Rgb c, double alpha) {
   Set(cr, Shade(c, -0.45), alpha);
   cairo_fill(cr);
   RoundRect(cr, 1, 1, w - 2, h - 2 - drop, r);
+  // Lighter at the top, darker at the bottom, the button's own colour across its middle.
   cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, 0, h);
-  const Rgb top = Shade(c, 0.35), bottom = Shade(c, -0.1);
+  const Rgb top = Shade(c, 0.35), bottom = Shade(c, -0.15);
   cairo_pattern_add_color_stop_rgba(p, 0, top.r, top.g, top.b, alpha);
+  cairo_pattern_add_color_stop_rgba(p, 0.4, c.r, c.g, c.b, alpha);
+  cairo_pattern_add_color_stop_rgba(p, 0.6, c.r, c.g, c.b, alpha);
   cairo_pattern_add_color_stop_rgba(p, 1, bottom.r, bottom.g, bottom.b, alpha);
   cairo_set_source(cr, p);
   cairo_fill_preserve(cr);
@@ -697,10 +700,10 @@ Look Classify(std::string_view n, const std::array<uint8_t, 4>& argb) {
   if (Starts(n, "Icon") || n == "New" || Starts(n, "Lock") || n == "BadgeIcon" || Starts(n, "MailIcon") ||
       n == "SkillIcon" || n == "doppelIcon" || n == "TapIcon" || n == "KP" || n == "UseKP")
     return {F::ICON};
-  if (Starts(n, "Text") || Starts(n, "Title") || n == "Logo" || n == "Kelmo2Title" || Starts(n, "Moj_") ||
-      n == "ResultTitle" || Starts(n, "Hiscore") || n == "stageclear" || n == "TimeLeft" ||
-      n == "Percentage" || n == "QuestTitle" || n == "TrophyTitle" || n == "TrophyChangeTitle" ||
-      n.size() == 1)
+  if (n == "Logo" || n == "Kelmo2Title") return {F::PANEL};  // the name on a light plate
+  if (Starts(n, "Text") || Starts(n, "Title") || Starts(n, "Moj_") || n == "ResultTitle" ||
+      Starts(n, "Hiscore") || n == "stageclear" || n == "TimeLeft" || n == "Percentage" ||
+      n == "QuestTitle" || n == "TrophyTitle" || n == "TrophyChangeTitle" || n.size() == 1)
     return {F::WORD};
   if (Starts(n, "count")) return {F::ICON};
   if (n == "Volume") return {F::ICON};
