@@ -671,8 +671,7 @@ Look Classify(std::string_view n, const std::array<uint8_t, 4>& argb) {
   if (Ends(n, "_FAR")) return {F::SKYLINE, BgSet(n) * 3};
   if (Ends(n, "_MID")) return {F::SKYLINE, BgSet(n) * 3 + 1};
   if (Ends(n, "_NEAR")) return {F::SKYLINE, BgSet(n) * 3 + 2};
-  if (n == "coin" || n == "adcoin" || n == "IconCoin" || n == "GoldCoin" || n == "Gold" ||
-      n == "TextGoldCoin")
+  if (n == "coin" || n == "adcoin" || n == "IconCoin" || n == "GoldCoin" || n == "TextGoldCoin")
     return {F::COIN, 0};
   if (n == "QVcoin" || n == "IconQVCoin") return {F::COIN, 1};
   if (n == "power" || n == "adpower" || n == "PopPlus") return {F::POWER};
@@ -710,12 +709,14 @@ Look Classify(std::string_view n, const std::array<uint8_t, 4>& argb) {
   // the header's frames under the name, the gold and the QV coins
   if (n == "MenuCoin" || n == "MenuQVCoin" || n == "MenuUser") return {F::PANEL};
   if (Starts(n, "Sort") && n != "SortDialog" && n != "SortBase") return {F::BUTTON};
-  if (Has(n, "Button") || Has(n, "Btn") || Has(n, "Botton") || Starts(n, "Menu") || Starts(n, "Button") ||
-      n == "Start" || n == "Ok" || n == "CombineOk" || n == "Change" || n == "Close" || n == "Back" ||
-      n == "HomeBack" || n == "Once" || n == "Eleven" || n == "See_Ads" || n == "button1" ||
-      n == "TouchScreen" || n == "TouchScreenOn" || Starts(n, "Status0") || n == "TabMulti" || n == "Ad" ||
-      n == "Premium")
-    return {F::BUTTON};
+  const bool button = Has(n, "Button") || Has(n, "Btn") || Has(n, "Botton") || Starts(n, "Menu") ||
+                      Starts(n, "Button") || n == "Start" || n == "Ok" || n == "CombineOk" || n == "Change" ||
+                      n == "Close" || n == "Back" || n == "HomeBack" || n == "Once" || n == "Eleven" ||
+                      n == "See_Ads" || n == "button1" || n == "TouchScreen" || n == "TouchScreenOn" ||
+                      Starts(n, "Status0") || n == "TabMulti" || n == "Ad" || n == "Premium" || n == "Gold";
+  // A see-through copy of a button (the tutorial's highlight over the real one) is a ring around it: the
+  // real button's word shows through.
+  if (button) return {argb[0] < 128 ? F::OUTLINE : F::BUTTON};
   return {F::PANEL};
 }
 

@@ -28,12 +28,17 @@ Qv::AeLayerKind FileKind(Kind k) {
 
 }  // namespace
 
-std::vector<uint8_t> WriteAtlas(const std::vector<std::string>& sprites, int w, int h) {
+std::vector<uint8_t> WriteAtlas(const std::vector<std::string>& sprites, int w, int h,
+                                const std::vector<std::pair<std::string, std::string>>& words) {
   std::vector<PlaceholderArt::Cell> cells;
   for (size_t i = 0; i < sprites.size(); ++i) {
     const auto& rgb = kPalette[i % kPalette.size()];
+    std::string label;
+    for (const auto& [sprite, word] : words)
+      if (sprite == sprites[i]) label = word;
     cells.push_back({.name = sprites[i],
                      .argb = {255, rgb[0], rgb[1], rgb[2]},
+                     .label = label,
                      .w = static_cast<float>(w),
                      .h = static_cast<float>(h),
                      .style = PlaceholderArt::Style::FRAMED});

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tools/content/ui_content.h"
@@ -38,8 +39,10 @@ struct File {
 // Ae file bytes.
 std::vector<uint8_t> WriteAe(const File& f);
 
-// An atlas of labelled, framed boxes (PlaceholderArt), sprites in the given order, each a frame of
-// `w` x `h`; colours cycle through a small palette by index.
-std::vector<uint8_t> WriteAtlas(const std::vector<std::string>& sprites, int w = 96, int h = 24);
+// An atlas of drawn pictures (PlaceholderArt), sprites in the given order, each a frame of `w` x `h`;
+// colours cycle through a small palette by index. `words` gives this atlas's own words for sprites whose
+// name other atlases use too (the title of each popup's window).
+std::vector<uint8_t> WriteAtlas(const std::vector<std::string>& sprites, int w = 96, int h = 24,
+                                const std::vector<std::pair<std::string, std::string>>& words = {});
 
 }  // namespace Home2Art

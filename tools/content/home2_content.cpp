@@ -452,8 +452,11 @@ File BannerAe() {
 std::vector<LoaderContent::AssetFile> AssetFiles() {
   using Home2Art::WriteAe;
   using Home2Art::WriteAtlas;
-  auto atlas = [](Id::Atlas id, const char* name, const std::vector<std::string>& sprites, int w = 96, int h = 24) {
-    return LoaderContent::AssetFile{Asset::Group::Atlas, static_cast<int32_t>(id), name, WriteAtlas(sprites, w, h)};
+  using Words = std::vector<std::pair<std::string, std::string>>;
+  auto atlas = [](Id::Atlas id, const char* name, const std::vector<std::string>& sprites, int w = 96,
+                  int h = 24, const Words& words = {}) {
+    return LoaderContent::AssetFile{Asset::Group::Atlas, static_cast<int32_t>(id), name,
+                                    WriteAtlas(sprites, w, h, words)};
   };
   auto ae = [](Id::Ae id, const char* name, const File& f) {
     return LoaderContent::AssetFile{Asset::Group::Ae, static_cast<int32_t>(id), name, WriteAe(f)};
@@ -464,11 +467,12 @@ std::vector<LoaderContent::AssetFile> AssetFiles() {
       atlas(Id::Atlas::GachaBox, "GachaBox.bytes", kGachaBoxSprites),
       atlas(Id::Atlas::Ticker, "Ticker.bytes", kTickerSprites, 1200, 60),
       atlas(Id::Atlas::ChangeUserName, "ChangeUserName.bytes", kChangeUserNameSprites),
-      atlas(Id::Atlas::MailBox, "MailBox.bytes", kMailBoxSprites),
-      atlas(Id::Atlas::Option, "Option.bytes", kOptionSprites),
+      atlas(Id::Atlas::MailBox, "MailBox.bytes", kMailBoxSprites, 96, 24,
+            {{"TitleText", "プレゼント"}, {"TitleText02", "受け取り履歴"}}),
+      atlas(Id::Atlas::Option, "Option.bytes", kOptionSprites, 96, 24, {{"TitleText", "オプション"}}),
       atlas(Id::Atlas::QuestList, "QuestList.bytes", kQuestListSprites),
       atlas(Id::Atlas::StageSelect, "StageSelect.bytes", kStageSelectSprites),
-      atlas(Id::Atlas::UpStatus, "UpStatus.bytes", kUpStatusSprites),
+      atlas(Id::Atlas::UpStatus, "UpStatus.bytes", kUpStatusSprites, 96, 24, {{"TitleText", "強化"}}),
       ae(Id::Ae::GachaSelect, "GachaSelect.bytes", GachaSelectAe()),
       ae(Id::Ae::GachaA, "GachaA.bytes", GachaPanelAe("Premium", "QVcoin", "QVcoin")),
       ae(Id::Ae::GachaB, "GachaB.bytes", GachaPanelAe("Gold", "GoldCoin", "GoldCoin")),

@@ -187,6 +187,15 @@ constexpr Shown kShown[] = {
     {"ButtonSelect", 360, 110},
     {"ButtonCansell", 360, 110},
     {"ButtonClose", 360, 110},
+    {"tutorial_01", 1000, 700},
+    {"tutorial_02", 1000, 700},
+    {"tutorial_03", 1000, 700},
+    {"tutorial_04", 1000, 700},
+    {"tutorial_05", 1000, 700},
+    {"tutorial_06", 1000, 700},
+    {"tutorial_07", 1000, 700},
+    {"tutorial_08", 1000, 700},
+    {"tutorial_09", 1000, 700},
     // the tutorial's window
     {"TalkFrame", 1400, 300},
     {"Chara", 260, 300},
@@ -216,6 +225,16 @@ constexpr Note kNotes[] = {
     {"OptionFrame", -720, -430, 1440, 860, -680, 30, 260, 80, "効果音"},
     {"OptionFrame", -720, -430, 1440, 860, -680, 170, 260, 80, "BGM"},
     {"OptionFrame", -720, -430, 1440, 860, -680, -250, 540, 90, "プッシュ通知"},
+    // the tutorial's pictures: what each one is about, under its title
+    {"tutorial_01", -500, -300, 1000, 700, -250, -250, 500, 500, "", DrawnArt::Figure::STAR},
+    {"tutorial_02", -500, -300, 1000, 700, -250, -250, 500, 500, "", DrawnArt::Figure::STAR},
+    {"tutorial_03", -500, -300, 1000, 700, -250, -250, 500, 500, "", DrawnArt::Figure::CHARACTER},
+    {"tutorial_04", -500, -300, 1000, 700, -250, -250, 500, 500, "", DrawnArt::Figure::CHARACTER},
+    {"tutorial_05", -500, -300, 1000, 700, -250, -250, 500, 500, "", DrawnArt::Figure::COIN},
+    {"tutorial_06", -500, -300, 1000, 700, -250, -250, 500, 500, "", DrawnArt::Figure::CHARACTER},
+    {"tutorial_07", -500, -300, 1000, 700, -250, -250, 500, 500, "", DrawnArt::Figure::POWER},
+    {"tutorial_08", -500, -300, 1000, 700, -250, -250, 500, 500, "", DrawnArt::Figure::COIN},
+    {"tutorial_09", -500, -300, 1000, 700, -250, -250, 500, 500, "", DrawnArt::Figure::CHARACTER},
     // the sort popup: the two rows
     {"SortDialog", -720, -430, 1440, 860, -600, 210, 600, 60, "並び替えの基準"},
     {"SortDialog", -720, -430, 1440, 860, -400, -40, 600, 60, "並び順"},
@@ -251,7 +270,7 @@ Layout LayoutOf(const Cell& c) {
   float s = th / bh;
   // Panels with words beside their values get the full width, so the words are large enough to read.
   for (const Note& n : kNotes)
-    if (n.sprite == c.name) s = std::max(s, 512 / bw);
+    if (n.sprite == c.name && !n.text.empty()) s = std::max(s, 512 / bw);
   if (bw * s > 512) s = 512 / bw;
   return {w, ph / cover, std::max(4, static_cast<int>(std::lround(bw * s))),
           std::max(4, static_cast<int>(std::lround(bh * s)))};
@@ -362,7 +381,10 @@ void DrawCell(Canvas& cv, int left, int bottom, const Cell& cell, const Layout& 
     if (n.figure != DrawnArt::Figure::NONE) {
       cairo_surface_t* small = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
       cairo_t* c2 = cairo_create(small);
-      DrawnArt::Paint(c2, w, h, {n.figure}, cell.argb, 0);
+      // in a lighter shade of the panel's colour, so it stands out on it
+      std::array<uint8_t, 4> light = cell.argb;
+      for (size_t k = 1; k < 4; ++k) light[k] = static_cast<uint8_t>(light[k] + (255 - light[k]) * 3 / 5);
+      DrawnArt::Paint(c2, w, h, {n.figure}, light, 0);
       cairo_destroy(c2);
       // Over the panel: blend the small picture in by its alpha.
       cairo_surface_flush(small);
@@ -549,9 +571,10 @@ std::string PlayerLabel(std::string_view sprite) {
       {"QuestTitle", "クエスト"},
       {"TrophyTitle", "称号"},
       {"TrophyChangeTitle", "称号変更"},
-      {"Premium", "プレミアム"},
+      {"Premium", "プレミアムガチャ"},
       {"Ad", "広告ガチャ"},
-      {"GachaBotton", "ガチャを引く"},
+      {"Gold", "ゴールドガチャ"},
+      {"GachaBotton", "引く"},
       {"Construction", "準備中"},
       {"StageFrameChallenge", "チャレンジ"},
       {"StageFrameRanking", "ランキング"},
@@ -566,6 +589,15 @@ std::string PlayerLabel(std::string_view sprite) {
       {"Status03", "ジャンプ"},
       {"Status04", "飛行"},
       {"Button01", "＋"},
+      {"tutorial_01", "クエスト"},
+      {"tutorial_02", "ランキング"},
+      {"tutorial_03", "キャラクターの強化"},
+      {"tutorial_04", "合成の素材"},
+      {"tutorial_05", "KPで強化"},
+      {"tutorial_06", "影"},
+      {"tutorial_07", "スキル"},
+      {"tutorial_08", "コイン"},
+      {"tutorial_09", "ハンター"},
   };
   for (const Entry& e : kLabels)
     if (e.sprite == sprite) return std::string(e.label);
