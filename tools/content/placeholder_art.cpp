@@ -457,9 +457,8 @@ std::string PlayerLabel(std::string_view sprite) {
       {"InquiryButtonOn", "お問い合わせ"},
       {"TakeOverButton", "引き継ぎ"},
       {"TakeOverButtonOn", "引き継ぎ"},
-      // the first choice's layout puts the take-over on Select1Button, the sign-up on Select2Button
-      {"Select1Button", "引き継ぐ"},
-      {"Select2Button", "はじめから"},
+      {"Select1Button", "はじめから"},
+      {"Select2Button", "引き継ぐ"},
       // home menus and header
       {"MenuHome", "ホーム"},
       {"MenuGacha", "ガチャ"},
