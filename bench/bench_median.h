@@ -25,6 +25,10 @@ class Results {
     const auto it = values_.find(run_name + "#" + counter);
     return it == values_.end() ? 0 : it->second;
   }
+  // The spread of the repetitions behind Get: their standard deviation (0 with one repetition).
+  double Spread(const std::string& run_name, const std::string& counter) const {
+    return Get(run_name, counter + "#stddev");
+  }
   int Repetitions() const { return repetitions_; }
 
  private:
@@ -41,15 +45,17 @@ class CaptureReporter : public benchmark::ConsoleReporter {
     for (const Run& run : runs) {
       if (run.error_occurred) continue;
       const bool aggregate = run.run_type == Run::RT_Aggregate;
-      if (aggregate && run.aggregate_name != "median") continue;
+      if (aggregate && run.aggregate_name != "median" && run.aggregate_name != "stddev") continue;
       if (!aggregate && run.repetitions > 1) continue;  // only their median counts
       results_->repetitions_ = static_cast<int>(run.repetitions);
       // The function's name and its arguments: settings such as min_time stay out of the key.
       std::string name = run.run_name.function_name;
       if (!run.run_name.args.empty()) name += "/" + run.run_name.args;
-      for (const auto& [key, counter] : run.counters) results_->values_[name + "#" + key] = counter.value;
-      results_->values_[name + "#real_time"] = run.GetAdjustedRealTime();
-      results_->values_[name + "#cpu_time"] = run.GetAdjustedCPUTime();
+      const std::string tail = aggregate && run.aggregate_name == "stddev" ? "#stddev" : "";
+      for (const auto& [key, counter] : run.counters)
+        results_->values_[name + "#" + key + tail] = counter.value;
+      results_->values_[name + "#real_time" + tail] = run.GetAdjustedRealTime();
+      results_->values_[name + "#cpu_time" + tail] = run.GetAdjustedCPUTime();
     }
     ConsoleReporter::ReportRuns(runs);
   }

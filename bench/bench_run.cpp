@@ -1,7 +1,9 @@
 // Run costs beside their nearest peers:
-//  - one busy GAME frame (four lanes, every pool full; the run's logic and its draw submission) with the
-//    null sink and with the GL renderer, beside the same number of frames of an empty scene with the same
-//    renderer: CPU time of the game's thread, goal 1 ms per frame;
+//  - one busy GAME frame (four lanes, every pool full), three ways: the run's logic only (the null sink:
+//    no sprite is queued, nothing is drawn); its logic and draw submission (sprite queue, layer sort and
+//    batching into the renderer, whose batches keep their vertices but never reach GL); and with the GL
+//    driver. Each beside the same number of frames of an empty scene done the same way: CPU time of the
+//    game's thread, goal 1 ms per frame for logic and submission;
 //  - the run's scene start (every load up to the countdown: about 900 Ae players) with each Ae file
 //    parsed once per atlas list and its model shared, beside the same start with every player parsing
 //    its file again. The parses run on the thread pool, so the start is timed in wall time and in the
@@ -57,6 +59,7 @@
 #include "tools/content/master_content.h"
 #include "tools/content/run2_content.h"
 #include "tools/content/run_content.h"
+#include "tools/content/tutorial_content.h"
 
 namespace {
 
@@ -105,9 +108,12 @@ class World {
 
   static MainGame* Game() { return dynamic_cast<MainGame*>(Qv::SceneManager::GetBaseScene()); }
 
+  // What a frame's drawing reaches.
+  enum class Sink { LOGIC_ONLY = 0, SUBMISSION = 1, GL = 2 };
+
   // Into the run of a busy four-lane stage, up to its countdown.
-  bool EnterRun(bool null_sink) {
-    SetSink(null_sink);
+  bool EnterRun(Sink sink) {
+    SetSink(sink);
     StageData::StageId = RunContent::kStageBusy;
     PlayerStatus::CharaId = RunContent::kCharaFirst;
     PlayerStatus::ShadowLevel = 32;
@@ -127,9 +133,10 @@ class World {
     Platform::Scenes::LoadNow("A");
     Frame();
   }
-  static void SetSink(bool null_sink) {
-    RunDraw::SetNullSink(null_sink);
-    if (null_sink) {
+  static void SetSink(Sink sink) {
+    RunDraw::SetNullSink(sink == Sink::LOGIC_ONLY);
+    Platform::Gfx::SetDiscardDraws(sink == Sink::SUBMISSION);
+    if (sink == Sink::LOGIC_ONLY) {
       Platform::Host::SetRenderHook([] {});
     } else {
       Platform::Host::SetRenderHook(&Platform::Gfx::Render);
@@ -165,10 +172,18 @@ class World {
     if (!LoaderContent::WritePackage(root_ + "/package")) return false;
     ::setenv("QV_ASSETS_DIR", (root_ + "/package").c_str(), 1);
     Platform::Files::ResetPathsForTest();
+    // The tutorial's scripts among them: the run reads its in-game script at every start.
+    std::string script_error;
     AssetPackContent::Pack pack;
-    for (const auto& files : {LoaderContent::AssetFiles(), RunContent::AssetFiles(), Run2Content::AssetFiles(),
-                              HomeContent::AssetFiles()})
-      for (const auto& f : files) pack.groups[static_cast<size_t>(f.group)].push_back({f.name, f.bytes, f.id});
+    for (const auto& files :
+         {LoaderContent::AssetFiles(), RunContent::AssetFiles(), Run2Content::AssetFiles(),
+          HomeContent::AssetFiles(), TutorialContent::AssetFiles(&script_error)})
+      for (const auto& f : files)
+        pack.groups[static_cast<size_t>(f.group)].push_back({f.name, f.bytes, f.id});
+    if (!script_error.empty()) {
+      std::fprintf(stderr, "tutorial scripts: %s\n", script_error.c_str());
+      return false;
+    }
     const std::string served = root_ + "/server";
     std::string error;
     if (!Platform::Files::CreateDirectories(served) || !AssetPackContent::WritePack(pack, served, &error)) {
@@ -177,8 +192,8 @@ class World {
     }
     server_.Get(R"(/(.*))", [served](const httplib::Request& req, httplib::Response& res) {
       const std::string path = req.matches[1];
-      const auto body = path.find("..") == std::string::npos ? Platform::Files::ReadAll(served + "/" + path)
-                                                            : std::nullopt;
+      const auto body =
+          path.find("..") == std::string::npos ? Platform::Files::ReadAll(served + "/" + path) : std::nullopt;
       if (!body) {
         res.status = 404;
         return;
@@ -213,7 +228,7 @@ class World {
     RegisterMainGameScene();
     // One start first: the asset system fetches each item from the server on its first read, which no
     // measured start should pay.
-    if (!EnterRun(true)) return false;
+    if (!EnterRun(Sink::LOGIC_ONLY)) return false;
     LeaveRun();
     return true;
   }
@@ -229,11 +244,11 @@ World g_world;
 using RunTest::Busy;
 using RunTest::CoinsFull;
 
-// Arg 0: the null sink; 1: the GL renderer.
+// Arg: World::Sink (0 logic only, 1 logic and submission, 2 the GL driver).
 void BM_RunBusyFrame(benchmark::State& state) {
-  const bool null_sink = state.range(0) == 0;
+  const auto sink = static_cast<World::Sink>(state.range(0));
   if (!g_world.Start()) return state.SkipWithError("no world (GL context, asset pack or master data)");
-  if (!g_world.EnterRun(null_sink)) return state.SkipWithError("the run did not load");
+  if (!g_world.EnterRun(sink)) return state.SkipWithError("the run did not load");
   MainGame& g = *World::Game();
   for (int i = 0; i < 600 && g.Step() != MainGame::STEP::GAME; ++i) World::Frame();
   for (int i = 0; i < 120; ++i) {  // warm: every pool and text buffer at its working size
@@ -241,7 +256,7 @@ void BM_RunBusyFrame(benchmark::State& state) {
     World::Frame();
   }
   RunDraw::ResetCalls();
-  int64_t frames = 0, full = 0;
+  int64_t frames = 0, full = 0, batch_draws = 0;
   for (auto _ : state) {
     for (int i = 0; i < kFramesPerIteration; ++i) {
       state.PauseTiming();
@@ -250,6 +265,7 @@ void BM_RunBusyFrame(benchmark::State& state) {
       full += CoinsFull(g);
       state.ResumeTiming();
       World::Frame();
+      batch_draws += Platform::Gfx::DrawCallCount();
       ++frames;
     }
   }
@@ -259,16 +275,20 @@ void BM_RunBusyFrame(benchmark::State& state) {
   if (!in_game) return state.SkipWithError("the run left GAME");
   if (full != frames) return state.SkipWithError("a pool was not full");
   if (calls < static_cast<uint64_t>(frames) * 100) return state.SkipWithError("too few drawing calls");
+  // Submission and GL build the same batches; logic only builds none.
+  if ((sink == World::Sink::LOGIC_ONLY) != (batch_draws == 0))
+    return state.SkipWithError("the renderer's batches do not match the sink");
   state.counters["draw calls/frame"] = static_cast<double>(calls) / static_cast<double>(frames);
+  state.counters["batches/frame"] = static_cast<double>(batch_draws) / static_cast<double>(frames);
   state.SetItemsProcessed(frames);
 }
-BENCHMARK(BM_RunBusyFrame)->Name("frame/run")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RunBusyFrame)->Name("frame/run")->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 void BM_EmptySceneFrame(benchmark::State& state) {
-  const bool null_sink = state.range(0) == 0;
+  const auto sink = static_cast<World::Sink>(state.range(0));
   if (!g_world.Start()) return state.SkipWithError("no world (GL context, asset pack or master data)");
   g_world.LeaveRun();
-  World::SetSink(null_sink);
+  World::SetSink(sink);
   RunDraw::ResetCalls();
   int64_t frames = 0;
   for (auto _ : state) {
@@ -279,7 +299,7 @@ void BM_EmptySceneFrame(benchmark::State& state) {
     return state.SkipWithError("the empty scene ran a run");
   state.SetItemsProcessed(frames);
 }
-BENCHMARK(BM_EmptySceneFrame)->Name("frame/empty")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EmptySceneFrame)->Name("frame/empty")->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 // Models in this scene's Ae cache for the six stake files (144 players between them).
 size_t StakeModels() {
@@ -299,7 +319,7 @@ void BM_RunSceneStart(benchmark::State& state) {
   size_t models = 0;
   bool ok = true;
   for (auto _ : state) {
-    ok = ok && g_world.EnterRun(true);
+    ok = ok && g_world.EnterRun(World::Sink::LOGIC_ONLY);
     state.PauseTiming();
     models = StakeModels();
     g_world.LeaveRun();
@@ -325,18 +345,22 @@ int main(int argc, char** argv) {
   const Bench::Results r = Bench::Run();
   auto per_frame = [&](const char* name) { return r.Get(name, "cpu_time") / kFramesPerIteration; };
   std::printf("\nmedians of %d repetitions\n", r.Repetitions());
-  for (int gl = 0; gl < 2; ++gl) {
-    const std::string arg = "/" + std::to_string(gl);
-    const double run = per_frame(("frame/run" + arg).c_str()), empty = per_frame(("frame/empty" + arg).c_str());
-    std::printf("busy run frame, %s: CPU %.3f ms per frame (goal 1), empty scene %.3f ms, ratio %.1f\n",
-                gl ? "GL renderer" : "null sink", run, empty, empty > 0 ? run / empty : 0.0);
+  const char* const sinks[] = {"logic only", "logic and submission (goal 1 ms)", "with the GL driver"};
+  for (int sink = 0; sink < 3; ++sink) {
+    const std::string run = "frame/run/" + std::to_string(sink),
+                      empty = "frame/empty/" + std::to_string(sink);
+    std::printf(
+        "busy run frame, %s: CPU %.3f ms per frame (spread %.3f), empty scene %.3f ms (spread %.3f)\n",
+        sinks[sink], per_frame(run.c_str()), r.Spread(run, "cpu_time") / kFramesPerIteration,
+        per_frame(empty.c_str()), r.Spread(empty, "cpu_time") / kFramesPerIteration);
   }
   const double shared_wall = r.Get("start/run/1", "real_time"), own_wall = r.Get("start/run/0", "real_time");
   const double shared_cpu = r.Get("start/run/1", "cpu_time"), own_cpu = r.Get("start/run/0", "cpu_time");
-  std::printf("run scene start, shared models: %.1f ms wall, %.1f ms CPU; every player parsing: %.1f ms wall, "
-              "%.1f ms CPU; ratio (parsing / shared) wall %.2f, CPU %.2f\n",
-              shared_wall, shared_cpu, own_wall, own_cpu, shared_wall > 0 ? own_wall / shared_wall : 0.0,
-              shared_cpu > 0 ? own_cpu / shared_cpu : 0.0);
+  std::printf(
+      "run scene start, shared models: %.1f ms wall, %.1f ms CPU; every player parsing: %.1f ms wall, "
+      "%.1f ms CPU; ratio (parsing / shared) wall %.2f, CPU %.2f\n",
+      shared_wall, shared_cpu, own_wall, own_cpu, shared_wall > 0 ? own_wall / shared_wall : 0.0,
+      shared_cpu > 0 ? own_cpu / shared_cpu : 0.0);
   g_world.Stop();
   return 0;
 }
