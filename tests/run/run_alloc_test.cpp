@@ -1,5 +1,6 @@
 // A run frame allocates nothing once warm: 600 frames of a busy four-lane course with full pools see no
-// heap allocation on the main thread (counted by the test-only operator new of support/alloc_counter.h).
+// heap allocation on the main thread (counted by the test-only operator new of support/alloc_counter.h),
+// except the frames that start a load, whose few allocations are each accounted for.
 
 #include "run/run_busy.h"
 #include "run/run_fixture.h"
@@ -16,6 +17,8 @@ namespace {
 class RunAllocTest : public RunTest::Fixture {};
 
 using RunTest::Busy;
+
+constexpr long kLoadFrameAllocations = 5;
 
 // QV_ALLOC_TRACE=1 prints where the first allocations of the counted frames come from.
 TEST_F(RunAllocTest, SixHundredBusyFramesAllocateNothing) {
@@ -48,9 +51,13 @@ TEST_F(RunAllocTest, SixHundredBusyFramesAllocateNothing) {
     g_counting = true;
     QvTest::RunFrames(1, RunTest::kFrame60);
     g_counting = false;
-    // The background asks for its next set at fixed distances: a load, not per-frame work.
+    // The background asks for its next set at fixed distances: a load, not per-frame work. Its frame
+    // makes the atlas and its shared state (Qv::Atlas::Create, two), the loader's request record
+    // (Loader::Atlas::Queue), and the installer's request and its entry in the installer's table
+    // (Asset::Installer::InstallAsync, two); nothing else.
     if (Loader::System::Loading()) {
       ++load_frames;
+      EXPECT_LE(g_allocations, kLoadFrameAllocations) << "frame " << i << ", a load's frame";
       continue;
     }
     total += g_allocations;
@@ -59,6 +66,7 @@ TEST_F(RunAllocTest, SixHundredBusyFramesAllocateNothing) {
   EXPECT_EQ(total, 0) << "heap allocations in 600 run frames";
   EXPECT_EQ(coins_full, 600) << "the coin pool was full in every frame";
   EXPECT_LT(load_frames, 20);
+  EXPECT_GE(load_frames, 1) << "no frame started the background's next set: the load frames went unchecked";
 }
 
 }  // namespace
