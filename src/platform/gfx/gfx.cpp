@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <mutex>
 #include <thread>
@@ -61,6 +62,7 @@ struct State {
   int render_w = 0, render_h = 0;
 
   std::vector<GfxVertex> verts = std::vector<GfxVertex>(kMaxVertices);  // nverts of them: the open batch
+  int stream_at = 0;  // the vertex buffer's first unwritten vertex since its last renewal
   int nverts = 0;
   // Or the open batch lies in the caller's memory (Quads into an empty batch): uploaded from there, with
   // no copy, unless something else joins the batch first.
@@ -266,16 +268,35 @@ void FlushChunk(const GfxVertex* src, int n) {
   }
   glBindVertexArray(s.vao);
   glBindBuffer(GL_ARRAY_BUFFER, s.vbo);
-  // Orphan, then write: the driver never waits on the previous draw's copy.
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(kMaxVertices * sizeof(GfxVertex)), nullptr,
-               GL_STREAM_DRAW);
-  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(n * sizeof(GfxVertex)), src);
+  // Streamed: each batch goes after the last one in the buffer, written unsynchronized (no draw since
+  // the buffer's last renewal reads that range), and only a full buffer is renewed (orphaned, so the
+  // draws still queued keep the old store). A quad batch starts on a quad, so the shared quad indices
+  // from that quad on address it.
+  int at = (s.stream_at + 3) & ~3;
+  if (at + n > kMaxVertices) {
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(kMaxVertices * sizeof(GfxVertex)), nullptr,
+                 GL_STREAM_DRAW);
+    at = 0;
+  }
+  const auto offset = static_cast<GLintptr>(at * sizeof(GfxVertex));
+  const auto bytes = static_cast<GLsizeiptr>(n * sizeof(GfxVertex));
+  void* dst = glMapBufferRange(GL_ARRAY_BUFFER, offset, bytes,
+                               GL_MAP_WRITE_BIT | GL_MAP_INVALIDATE_RANGE_BIT | GL_MAP_UNSYNCHRONIZED_BIT);
+  if (dst != nullptr) {
+    std::memcpy(dst, src, static_cast<size_t>(bytes));
+    if (glUnmapBuffer(GL_ARRAY_BUFFER) == GL_FALSE) glBufferSubData(GL_ARRAY_BUFFER, offset, bytes, src);
+  } else {
+    glBufferSubData(GL_ARRAY_BUFFER, offset, bytes, src);
+  }
+  s.stream_at = at + n;
   if (s.mode == Mode::QUADS) {
     const int quads = n / 4;
-    if (quads > 0) glDrawElements(GL_TRIANGLES, quads * 6, GL_UNSIGNED_SHORT, nullptr);
+    if (quads > 0)
+      glDrawElements(GL_TRIANGLES, quads * 6, GL_UNSIGNED_SHORT,
+                     reinterpret_cast<const void*>(static_cast<uintptr_t>(at / 4 * 6) * sizeof(uint16_t)));
   } else {
     const int lines = n / 2;
-    if (lines > 0) glDrawArrays(GL_LINES, 0, lines * 2);
+    if (lines > 0) glDrawArrays(GL_LINES, at, lines * 2);
   }
 }
 
@@ -465,6 +486,7 @@ bool Gfx::Init() {
   glBindBuffer(GL_ARRAY_BUFFER, s.vbo);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(kMaxVertices * sizeof(GfxVertex)), nullptr,
                GL_STREAM_DRAW);
+  s.stream_at = 0;
   SetupAttribs();
   std::vector<uint16_t> idx(kMaxQuadIndices);
   for (int q = 0; q < kMaxVertices / 4; ++q) {
