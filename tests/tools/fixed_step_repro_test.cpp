@@ -208,7 +208,9 @@ TEST(FixedStepReproTest, OneScriptGivesTheSamePicturesOnEveryRun) {
   // A cold store: the downloads of the start-up, the terms, the title, a sign-up, the home.
   const fs::path signed_up = RunTwiceAndCompare(root, {"signup", kSignUp, {}, 900, 30}, {});
   ASSERT_FALSE(HasFailure());
-  EXPECT_NE(Bytes(signed_up / "play.log").find("screenshot: "), std::string::npos);
+  // The script's taps met the sign-up's buttons: the store keeps the new account's login.
+  EXPECT_NE(Bytes(signed_up / "data" / "prefs.json").find("\"UserId\""), std::string::npos)
+      << "the sign-up saved no account: the script's taps missed its screens";
 
   // The warm store that left: a start-up with nothing to download, then a run with jumps, its end and
   // its result.
