@@ -39,6 +39,20 @@ std::vector<uint8_t> Atlas(const std::vector<Sprite>& sprites, int w, int h) {
   return PlaceholderArt::LabelledAtlas(cells);
 }
 
+// A runner's poses, drawn with its body type (the master row's type: 0 plain, 1 axe, 2 mirelle, 3
+// nimba, the order of the development runners).
+std::vector<uint8_t> CharaAtlas(const std::vector<Sprite>& sprites, int type) {
+  std::vector<PlaceholderArt::Cell> cells;
+  for (const Sprite& s : sprites)
+    cells.push_back({.name = s.name,
+                     .argb = {255, s.rgb[0], s.rgb[1], s.rgb[2]},
+                     .label = s.label,
+                     .w = 96,
+                     .h = 96,
+                     .look = {DrawnArt::Figure::CHARACTER, type + 4 * type}});
+  return PlaceholderArt::LabelledAtlas(cells);
+}
+
 // --- layouts ---
 
 struct Span {
@@ -172,9 +186,10 @@ std::vector<AF> AssetFiles() {
       {Id::Atlas::Chara_10301, "MIRELLE", {190, 80, 160}},
       {Id::Atlas::Chara_10401, "NIMBA", {70, 170, 90}},
   };
-  for (const auto& [id, who, rgb] : charas) {
+  for (size_t k = 0; k < std::size(charas); ++k) {
+    const auto& [id, who, rgb] = charas[k];
     out.push_back({Asset::Group::Atlas, atlas(id), "Chara_" + std::to_string(atlas(id)) + ".bytes",
-                   Atlas(CharaSprites(who, rgb), 96, 96)});
+                   CharaAtlas(CharaSprites(who, rgb), static_cast<int>(k))});
   }
 
   // Countdown: 3, 2, 1, GO over 2 s; the clear banner for 1.5 s.
