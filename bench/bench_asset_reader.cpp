@@ -1,9 +1,10 @@
 // Reading items back from the asset store: Asset::Reader::Read (seek, read, descramble, FNV-1 check)
 // beside a plain fread of the same byte range, on a store of items written the way the installer does.
+// Both must give every item's bytes back before anything is timed. Times are the thread's CPU time (the
+// machine is shared), median (min-max) of the interleaved repetitions.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "data/asset/asset_reader.h"
 #include "data/asset/asset_secret_code.h"
 #include "data/asset/asset_system.h"
+#include "bench_spread.h"
 #include "platform/io/files.h"
 
 namespace {
@@ -23,6 +25,12 @@ struct Store {
   std::string path;
   std::vector<Asset::Item> items;
 };
+
+std::vector<uint8_t> Plain(size_t size, int i) {
+  std::vector<uint8_t> plain(size);
+  for (size_t j = 0; j < size; ++j) plain[j] = static_cast<uint8_t>(j * 31 + static_cast<size_t>(i));
+  return plain;
+}
 
 // A store of kItems items of `size` bytes each, published as the active registry.
 Store MakeStore(size_t size) {
@@ -37,8 +45,7 @@ Store MakeStore(size_t size) {
   list.GroupDatas[static_cast<size_t>(Asset::Group::Bytes)].Size = kItems;
   std::vector<uint8_t> data;
   for (int i = 0; i < kItems; ++i) {
-    std::vector<uint8_t> plain(size);
-    for (size_t j = 0; j < size; ++j) plain[j] = static_cast<uint8_t>(j * 31 + static_cast<size_t>(i));
+    std::vector<uint8_t> plain = Plain(size, i);
     Asset::Item item;
     item.Name = "Item" + std::to_string(i) + ".bytes";
     item.Grp = static_cast<int16_t>(Asset::Group::Bytes);
@@ -71,7 +78,7 @@ void BM_AssetReaderRead(benchmark::State& state) {
   int i = 0;
   for (auto _ : state) {
     auto bytes = reader->Read(Asset::Group::Bytes, i);
-    if (!bytes) state.SkipWithError("read failed");
+    if (!bytes) return state.SkipWithError("read failed");
     benchmark::DoNotOptimize(bytes->data());
     i = (i + 1) % kItems;
   }
@@ -84,11 +91,15 @@ void BM_PlainFread(benchmark::State& state) {
   const size_t size = static_cast<size_t>(state.range(0));
   Store s = MakeStore(size);
   std::FILE* f = std::fopen(s.path.c_str(), "rb");
+  if (!f) return state.SkipWithError("no store file");
   int i = 0;
   for (auto _ : state) {
     auto bytes = std::make_shared<std::vector<uint8_t>>(size);
     std::fseek(f, static_cast<long>(s.items[static_cast<size_t>(i)].Pos), SEEK_SET);
-    if (std::fread(bytes->data(), 1, size, f) != size) state.SkipWithError("fread failed");
+    if (std::fread(bytes->data(), 1, size, f) != size) {
+      std::fclose(f);
+      return state.SkipWithError("fread failed");
+    }
     benchmark::DoNotOptimize(bytes->data());
     i = (i + 1) % kItems;
   }
@@ -97,38 +108,50 @@ void BM_PlainFread(benchmark::State& state) {
   Asset::System::OnDestroy();
 }
 
-BENCHMARK(BM_AssetReaderRead)->Arg(4 << 10)->Arg(256 << 10)->Arg(2 << 20);
-BENCHMARK(BM_PlainFread)->Arg(4 << 10)->Arg(256 << 10)->Arg(2 << 20);
+BENCHMARK(BM_AssetReaderRead)->Arg(4 << 10)->Arg(256 << 10)->Arg(2 << 20)->Apply(Bench::WithSpread);
+BENCHMARK(BM_PlainFread)->Arg(4 << 10)->Arg(256 << 10)->Arg(2 << 20)->Apply(Bench::WithSpread);
+
+// Every item read by both sides: the reader must give the bytes written, fread the bytes the store holds
+// (the item scrambled as the installer keeps it).
+bool SameItems(size_t size) {
+  Store s = MakeStore(size);
+  auto reader = Asset::Reader::Create();
+  std::FILE* f = std::fopen(s.path.c_str(), "rb");
+  bool same = f != nullptr;
+  for (int i = 0; same && i < kItems; ++i) {
+    const std::vector<uint8_t> want = Plain(size, i);
+    std::vector<uint8_t> stored = want;
+    Asset::SecretCode::Convert(stored);
+    auto ours = reader->Read(Asset::Group::Bytes, i);
+    std::vector<uint8_t> plain(size);
+    same = std::fseek(f, static_cast<long>(s.items[static_cast<size_t>(i)].Pos), SEEK_SET) == 0 &&
+           std::fread(plain.data(), 1, size, f) == size && plain == stored && ours && *ours == want;
+  }
+  if (f) std::fclose(f);
+  reader.reset();
+  Asset::System::OnDestroy();
+  return same;
+}
 
 }  // namespace
 
-// Prints each size's reader time beside fread's and the ratio.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const auto& r : runs) ns_[r.benchmark_name()] = r.GetAdjustedRealTime();
-  }
-  void Finalize() override {
-    ConsoleReporter::Finalize();
-    for (const char* size : {"4096", "262144", "2097152"}) {
-      const double ours = ns_["BM_AssetReaderRead/" + std::string(size)];
-      const double peer = ns_["BM_PlainFread/" + std::string(size)];
-      if (ours > 0 && peer > 0) {
-        std::printf("item %8s bytes: reader %.0f ns, fread %.0f ns, ratio %.2f\n", size, ours, peer,
-                    ours / peer);
-      }
+int main(int argc, char** argv) {
+  for (size_t size : {size_t{4} << 10, size_t{256} << 10, size_t{2} << 20}) {
+    if (!SameItems(size)) {
+      std::fprintf(stderr, "reader and fread disagree on %zu-byte items\n", size);
+      return 1;
     }
   }
-
- private:
-  std::map<std::string, double> ns_;
-};
-
-int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
+  Bench::Initialize(&argc, argv);
+  const Bench::Figures f = Bench::RunFigures();
+  std::printf("\nCPU ns per item, median (min-max) of %d, %s; items checked equal\n", f.Repetitions(),
+              Bench::Load().c_str());
+  for (const char* size : {"4096", "262144", "2097152"}) {
+    const Bench::Figure ours = f.Get("BM_AssetReaderRead/" + std::string(size), "cpu_time");
+    const Bench::Figure peer = f.Get("BM_PlainFread/" + std::string(size), "cpu_time");
+    if (ours.Valid() && peer.Valid())
+      std::printf("item %8s bytes: reader %s, fread %s, ratio %s\n", size, ours.Show("%.0f").c_str(),
+                  peer.Show("%.0f").c_str(), Bench::RatioOf(ours, peer).c_str());
+  }
   return 0;
 }

@@ -3,7 +3,7 @@
 #include <benchmark/benchmark.h>
 #include <lz4.h>
 
-#include <chrono>
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <random>
@@ -11,10 +11,9 @@
 
 #include "framework/draw/atlas_file.h"
 #include "framework/draw/atlas_writer.h"
+#include "bench_spread.h"
 
 namespace {
-
-double g_ours = 0, g_lz4 = 0, g_memcpy = 0;
 
 // A 1024 x 1024 ARGB32 sprite sheet: transparent margins, flat fills, gradients and some noise.
 const std::vector<uint8_t>& Pixels() {
@@ -39,8 +38,15 @@ const std::vector<uint8_t>& Pixels() {
   return px;
 }
 
-void Rate(benchmark::State& state, double&) {
+void Rate(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(Pixels().size()));
+}
+
+// Both sides must give back the sheet they were handed, byte for byte, or their speeds mean nothing.
+template <typename Bytes>
+bool Same(const Bytes& out) {
+  const auto& px = Pixels();
+  return out.size() == px.size() && std::memcmp(out.data(), px.data(), px.size()) == 0;
 }
 
 void BM_OurUnpack(benchmark::State& state) {
@@ -48,15 +54,16 @@ void BM_OurUnpack(benchmark::State& state) {
   std::vector<uint8_t> out;
   std::string error;
   size_t consumed = 0;
-  const auto t0 = std::chrono::steady_clock::now();
+  if (!Qv::AtlasFile::UnpackBlock(block, out, consumed, error) || !Same(out))
+    return state.SkipWithError(("our unpack does not give the sheet back: " + error).c_str());
+  out.clear();
   for (auto _ : state) {
     Qv::AtlasFile::UnpackBlock(block, out, consumed, error);
     benchmark::DoNotOptimize(out.data());
   }
-  const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-  g_ours = static_cast<double>(state.iterations()) * static_cast<double>(Pixels().size()) / s / 1e6;
-  state.counters["ratio"] = static_cast<double>(block.size()) / static_cast<double>(Pixels().size());
-  Rate(state, g_ours);
+  if (!Same(out)) return state.SkipWithError("our unpack went wrong while timed");
+  state.counters["packed/raw"] = static_cast<double>(block.size()) / static_cast<double>(Pixels().size());
+  Rate(state);
 }
 
 void BM_Lz4Decompress(benchmark::State& state) {
@@ -65,43 +72,54 @@ void BM_Lz4Decompress(benchmark::State& state) {
   const int n = LZ4_compress_default(reinterpret_cast<const char*>(px.data()), packed.data(),
                                      static_cast<int>(px.size()), static_cast<int>(packed.size()));
   std::vector<char> out(px.size());
-  const auto t0 = std::chrono::steady_clock::now();
+  if (LZ4_decompress_safe(packed.data(), out.data(), n, static_cast<int>(out.size())) !=
+          static_cast<int>(px.size()) ||
+      !Same(out))
+    return state.SkipWithError("LZ4 does not give the sheet back");
+  std::fill(out.begin(), out.end(), 0);
   for (auto _ : state) {
     const int got = LZ4_decompress_safe(packed.data(), out.data(), n, static_cast<int>(out.size()));
     benchmark::DoNotOptimize(got);
   }
-  const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-  g_lz4 = static_cast<double>(state.iterations()) * static_cast<double>(px.size()) / s / 1e6;
-  state.counters["ratio"] = static_cast<double>(n) / static_cast<double>(px.size());
-  Rate(state, g_lz4);
+  if (!Same(out)) return state.SkipWithError("LZ4 went wrong while timed");
+  state.counters["packed/raw"] = static_cast<double>(n) / static_cast<double>(px.size());
+  Rate(state);
 }
 
 void BM_Memcpy(benchmark::State& state) {
   const auto& px = Pixels();
   std::vector<uint8_t> out(px.size());
-  const auto t0 = std::chrono::steady_clock::now();
   for (auto _ : state) {
     std::memcpy(out.data(), px.data(), px.size());
     benchmark::DoNotOptimize(out.data());
   }
-  const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-  g_memcpy = static_cast<double>(state.iterations()) * static_cast<double>(px.size()) / s / 1e6;
-  Rate(state, g_memcpy);
+  if (!Same(out)) return state.SkipWithError("memcpy went wrong");
+  Rate(state);
 }
 
-BENCHMARK(BM_OurUnpack)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Lz4Decompress)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Memcpy)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OurUnpack)->Unit(benchmark::kMillisecond)->Apply(Bench::WithSpread);
+BENCHMARK(BM_Lz4Decompress)->Unit(benchmark::kMillisecond)->Apply(Bench::WithSpread);
+BENCHMARK(BM_Memcpy)->Unit(benchmark::kMillisecond)->Apply(Bench::WithSpread);
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  std::printf(
-      "\natlas block unpack: ours %.0f MB/s, LZ4 %.0f MB/s, memcpy %.0f MB/s; ours / LZ4 %.2f, ours / memcpy "
-      "%.2f\n",
-      g_ours, g_lz4, g_memcpy, g_lz4 > 0 ? g_ours / g_lz4 : 0.0, g_memcpy > 0 ? g_ours / g_memcpy : 0.0);
+  Bench::Initialize(&argc, argv);
+  const Bench::Figures f = Bench::RunFigures();
+  // MB/s of pixels produced from the thread's CPU time (the machine is shared), median (min-max) of the
+  // interleaved repetitions.
+  const double mb = static_cast<double>(Pixels().size()) / 1e6;
+  const auto rate = [&](const char* name) {
+    const Bench::Figure ms = f.Get(name, "cpu_time");
+    return Bench::Figure{ms.median > 0 ? mb / (ms.median / 1e3) : 0, ms.max > 0 ? mb / (ms.max / 1e3) : 0,
+                         ms.min > 0 ? mb / (ms.min / 1e3) : 0};
+  };
+  const Bench::Figure ours = rate("BM_OurUnpack"), lz4 = rate("BM_Lz4Decompress"), copy = rate("BM_Memcpy");
+  std::printf("\natlas block unpack, MB/s of CPU time, median (min-max) of %d, %s:\n", f.Repetitions(),
+              Bench::Load().c_str());
+  std::printf("  ours %s, LZ4 %s, memcpy %s\n", ours.Show("%.0f").c_str(), lz4.Show("%.0f").c_str(),
+              copy.Show("%.0f").c_str());
+  std::printf("  ours / LZ4 %s, ours / memcpy %s\n", Bench::RatioOf(ours, lz4).c_str(),
+              Bench::RatioOf(ours, copy).c_str());
   return 0;
 }

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "bench_median.h"
+#include "bench_spread.h"
 #include "platform/crypto/rijndael.h"
 
 namespace {
@@ -111,10 +111,10 @@ void BM_Mcrypt(benchmark::State& state) {
   Record(state, secs, bytes);
 }
 
-BENCHMARK(BM_Ours<true>)->Name("encrypt/ours")->Arg(32)->Arg(1024)->Arg(65536);
-BENCHMARK(BM_Mcrypt<true>)->Name("encrypt/mcrypt")->Arg(32)->Arg(1024)->Arg(65536);
-BENCHMARK(BM_Ours<false>)->Name("decrypt/ours")->Arg(32)->Arg(1024)->Arg(65536);
-BENCHMARK(BM_Mcrypt<false>)->Name("decrypt/mcrypt")->Arg(32)->Arg(1024)->Arg(65536);
+BENCHMARK(BM_Ours<true>)->Name("encrypt/ours")->Arg(32)->Arg(1024)->Arg(65536)->Apply(Bench::WithSpread);
+BENCHMARK(BM_Mcrypt<true>)->Name("encrypt/mcrypt")->Arg(32)->Arg(1024)->Arg(65536)->Apply(Bench::WithSpread);
+BENCHMARK(BM_Ours<false>)->Name("decrypt/ours")->Arg(32)->Arg(1024)->Arg(65536)->Apply(Bench::WithSpread);
+BENCHMARK(BM_Mcrypt<false>)->Name("decrypt/mcrypt")->Arg(32)->Arg(1024)->Arg(65536)->Apply(Bench::WithSpread);
 
 }  // namespace
 
@@ -128,15 +128,27 @@ int main(int argc, char** argv) {
     }
   }
   Bench::Initialize(&argc, argv);
-  const Bench::Results results = Bench::Run();
-  std::printf("\nmedians of %d repetitions; outputs checked equal\n", results.Repetitions());
-  std::printf("%-8s %8s %12s %12s %8s\n", "dir", "bytes", "ours MB/s", "mcrypt MB/s", "ratio");
+  const Bench::Figures results = Bench::RunFigures();
+  std::printf(
+      "\nMB/s of the thread's CPU time, median (min-max) of %d interleaved repetitions, %s; outputs "
+      "checked equal\n",
+      results.Repetitions(), Bench::Load().c_str());
+  std::printf("%-8s %8s %-22s %-22s %s\n", "dir", "bytes", "ours MB/s", "mcrypt MB/s", "ratio");
   for (const char* dir : {"encrypt", "decrypt"}) {
     for (const char* n : {"32", "1024", "65536"}) {
-      const double ours = results.Get(std::string(dir) + "/ours/" + n, "MB/s");
-      const double peer = results.Get(std::string(dir) + "/mcrypt/" + n, "MB/s");
-      if (ours > 0 && peer > 0)
-        std::printf("%-8s %8s %12.1f %12.1f %8.2f\n", dir, n, ours, peer, ours / peer);
+      // One buffer per iteration: the rate is its size over the CPU time (ns), the slowest repetition
+      // giving the lowest rate.
+      const double bytes = std::atof(n);
+      const auto rate = [&](const std::string& name) {
+        const Bench::Figure ns = results.Get(name, "cpu_time");
+        if (!ns.Valid()) return Bench::Figure{};
+        return Bench::Figure{bytes * 1e3 / ns.median, bytes * 1e3 / ns.max, bytes * 1e3 / ns.min};
+      };
+      const Bench::Figure ours = rate(std::string(dir) + "/ours/" + n),
+                          peer = rate(std::string(dir) + "/mcrypt/" + n);
+      if (ours.Valid() && peer.Valid())
+        std::printf("%-8s %8s %-22s %-22s %s\n", dir, n, ours.Show().c_str(), peer.Show().c_str(),
+                    Bench::RatioOf(ours, peer).c_str());
     }
   }
   return 0;

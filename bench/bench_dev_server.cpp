@@ -25,11 +25,11 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <map>
 #include <mutex>
 #include <thread>
 #include <vector>
 
+#include "bench_spread.h"
 #include "net/endpoints/api_account.h"
 #include "net/endpoints/api_stage.h"
 #include "net/records/common_result_data.h"
@@ -226,13 +226,7 @@ Round Drive(int port, const std::string& path, int clients, Call call, const std
   return round;
 }
 
-struct Figure {
-  double rps = 0, p99_us = 0;
-};
-// By call ("echo" for the echo), store ("" for the echo) and clients.
-std::map<std::tuple<std::string, std::string, int>, Figure> g_figures;
-
-void Measure(benchmark::State& state, const std::string& name, bool echo, Call call) {
+void Measure(benchmark::State& state, bool echo, Call call) {
   Peers& peers = Shared();
   const int clients = static_cast<int>(state.range(0));
   const int store = echo ? MEMORY_STORE : static_cast<int>(state.range(1));
@@ -254,14 +248,10 @@ void Measure(benchmark::State& state, const std::string& name, bool echo, Call c
     all.insert(all.end(), r.latencies_us.begin(), r.latencies_us.end());
   }
   std::sort(all.begin(), all.end());
-  Figure f;
-  f.rps = seconds > 0 ? static_cast<double>(all.size()) / seconds : 0;
-  f.p99_us = all.empty() ? 0 : all[std::min(all.size() - 1, all.size() * 99 / 100)];
-  state.counters["req_per_s"] = f.rps;
-  state.counters["p99_us"] = f.p99_us;
+  state.counters["req_per_s"] = seconds > 0 ? static_cast<double>(all.size()) / seconds : 0;
+  state.counters["p99_us"] = all.empty() ? 0 : all[std::min(all.size() - 1, all.size() * 99 / 100)];
   state.counters["failures"] = failures;
   if (!echo) state.SetLabel(kStoreNames[store]);
-  g_figures[{name, echo ? "" : kStoreNames[store], clients}] = f;
 }
 
 // One small write and its sync in `folder`, as a commit of the store does: the median of 64.
@@ -288,13 +278,13 @@ double SyncMicros(const fs::path& folder) {
 }
 
 void BM_DevServerLogin(benchmark::State& state) {
-  Measure(state, "login", false, Call::LOGIN);
+  Measure(state, false, Call::LOGIN);
 }
 void BM_DevServerStageResult(benchmark::State& state) {
-  Measure(state, "stage_result", false, Call::STAGE_RESULT);
+  Measure(state, false, Call::STAGE_RESULT);
 }
 void BM_HttplibEcho(benchmark::State& state) {
-  Measure(state, "echo", true, Call::STAGE_RESULT);
+  Measure(state, true, Call::STAGE_RESULT);
 }
 
 // Clients, then the store: 0 file, 1 tmpfs, 2 memory.
@@ -304,37 +294,54 @@ void StoreArgs(benchmark::internal::Benchmark* b) {
   }
 }
 
+// One round per repetition, so the rounds of the server and of the echo interleave.
 BENCHMARK(BM_HttplibEcho)
     ->Arg(1)
     ->Arg(8)
     ->Arg(64)
     ->UseManualTime()
-    ->Iterations(3)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DevServerLogin)->Apply(StoreArgs)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Apply(Bench::WithSpread);
+BENCHMARK(BM_DevServerLogin)
+    ->Apply(StoreArgs)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Apply(Bench::WithSpread);
 BENCHMARK(BM_DevServerStageResult)
     ->Apply(StoreArgs)
     ->UseManualTime()
-    ->Iterations(3)
-    ->Unit(benchmark::kMillisecond);
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Apply(Bench::WithSpread);
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
+  Bench::Initialize(&argc, argv, 3);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
+  const Bench::Figures f = Bench::RunFigures();
+  std::printf("\nmedian (min-max) of %d rounds of %d requests, interleaved, %s; failures are summed\n",
+              f.Repetitions(), kRequestsPerRound, Bench::Load().c_str());
   std::printf(
-      "\nclients  call          store     req/s     p99 us   echo req/s  echo p99 us  req/s ratio to echo\n");
+      "clients  call          store   req/s                 p99 us                  echo req/s"
+      "            req/s ratio to echo   failures\n");
+  const char* functions[] = {"BM_DevServerLogin", "BM_DevServerStageResult"};
+  const char* calls[] = {"login", "stage_result"};
   for (const int clients : {1, 8, 64}) {
-    const auto echo = g_figures.find({"echo", "", clients});
-    for (const char* call : {"login", "stage_result"}) {
-      for (const char* store : kStoreNames) {
-        const auto it = g_figures.find({call, store, clients});
-        if (it == g_figures.end() || echo == g_figures.end()) continue;
-        std::printf("%7d  %-12s  %-6s %8.0f %10.0f %12.0f %12.0f %10.2f\n", clients, call, store,
-                    it->second.rps, it->second.p99_us, echo->second.rps, echo->second.p99_us,
-                    echo->second.rps > 0 ? it->second.rps / echo->second.rps : 0);
+    const std::string echo_name = "BM_HttplibEcho/" + std::to_string(clients);
+    const Bench::Figure echo = f.Get(echo_name, "req_per_s");
+    for (int c = 0; c < 2; ++c) {
+      for (int store = 0; store < STORE_KINDS; ++store) {
+        const std::string name =
+            std::string(functions[c]) + "/" + std::to_string(clients) + "/" + std::to_string(store);
+        const Bench::Figure rps = f.Get(name, "req_per_s");
+        if (!rps.Valid() || !echo.Valid()) continue;
+        const Bench::Figure failed = f.Get(name, "failures");
+        std::printf("%7d  %-12s  %-6s  %-20s  %-22s  %-20s  %-18s  %.0f-%.0f per round\n", clients, calls[c],
+                    kStoreNames[store], rps.Show("%.0f").c_str(), f.Get(name, "p99_us").Show("%.0f").c_str(),
+                    echo.Show("%.0f").c_str(), Bench::RatioOf(rps, echo).c_str(), failed.min, failed.max);
       }
     }
   }
@@ -345,6 +352,5 @@ int main(int argc, char** argv) {
         "other\n",
         fs::current_path().c_str(), sync_us, 1e6 / sync_us);
   }
-  benchmark::Shutdown();
   return 0;
 }

@@ -1,12 +1,13 @@
-// Home costs beside their nearest peers:
+// Home costs:
 //  - one frame of the select list with a full box (MAX_CHARA_MAX characters) scrolling fast (refill,
-//    tile dressing, masked drawing) beside the same frame with an empty list,
-//  - the sort of a full box (the chain of stable sorts with the kana collation) beside one std::sort of
-//    the same tiles by a single integer key.
+//    tile dressing, masked drawing). Nothing else draws such a list, so there is no peer and no ratio;
+//    the same frame with an empty list is printed beside it as the rig's own cost,
+//  - the sort of a full box (kana ranks collated once, then a chain of stable sorts on integers) beside
+//    the most direct way to the same order: one std::sort whose comparison collates the names and
+//    then compares the other keys. Both must give the same order.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "bench_host.h"
+#include "bench_spread.h"
 #include "data/ids/ae_id.h"
 #include "data/loader/loader_system.h"
 #include "data/master/master_data.h"
@@ -23,6 +25,7 @@
 #include "framework/draw/atlas.h"
 #include "framework/draw/graphic.h"
 #include "home/common/canvas_scaler.h"
+#include "home/common/home_master.h"
 #include "home/icon/chara_icon.h"
 #include "home/lists/scroll_view_vertical_list_chara.h"
 #include "home/pages/chara_sort.h"
@@ -40,18 +43,12 @@ namespace {
 
 constexpr int kFullBox = 200;  // MAX_CHARA_MAX of the development master data
 
-std::map<std::string, double> g_ns;
-
-void Record(const std::string& name, benchmark::State& state, std::chrono::steady_clock::time_point t0) {
-  const double ns = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - t0).count();
-  if (state.iterations() > 0) g_ns[name] = ns / static_cast<double>(state.iterations());
-}
-
 bool Start() {
   static bool ok = [] {
     // The master rows and the user data go on only once the renderer is up.
     if (!Bench::StartGraphics()) return false;
-    if (!MasterData::InitForTest(MasterContent::BuildJson(), Platform::SystemLanguage::JAPANESE)) return false;
+    if (!MasterData::InitForTest(MasterContent::BuildJson(), Platform::SystemLanguage::JAPANESE))
+      return false;
     UserData::Init();
     return true;
   }();
@@ -82,8 +79,8 @@ CharaIconList Box(int n) {
     r.tkp = (uid * 37) % 500;
     UserData::Chara()->SetDataOw(r);
     tiles.push_back(std::make_shared<CharaIcon>(TileAtlas(), nullptr, nullptr, CharaIcon::Mark::NEW_LOCK,
-                                                *UserData::Chara()->Item(uid), AeId::CharaIcon::CharaSelectSmall,
-                                                true));
+                                                *UserData::Chara()->Item(uid),
+                                                AeId::CharaIcon::CharaSelectSmall, true));
   }
   return tiles;
 }
@@ -143,59 +140,87 @@ void BM_ListFrameFullBox(benchmark::State& state) {
   ListRig rig(Box(kFullBox));
   Qv::Sys::DeltaFrame = 1;
   for (int i = 0; i < 60; ++i) rig.Frame();  // warm
-  const auto t0 = std::chrono::steady_clock::now();
   for (auto _ : state) rig.Frame();
-  Record("full", state, t0);
 }
-BENCHMARK(BM_ListFrameFullBox)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ListFrameFullBox)->Unit(benchmark::kMicrosecond)->Apply(Bench::WithSpread);
 
-void BM_PeerListFrameEmpty(benchmark::State& state) {
+void BM_ListFrameEmpty(benchmark::State& state) {
   if (!Start()) return state.SkipWithError("no GL ES context");
   ListRig rig(Box(0));
   Qv::Sys::DeltaFrame = 1;
   for (int i = 0; i < 60; ++i) rig.Frame();
-  const auto t0 = std::chrono::steady_clock::now();
   for (auto _ : state) rig.Frame();
-  Record("empty", state, t0);
 }
-BENCHMARK(BM_PeerListFrameEmpty)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ListFrameEmpty)->Unit(benchmark::kMicrosecond)->Apply(Bench::WithSpread);
 
 void BM_SortFullBox(benchmark::State& state) {
   if (!Start()) return state.SkipWithError("no master data");
   const CharaIconList tiles = Box(kFullBox);
-  const auto t0 = std::chrono::steady_clock::now();
   for (auto _ : state) benchmark::DoNotOptimize(Home::SortIcons(tiles, Home::SortType::SKILL, true));
-  Record("sort", state, t0);
 }
-BENCHMARK(BM_SortFullBox)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SortFullBox)->Unit(benchmark::kMicrosecond)->Apply(Bench::WithSpread);
 
-void BM_PeerStdSortOneKey(benchmark::State& state) {
+// The same order as Home::SortIcons(tiles, SKILL, descending) by one comparison sort: kana (collated
+// at each comparison), then character id, total KP and uid, each descending.
+CharaIconList PeerSort(const CharaIconList& tiles) {
+  struct Row {
+    const std::string* kana;
+    int32_t chara, kp, uid;
+    size_t at;
+  };
+  static const std::string kNone;
+  std::vector<Row> rows;
+  rows.reserve(tiles.size());
+  for (size_t i = 0; i < tiles.size(); ++i) {
+    const CharaData& c = tiles[i]->CharaData();
+    const MasterSkill::Items* skill = HomeMaster::Skill(c.SkillId);
+    rows.push_back({skill ? &skill->kana_name : &kNone, c.CharaId, c.TotalKP, c.UID, i});
+  }
+  std::sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) {
+    if (const int k = Home::CompareKana(*a.kana, *b.kana)) return k > 0;
+    if (a.chara != b.chara) return a.chara > b.chara;
+    if (a.kp != b.kp) return a.kp > b.kp;
+    return a.uid > b.uid;
+  });
+  CharaIconList sorted;
+  sorted.reserve(tiles.size());
+  for (const Row& r : rows) sorted.push_back(tiles[r.at]);
+  return sorted;
+}
+
+void BM_PeerOneSort(benchmark::State& state) {
   if (!Start()) return state.SkipWithError("no master data");
   const CharaIconList tiles = Box(kFullBox);
-  const auto t0 = std::chrono::steady_clock::now();
-  for (auto _ : state) {
-    CharaIconList copy = tiles;
-    std::sort(copy.begin(), copy.end(), [](const auto& a, const auto& b) { return a->Uid() > b->Uid(); });
-    benchmark::DoNotOptimize(copy);
-  }
-  Record("stdsort", state, t0);
+  for (auto _ : state) benchmark::DoNotOptimize(PeerSort(tiles));
 }
-BENCHMARK(BM_PeerStdSortOneKey)->Unit(benchmark::kMicrosecond);
-
-void Ratio(const char* what, const char* ours, const char* peer) {
-  if (!g_ns.count(ours) || !g_ns.count(peer)) return;
-  std::printf("%-52s ours %9.1f us  peer %9.1f us  ratio %.2f\n", what, g_ns[ours] / 1000, g_ns[peer] / 1000,
-              g_ns[ours] / g_ns[peer]);
-}
+BENCHMARK(BM_PeerOneSort)->Unit(benchmark::kMicrosecond)->Apply(Bench::WithSpread);
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  Ratio("select list frame, full box scrolling vs empty list", "full", "empty");
-  Ratio("sort of a full box (skill chain) vs one std::sort", "sort", "stdsort");
-  benchmark::Shutdown();
+  Bench::Initialize(&argc, argv);
+  if (!Start()) return 1;
+  {
+    // Both sorts must give one order, tile for tile.
+    const CharaIconList tiles = Box(kFullBox);
+    const CharaIconList ours = Home::SortIcons(tiles, Home::SortType::SKILL, true), peer = PeerSort(tiles);
+    if (ours != peer || ours.size() != static_cast<size_t>(kFullBox)) {
+      std::fprintf(stderr, "the two sorts of a full box give different orders\n");
+      return 1;
+    }
+  }
+  const Bench::Figures f = Bench::RunFigures();
+  std::printf("\nCPU us, median (min-max) of %d, %s\n", f.Repetitions(), Bench::Load().c_str());
+  std::printf(
+      "select list frame, full box scrolling: %s (no peer draws such a list: no ratio; the rig with "
+      "an empty list costs %s)\n",
+      f.Get("BM_ListFrameFullBox", "cpu_time").Show().c_str(),
+      f.Get("BM_ListFrameEmpty", "cpu_time").Show().c_str());
+  const Bench::Figure sort = f.Get("BM_SortFullBox", "cpu_time"), one = f.Get("BM_PeerOneSort", "cpu_time");
+  std::printf(
+      "sort of a full box (skill order): ours %s, one std::sort collating at each comparison %s, "
+      "ratio %s; orders checked equal\n",
+      sort.Show().c_str(), one.Show().c_str(), Bench::RatioOf(sort, one).c_str());
   UserData::OnDestroy();
   MasterData::OnDestroy();
   Qv::Graphic::OnDestroy();

@@ -3,7 +3,6 @@
 // file: what the list adds over the players it needs anyway.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -11,6 +10,7 @@
 #include <vector>
 
 #include "bench_host.h"
+#include "bench_spread.h"
 #include "data/ids/ae_id.h"
 #include "data/ui/ae_scroll_view.h"
 #include "framework/ae/ae_player.h"
@@ -26,13 +26,6 @@
 namespace {
 
 constexpr int kEntries = 100;
-std::map<std::string, double> g_ns;
-
-void Record(const std::string& name, benchmark::State& state, std::chrono::steady_clock::time_point t0) {
-  const double ns = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - t0).count();
-  if (state.iterations() > 0) g_ns[name] = ns / static_cast<double>(state.iterations());
-}
-
 bool Host() {
   static const bool ok = Bench::StartGraphics();
   return ok;
@@ -103,7 +96,7 @@ void BM_PresentList(benchmark::State& state) {
   view->Element = [](Platform::GameObject* o) { return o->AddComponent<ModelEntry>(); };
   const Qv::AeLayer* frame = f.box->Item(AeId::MailBox::MailBoxFrame);
   const Qv::AeLayer* tmpl = f.box->Item(AeId::MailBox::Mail);
-  const auto t0 = std::chrono::steady_clock::now();
+  int playing = 0;
   for (auto _ : state) {
     view->LineNum = kEntries;
     view->ElementSize = {tmpl->W(), tmpl->H() + 20};
@@ -112,15 +105,17 @@ void BM_PresentList(benchmark::State& state) {
     view->UpdateList();
     int i = 0;
     for (AeScrollElement* e : view->ElmList()) Fill(e->Ae, i++);
+    playing = 0;
+    for (AeScrollElement* e : view->ElmList()) playing += e->Ae && e->Ae->Active ? 1 : 0;
     benchmark::DoNotOptimize(view->ElmList().data());
     view->Clear();
     Platform::ObjectWorld::FlushDestroyed();
   }
-  Record("list", state, t0);
+  state.counters["playing"] = playing;  // players the last build left running
   Platform::GameObject::Destroy(root);
   Platform::ObjectWorld::FlushDestroyed();
 }
-BENCHMARK(BM_PresentList)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PresentList)->Unit(benchmark::kMicrosecond)->Apply(Bench::WithSpread);
 
 void BM_BarePlayers(benchmark::State& state) {
   if (!Host()) {
@@ -130,7 +125,7 @@ void BM_BarePlayers(benchmark::State& state) {
   const Files& f = Load();
   std::vector<std::shared_ptr<Qv::AePlayer>> players;
   players.reserve(kEntries);
-  const auto t0 = std::chrono::steady_clock::now();
+  int playing = 0;
   for (auto _ : state) {
     for (int i = 0; i < kEntries; ++i) {
       players.push_back(Qv::AePlayer::Create(f.mail, false));
@@ -138,21 +133,33 @@ void BM_BarePlayers(benchmark::State& state) {
       players.back()->Play();
     }
     benchmark::DoNotOptimize(players.data());
+    playing = 0;
+    for (const auto& p : players) playing += p && p->Active ? 1 : 0;
     players.clear();
   }
-  Record("bare", state, t0);
+  state.counters["playing"] = playing;
 }
-BENCHMARK(BM_BarePlayers)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BarePlayers)->Unit(benchmark::kMicrosecond)->Apply(Bench::WithSpread);
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  if (g_ns.count("list") && g_ns.count("bare"))
-    std::printf("%d presents: list %.1f us, bare players %.1f us, ratio %.2f (one frame is 16667 us)\n", kEntries,
-                g_ns["list"] / 1000, g_ns["bare"] / 1000, g_ns["list"] / g_ns["bare"]);
-  benchmark::Shutdown();
+  Bench::Initialize(&argc, argv);
+  const Bench::Figures f = Bench::RunFigures();
+  const Bench::Figure list = f.Get("BM_PresentList", "cpu_time"), bare = f.Get("BM_BarePlayers", "cpu_time");
+  if (list.Valid() && bare.Valid()) {
+    // Both sides must end with one running player per present, or the list did not do its work.
+    const double a = f.Get("BM_PresentList", "playing").median, b = f.Get("BM_BarePlayers", "playing").median;
+    if (a != kEntries || b != kEntries) {
+      std::fprintf(stderr, "players left running: list %.0f, bare %.0f, want %d each\n", a, b, kEntries);
+      return 1;
+    }
+    std::printf(
+        "\n%d presents, CPU us, median (min-max) of %d, %s:\n  list %s, bare players %s, ratio %s "
+        "(one frame is 16667 us)\n",
+        kEntries, f.Repetitions(), Bench::Load().c_str(), list.Show().c_str(), bare.Show().c_str(),
+        Bench::RatioOf(list, bare).c_str());
+  }
   Qv::Graphic::OnDestroy();
   return 0;
 }

@@ -1,8 +1,11 @@
 // Record encode and decode per second: our formatters beside msgpack-c's own object API (MSGPACK_DEFINE_MAP,
-// pack, unpack + convert) on the same records, which both encode to the same bytes.
+// pack, unpack + convert) on the same records, which both encode to the same bytes and decode back to the
+// same records. Rates are from the thread's CPU time (the machine is shared): median (min-max) of the
+// interleaved repetitions.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
+#include <algorithm>
+#include <tuple>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -10,7 +13,7 @@
 
 #include <msgpack.hpp>
 
-#include "bench_median.h"
+#include "bench_spread.h"
 #include "net/records/common_records.h"
 #include "net/wire/serializer.h"
 
@@ -75,61 +78,80 @@ PeerReceive Peer() {
   return p;
 }
 
-void Record(benchmark::State& state, std::chrono::steady_clock::time_point start) {
-  const double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  state.counters["records/s"] = secs > 0 ? static_cast<double>(state.iterations()) / secs : 0;
+// One record's fields as plain tuples, so both sides' decodes compare field by field.
+using Flat = std::tuple<std::vector<std::tuple<int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t,
+                                               int32_t, int32_t, int32_t, bool, bool>>,
+                        std::vector<std::tuple<int32_t, int32_t, int32_t>>, std::vector<int32_t>,
+                        std::vector<int32_t>>;
+
+template <typename R>
+Flat Flatten(const R& r) {
+  Flat f;
+  for (const auto& c : r.charas)
+    std::get<0>(f).emplace_back(c.uid, c.cid, c.sid, c.slv, c.kp, c.tkp, c.sdw, c.spd, c.jmp, c.fly, c.lck,
+                                c.isnew);
+  for (const auto& q : r.qv_coin) std::get<1>(f).emplace_back(q.pay, q.ads, q.free);
+  for (const auto& m : r.money) std::get<2>(f).push_back(m.qty);
+  std::get<3>(f) = r.title_ids;
+  return f;
+}
+
+// Both decoders, from the same bytes, must give back the record that was written.
+bool SameDecode() {
+  const std::vector<uint8_t> bytes = MessagePackSerializer::Serialize(Ours());
+  const auto ours = MessagePackSerializer::Deserialize<Api::CommonReceiveResultData>(bytes);
+  if (!ours.Ok() || !ours.value) return false;
+  const msgpack::object_handle oh =
+      msgpack::unpack(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  PeerReceive peer;
+  oh.get().convert(peer);
+  const Flat want = Flatten(Ours());
+  return Flatten(*ours.value) == want && Flatten(peer) == want && std::get<0>(want).size() == kCharas;
 }
 
 void BM_OursEncode(benchmark::State& state) {
   const Api::CommonReceiveResultData r = Ours();
   std::vector<uint8_t> out;
-  const auto start = std::chrono::steady_clock::now();
   for (auto _ : state) {
     MessagePackSerializer::Serialize(r, out);
     benchmark::DoNotOptimize(out.data());
   }
-  Record(state, start);
 }
 
 void BM_PeerEncode(benchmark::State& state) {
   const PeerReceive r = Peer();
   msgpack::sbuffer out;
-  const auto start = std::chrono::steady_clock::now();
   for (auto _ : state) {
     out.clear();
     msgpack::pack(out, r);
     benchmark::DoNotOptimize(out.data());
   }
-  Record(state, start);
 }
 
 void BM_OursDecode(benchmark::State& state) {
   const std::vector<uint8_t> bytes = MessagePackSerializer::Serialize(Ours());
-  const auto start = std::chrono::steady_clock::now();
   for (auto _ : state) {
     auto r = MessagePackSerializer::Deserialize<Api::CommonReceiveResultData>(bytes);
+    if (!r.Ok()) return state.SkipWithError("our decode failed");
     benchmark::DoNotOptimize(r);
   }
-  Record(state, start);
 }
 
 void BM_PeerDecode(benchmark::State& state) {
   msgpack::sbuffer buf;
   msgpack::pack(buf, Peer());
-  const auto start = std::chrono::steady_clock::now();
   for (auto _ : state) {
     const msgpack::object_handle oh = msgpack::unpack(buf.data(), buf.size());
     PeerReceive r;
     oh.get().convert(r);
     benchmark::DoNotOptimize(r);
   }
-  Record(state, start);
 }
 
-BENCHMARK(BM_OursEncode)->Name("encode/ours");
-BENCHMARK(BM_PeerEncode)->Name("encode/msgpack-c");
-BENCHMARK(BM_OursDecode)->Name("decode/ours");
-BENCHMARK(BM_PeerDecode)->Name("decode/msgpack-c");
+BENCHMARK(BM_OursEncode)->Name("encode/ours")->Apply(Bench::WithSpread);
+BENCHMARK(BM_PeerEncode)->Name("encode/msgpack-c")->Apply(Bench::WithSpread);
+BENCHMARK(BM_OursDecode)->Name("decode/ours")->Apply(Bench::WithSpread);
+BENCHMARK(BM_PeerDecode)->Name("decode/msgpack-c")->Apply(Bench::WithSpread);
 
 }  // namespace
 
@@ -140,17 +162,26 @@ int main(int argc, char** argv) {
   const bool same = ours.size() == peer.size() &&
                     std::equal(ours.begin(), ours.end(), peer.data(),
                                [](uint8_t a, char b) { return a == static_cast<uint8_t>(b); });
-  std::printf("record of %zu bytes; both encodings identical: %s\n", ours.size(), same ? "yes" : "NO");
-
-  if (!same) return 1;
+  const bool decoded = SameDecode();
+  std::printf("record of %zu bytes; both encodings identical: %s; both decodes give the record back: %s\n",
+              ours.size(), same ? "yes" : "NO", decoded ? "yes" : "NO");
+  if (!same || !decoded) return 1;
   Bench::Initialize(&argc, argv);
-  const Bench::Results results = Bench::Run();
-  std::printf("\nmedians of %d repetitions\n%-8s %14s %14s %8s\n", results.Repetitions(), "op", "ours rec/s",
-              "msgpack-c rec/s", "ratio");
+  const Bench::Figures f = Bench::RunFigures();
+  std::printf("\nthousand records per CPU second, median (min-max) of %d, %s\n", f.Repetitions(),
+              Bench::Load().c_str());
+  // A record per iteration: the rate is the inverse of the CPU time (ns), so the slowest repetition
+  // gives the lowest rate.
+  const auto rate = [&](const std::string& name) {
+    const Bench::Figure ns = f.Get(name, "cpu_time");
+    if (!ns.Valid()) return Bench::Figure{};
+    return Bench::Figure{1e6 / ns.median, 1e6 / ns.max, 1e6 / ns.min};
+  };
   for (const char* op : {"encode", "decode"}) {
-    const double o = results.Get(std::string(op) + "/ours", "records/s");
-    const double p = results.Get(std::string(op) + "/msgpack-c", "records/s");
-    if (o > 0 && p > 0) std::printf("%-8s %14.0f %14.0f %8.2f\n", op, o, p, o / p);
+    const Bench::Figure o = rate(std::string(op) + "/ours"), p = rate(std::string(op) + "/msgpack-c");
+    if (o.Valid() && p.Valid())
+      std::printf("%-8s ours %s  msgpack-c %s  ratio %s\n", op, o.Show("%.0f").c_str(),
+                  p.Show("%.0f").c_str(), Bench::RatioOf(o, p).c_str());
   }
   return 0;
 }

@@ -14,7 +14,7 @@
 #include <span>
 #include <vector>
 
-#include "bench_median.h"
+#include "bench_spread.h"
 #include "data/ids/ae_id.h"
 #include "framework/ae/ae_layer.h"
 #include "framework/ae/ae_player.h"
@@ -125,28 +125,41 @@ void BM_OneFullScreenQuad(benchmark::State& state) {
   g_quad_draws = Platform::Gfx::DrawCallCount();
 }
 
-BENCHMARK(BM_TitleFrame)->Name("title/frame")->Unit(benchmark::kMillisecond)->MinTime(0.3);
-BENCHMARK(BM_OneFullScreenQuad)->Name("title/one-quad")->Unit(benchmark::kMillisecond)->MinTime(0.3);
+BENCHMARK(BM_TitleFrame)
+    ->Name("title/frame")
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(0.3)
+    ->Apply(Bench::WithSpread);
+BENCHMARK(BM_OneFullScreenQuad)
+    ->Name("title/one-quad")
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(0.3)
+    ->Apply(Bench::WithSpread);
 
 }  // namespace
 
 int main(int argc, char** argv) {
   Bench::Initialize(&argc, argv);
-  const Bench::Results r = Bench::Run();
-  const double title_cpu = r.Get("title/frame", "cpu ms/frame"), quad_cpu = r.Get("title/one-quad", "cpu ms/frame");
-  const double title_ms = r.Get("title/frame", "ms/frame"), quad_ms = r.Get("title/one-quad", "ms/frame");
-  const double title_all = r.Get("title/frame", "process cpu ms/frame"),
-               quad_all = r.Get("title/one-quad", "process cpu ms/frame");
-  std::printf("\nmedians of %d repetitions, %dx%d, driver: %s\n", r.Repetitions(), kW, kH,
-              reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+  const Bench::Figures r = Bench::RunFigures();
+  const Bench::Figure title_cpu = r.Get("title/frame", "cpu ms/frame"),
+                      quad_cpu = r.Get("title/one-quad", "cpu ms/frame");
+  const Bench::Figure title_ms = r.Get("title/frame", "ms/frame"),
+                      quad_ms = r.Get("title/one-quad", "ms/frame");
+  const Bench::Figure title_all = r.Get("title/frame", "process cpu ms/frame"),
+                      quad_all = r.Get("title/one-quad", "process cpu ms/frame");
+  std::printf("\nmedian (min-max) of %d repetitions, %dx%d, %s, driver: %s\n", r.Repetitions(), kW, kH,
+              Bench::Load().c_str(), reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
   std::printf(
-      "title frame: %.3f ms CPU of the calling thread, %.3f ms CPU of all threads (driver included), %.3f ms "
+      "title frame: %s ms CPU of the calling thread, %s ms CPU of all threads (driver included), %s ms "
       "wall, %d draw calls, %.2f screens filled (goal <= 2)\n",
-      title_cpu, title_all, title_ms, g_title_draws, g_title_fill);
-  std::printf("one full-screen quad: %.3f ms CPU, %.3f ms CPU of all threads, %.3f ms wall, %d draw calls\n",
-              quad_cpu, quad_all, quad_ms, g_quad_draws);
-  std::printf("title / one quad: CPU %.2f, all threads %.2f, wall %.2f\n", quad_cpu > 0 ? title_cpu / quad_cpu : 0.0,
-              quad_all > 0 ? title_all / quad_all : 0.0, quad_ms > 0 ? title_ms / quad_ms : 0.0);
+      title_cpu.Show("%.3f").c_str(), title_all.Show("%.3f").c_str(), title_ms.Show("%.3f").c_str(),
+      g_title_draws, g_title_fill);
+  std::printf("one full-screen quad: %s ms CPU, %s ms CPU of all threads, %s ms wall, %d draw calls\n",
+              quad_cpu.Show("%.3f").c_str(), quad_all.Show("%.3f").c_str(), quad_ms.Show("%.3f").c_str(),
+              g_quad_draws);
+  std::printf("title / one quad: CPU %s, all threads %s, wall %s\n",
+              Bench::RatioOf(title_cpu, quad_cpu).c_str(), Bench::RatioOf(title_all, quad_all).c_str(),
+              Bench::RatioOf(title_ms, quad_ms).c_str());
   Qv::Graphic::OnDestroy();
   Platform::Host::Shutdown();
   return g_title_fill > 0 ? 0 : 1;
