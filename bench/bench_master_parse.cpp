@@ -1,172 +1,319 @@
 // Master data: the whole work from the downloaded file to ready tables (descramble, gunzip, parse into
-// rows, build the tables) beside gunzip (zlib) plus simdjson's DOM parse of the same file, the fastest
-// parse the library offers, which still leaves the rows and tables to do. The parse alone is also shown
-// beside simdjson's parse of the text. Before timing, both sides must agree on the file: the same text
-// out of gunzip, and our row counts equal to the DOM's array lengths.
+// rows, build the tables) beside the fastest inflater and parser on this machine, each used as fast as it
+// goes: libdeflate's whole-buffer gunzip into a buffer of the known size and simdjson's DOM parse, with
+// the decompressor, the parser and the buffers made once and used again (the peer still unscrambles
+// its copy of the file, as any reader of the file must). The parse alone is also shown beside
+// simdjson's parse of the text. Three sizes of file, made by the development content writer with more
+// rows of fresh ids.
+//
+// Before timing, both sides must read the same file the same way at every size: the same text out of
+// both gunzips, and every table of our ready data equal, row by row and field by field, to the arrays of
+// simdjson's document. Times are the thread's CPU time (the machine is shared), median (min-max) of the
+// interleaved repetitions.
 #include <benchmark/benchmark.h>
+#include <libdeflate.h>
 #include <simdjson.h>
-#include <zlib.h>
 
-#include <chrono>
 #include <cstdio>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
-#include "bench_median.h"
+#include "bench_spread.h"
 #include "data/asset/asset_secret_code.h"
 #include "data/master/master_data.h"
+#include "data/master/master_field.h"
 #include "data/master/master_parser.h"
 #include "tools/content/master_content.h"
 
 namespace {
 
-// A file of realistic size: a few hundred characters, stages, quests and some thousands of texts.
-const std::string& Text() {
-  static const std::string text = MasterContent::BuildJson({40});
-  return text;
+namespace dom = simdjson::dom;
+
+// Row scales of the development content: about 175 KB, 700 KB and 2.8 MB of JSON text.
+constexpr int kScales[] = {10, 40, 160};
+
+struct Input {
+  std::string text;
+  std::vector<uint8_t> file;  // as downloaded: scrambled gzip
+};
+
+const Input& For(int scale) {
+  static std::map<int, Input> inputs;
+  auto it = inputs.find(scale);
+  if (it == inputs.end()) {
+    Input in;
+    MasterContent::Options o;
+    o.scale = scale;
+    in.text = MasterContent::BuildJson(o);
+    in.file = MasterContent::EncodeFile(in.text, false);
+    it = inputs.emplace(scale, std::move(in)).first;
+  }
+  return it->second;
 }
 
-const std::vector<uint8_t>& File() {
-  static const std::vector<uint8_t> file = MasterContent::EncodeFile(Text(), false);
-  return file;
-}
+// The peer's gunzip: one call into a buffer of the size the gzip trailer gives, padded for simdjson.
+class PeerInflater {
+ public:
+  PeerInflater() : d_(libdeflate_alloc_decompressor(), libdeflate_free_decompressor) {}
 
-// The gzip stream inside the file (the scramble undone once, outside the timing).
-const std::vector<uint8_t>& Gzip() {
-  static const std::vector<uint8_t> gz = [] {
-    std::vector<uint8_t> b = File();
-    Asset::SecretCode::Revert(std::span<uint8_t>(b));
-    return b;
-  }();
-  return gz;
-}
+  // The text in `out` (its first `size` bytes, readable padding after them); false when not gzip.
+  bool Gunzip(std::span<const uint8_t> gz, std::vector<char>& out, size_t& size) {
+    if (gz.size() < 18 || !d_) return false;
+    uint32_t isize = 0;
+    std::memcpy(&isize, gz.data() + gz.size() - 4, 4);
+    if (out.size() < isize + simdjson::SIMDJSON_PADDING) out.resize(isize + simdjson::SIMDJSON_PADDING);
+    return libdeflate_gzip_decompress(d_.get(), gz.data(), gz.size(), out.data(), isize, &size) ==
+               LIBDEFLATE_SUCCESS &&
+           size == isize;
+  }
 
-bool Gunzip(const std::vector<uint8_t>& gz, std::string& out) {
-  z_stream zs{};
-  if (inflateInit2(&zs, 15 + 16) != Z_OK) return false;
-  out.resize(Text().size() + 64);  // the peer is told the size; ours finds it out
-  zs.next_in = const_cast<Bytef*>(gz.data());
-  zs.avail_in = static_cast<uInt>(gz.size());
-  zs.next_out = reinterpret_cast<Bytef*>(out.data());
-  zs.avail_out = static_cast<uInt>(out.size());
-  const int rc = inflate(&zs, Z_FINISH);
-  out.resize(zs.total_out);
-  inflateEnd(&zs);
-  return rc == Z_STREAM_END;
-}
-
-void SetBytes(benchmark::State& state, std::chrono::steady_clock::time_point start) {
-  const double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  const double bytes = static_cast<double>(state.iterations()) * static_cast<double>(Text().size());
-  state.counters["MB/s"] = secs > 0 ? bytes / secs / 1e6 : 0;
-  state.counters["ms"] = state.iterations() > 0 ? secs * 1e3 / static_cast<double>(state.iterations()) : 0;
-}
+ private:
+  std::unique_ptr<libdeflate_decompressor, void (*)(libdeflate_decompressor*)> d_;
+};
 
 void BM_OursWhole(benchmark::State& state) {
-  const auto start = std::chrono::steady_clock::now();
+  const Input& in = For(static_cast<int>(state.range(0)));
   for (auto _ : state) {
-    const bool ok = MasterData::InitFromFileNow(File(), false, Platform::SystemLanguage::JAPANESE);
-    if (!ok) state.SkipWithError("decode failed");
+    const bool ok = MasterData::InitFromFileNow(in.file, false, Platform::SystemLanguage::JAPANESE);
+    if (!ok) return state.SkipWithError("decode failed");
     benchmark::DoNotOptimize(ok);
   }
-  SetBytes(state, start);
+  state.counters["text KB"] = static_cast<double>(in.text.size()) / 1e3;
 }
 
 void BM_PeerWhole(benchmark::State& state) {
-  const auto start = std::chrono::steady_clock::now();
+  const Input& in = For(static_cast<int>(state.range(0)));
+  PeerInflater inflater;
+  dom::parser parser;
+  std::vector<uint8_t> bytes;
+  std::vector<char> text;
   for (auto _ : state) {
-    // A new parser and text buffer each time, as ours makes them: the game decodes one file per start.
-    simdjson::dom::parser parser;
-    std::string text;
-    std::vector<uint8_t> bytes = File();  // the same copy ours makes of the download
+    bytes = in.file;  // the copy of the download the reader works on
     Asset::SecretCode::Revert(std::span<uint8_t>(bytes));
-    if (!Gunzip(bytes, text)) state.SkipWithError("gunzip failed");
-    simdjson::dom::element doc;
-    if (parser.parse(text).get(doc)) state.SkipWithError("parse failed");
+    size_t n = 0;
+    if (!inflater.Gunzip(bytes, text, n)) return state.SkipWithError("gunzip failed");
+    dom::element doc;
+    if (parser.parse(text.data(), n, false).get(doc)) return state.SkipWithError("parse failed");
     benchmark::DoNotOptimize(doc);
   }
-  SetBytes(state, start);
+  state.counters["text KB"] = static_cast<double>(in.text.size()) / 1e3;
 }
 
 void BM_OursParse(benchmark::State& state) {
-  const std::string& text = Text();
-  const auto start = std::chrono::steady_clock::now();
+  const std::string& text = For(static_cast<int>(state.range(0))).text;
   for (auto _ : state) {
     MasterData::MasterDatas datas;
     std::string error;
     const bool ok = MasterParser::Parse(text, datas, error);
-    benchmark::DoNotOptimize(ok);
+    if (!ok) return state.SkipWithError(error.c_str());
     benchmark::DoNotOptimize(datas.Chara.data());
   }
-  SetBytes(state, start);
 }
 
 void BM_PeerParse(benchmark::State& state) {
-  const std::string& text = Text();
-  const auto start = std::chrono::steady_clock::now();
+  const std::string& in = For(static_cast<int>(state.range(0))).text;
+  std::vector<char> padded(in.size() + simdjson::SIMDJSON_PADDING);
+  std::memcpy(padded.data(), in.data(), in.size());
+  dom::parser parser;
   for (auto _ : state) {
-    simdjson::dom::parser parser;  // new each time, as ours
-    simdjson::dom::element doc;
-    if (parser.parse(text).get(doc)) state.SkipWithError("parse failed");
+    dom::element doc;
+    if (parser.parse(padded.data(), in.size(), false).get(doc)) return state.SkipWithError("parse failed");
     benchmark::DoNotOptimize(doc);
   }
-  SetBytes(state, start);
 }
 
-BENCHMARK(BM_OursWhole)->Name("whole/ours")->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PeerWhole)->Name("whole/gunzip+simdjson")->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_OursParse)->Name("parse/ours")->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PeerParse)->Name("parse/simdjson")->Unit(benchmark::kMillisecond);
+void Sizes(benchmark::internal::Benchmark* b) {
+  for (const int s : kScales) b->Arg(s);
+  b->Unit(benchmark::kMillisecond);
+  Bench::WithSpread(b);
+}
 
-// Both sides read the same file the same way.
-bool SameOutput() {
-  std::string text;
-  if (!Gunzip(Gzip(), text) || text != Text()) return false;
-  MasterData::MasterDatas datas;
-  std::string error;
-  if (!MasterParser::Parse(text, datas, error)) {
-    std::fprintf(stderr, "our parse: %s\n", error.c_str());
+BENCHMARK(BM_OursWhole)->Name("whole/ours")->Apply(Sizes);
+BENCHMARK(BM_PeerWhole)->Name("whole/libdeflate+simdjson")->Apply(Sizes);
+BENCHMARK(BM_OursParse)->Name("parse/ours")->Apply(Sizes);
+BENCHMARK(BM_PeerParse)->Name("parse/simdjson")->Apply(Sizes);
+
+// --- both sides give the same tables ---
+
+// Every row of `rows` against the array `key` of the document, field by field through the table's own
+// field list (a missing key or null is the zero value). `Enums` compares the enumeration fields, which
+// the list sets through a function only: `parsed` is a row with just those fields set from the document.
+template <class Row, class Enums>
+bool SameTable(dom::element doc, const char* key, const std::vector<Row>& rows,
+               std::span<const MasterField<Row>> fields, const std::string& pool, Enums same_enums,
+               std::string& why) {
+  using Type = typename MasterField<Row>::Type;
+  dom::array array;
+  if (doc[key].get_array().get(array)) return why = std::string(key) + ": no array in the document", false;
+  if (array.size() != rows.size())
+    return why = std::string(key) + ": " + std::to_string(rows.size()) + " rows, the document has " +
+                 std::to_string(array.size()),
+           false;
+  size_t i = 0;
+  for (dom::element e : array) {
+    const Row& row = rows[i];
+    Row parsed{};
+    const auto fail = [&](const char* field) {
+      why = std::string(key) + " row " + std::to_string(i) + " field " + field + " differs";
+      return false;
+    };
+    for (const MasterField<Row>& f : fields) {
+      dom::element v;
+      const bool zero = e[f.key].get(v) != simdjson::SUCCESS || v.is_null();
+      switch (f.type) {
+        case Type::INT: {
+          int64_t want = 0;
+          if (!zero && v.get_int64().get(want)) return fail(f.key);
+          if (row.*f.int_member != want) return fail(f.key);
+          break;
+        }
+        case Type::FLOAT: {
+          double want = 0;
+          if (!zero && v.get_double().get(want)) return fail(f.key);
+          if (row.*f.float_member != static_cast<float>(want)) return fail(f.key);
+          break;
+        }
+        case Type::TEXT:
+        case Type::POOLED_TEXT: {
+          std::string_view want;
+          if (!zero && v.get_string().get(want)) return fail(f.key);
+          const std::string_view got =
+              f.type == Type::TEXT
+                  ? std::string_view(row.*f.text_member)
+                  : std::string_view(pool).substr((row.*f.pooled_member).at, (row.*f.pooled_member).size);
+          if (got != want) return fail(f.key);
+          break;
+        }
+        case Type::ENUM: {
+          int64_t n = 0;
+          if (!zero && v.get_int64().get(n)) return fail(f.key);
+          MasterValue value;
+          value.kind = MasterValue::Kind::INT;
+          value.i = n;
+          if (!f.set(parsed, value)) return fail(f.key);
+          break;
+        }
+      }
+    }
+    if (!same_enums(row, parsed)) return fail("(enumeration)");
+    ++i;
+  }
+  return true;
+}
+
+bool SameTables(const MasterData::MasterDatas& d, dom::element doc, std::string& why) {
+  const auto none = [](const auto&, const auto&) { return true; };
+  const std::string& p = d.TextPool;
+  return SameTable(doc, "Chara", d.Chara, MasterChara::Fields(), p, none, why) &&
+         SameTable(doc, "Constants", d.Constants, MasterConstants::Fields(), p, none, why) &&
+         SameTable(doc, "ConstantsFloat", d.ConstantsFloat, MasterConstantsFloat::Fields(), p, none, why) &&
+         SameTable(doc, "AtlasListBg", d.AtlasListBg, MasterAtlasListBg::Fields(), p, none, why) &&
+         SameTable(
+             doc, "TextSystem", d.TextSystem, MasterTextSystem::Fields(), p,
+             [](const MasterTextSystem::Items& a, const MasterTextSystem::Items& b) { return a.id == b.id; },
+             why) &&
+         SameTable(doc, "PowerUpPlaces", d.PowerUpPlaces, MasterPowerUpPlaces::Fields(), p, none, why) &&
+         SameTable(doc, "Skill", d.Skill, MasterSkill::Fields(), p, none, why) &&
+         SameTable(doc, "CharaKind", d.CharaKind, MasterCharaKind::Fields(), p, none, why) &&
+         SameTable(doc, "StageDetail", d.StageDetail, MasterStageDetail::Fields(), p, none, why) &&
+         SameTable(doc, "Stages", d.Stages, MasterStages::Fields(), p, none, why) &&
+         SameTable(
+             doc, "TutorialItem", d.TutorialItem, MasterTutorialItem::Fields(), p,
+             [](const MasterTutorialItem::Items& a, const MasterTutorialItem::Items& b) {
+               return a.item_type == b.item_type;
+             },
+             why) &&
+         SameTable(doc, "Enemy", d.Enemy, MasterEnemy::Fields(), p, none, why) &&
+         SameTable(doc, "SkillLevelUpRate", d.SkillLevelUpRate, MasterSkillLevelUpRate::Fields(), p, none,
+                   why) &&
+         SameTable(doc, "Titles", d.Titles, MasterTitles::Fields(), p, none, why) &&
+         SameTable(doc, "Quests", d.Quests, MasterQuests::Fields(), p, none, why) &&
+         SameTable(doc, "QuestRewardSets", d.QuestRewardSets, MasterQuestRewardSets::Fields(), p, none,
+                   why) &&
+         SameTable(doc, "QuestRewards", d.QuestRewards, MasterQuestRewards::Fields(), p, none, why) &&
+         SameTable(doc, "ItemTypes", d.ItemTypes, MasterItemTypes::Fields(), p, none, why) &&
+         SameTable(doc, "Gachas", d.Gachas, MasterGachas::Fields(), p, none, why);
+}
+
+size_t Rows(const MasterData::MasterDatas& d) {
+  return d.Chara.size() + d.Constants.size() + d.ConstantsFloat.size() + d.AtlasListBg.size() +
+         d.TextSystem.size() + d.PowerUpPlaces.size() + d.Skill.size() + d.CharaKind.size() +
+         d.StageDetail.size() + d.Stages.size() + d.TutorialItem.size() + d.Enemy.size() +
+         d.SkillLevelUpRate.size() + d.Titles.size() + d.Quests.size() + d.QuestRewardSets.size() +
+         d.QuestRewards.size() + d.ItemTypes.size() + d.Gachas.size();
+}
+
+bool SameOutput(int scale) {
+  const Input& in = For(scale);
+  std::vector<uint8_t> bytes = in.file;
+  Asset::SecretCode::Revert(std::span<uint8_t>(bytes));
+  PeerInflater inflater;
+  std::vector<char> text;
+  size_t n = 0;
+  if (!inflater.Gunzip(bytes, text, n) || std::string_view(text.data(), n) != in.text) {
+    std::fprintf(stderr, "scale %d: libdeflate does not give the text back\n", scale);
     return false;
   }
-  simdjson::dom::parser parser;
-  simdjson::dom::element doc;
-  if (parser.parse(text).get(doc)) return false;
-  const struct {
-    const char* key;
-    size_t rows;
-  } tables[] = {{"Chara", datas.Chara.size()},   {"TextSystem", datas.TextSystem.size()},
-                {"Stages", datas.Stages.size()}, {"Quests", datas.Quests.size()},
-                {"Gachas", datas.Gachas.size()}, {"StageDetail", datas.StageDetail.size()}};
-  for (const auto& t : tables) {
-    simdjson::dom::array a;
-    if (doc[t.key].get_array().get(a) || a.size() != t.rows) return false;
+  dom::parser parser;
+  dom::element doc;
+  if (parser.parse(text.data(), n, false).get(doc)) return false;
+  // Our decode of the file (the whole work's first half) gives the document's tables, and the tables
+  // build from it.
+  MasterData::MasterDatas decoded;
+  std::string error;
+  std::vector<uint8_t> file = in.file;
+  if (!MasterData::Decode(file, false, decoded, error) ||
+      !MasterData::InitFromFileNow(in.file, false, Platform::SystemLanguage::JAPANESE)) {
+    std::fprintf(stderr, "scale %d: our decode: %s%s\n", scale, error.c_str(),
+                 MasterData::LastError().c_str());
+    return false;
   }
-  std::printf("master text of %zu bytes (file %zu): %zu charas, %zu texts, %zu stages\n", text.size(),
-              File().size(), datas.Chara.size(), datas.TextSystem.size(), datas.Stages.size());
-  return MasterData::InitFromFileNow(File(), false, Platform::SystemLanguage::JAPANESE);
+  std::string why;
+  if (!SameTables(decoded, doc, why)) {
+    std::fprintf(stderr, "scale %d: our tables and the document differ: %s\n", scale, why.c_str());
+    return false;
+  }
+  // The parse alone gives the same tables too.
+  MasterData::MasterDatas alone;
+  if (!MasterParser::Parse(in.text, alone, error) || !SameTables(alone, doc, why)) {
+    std::fprintf(stderr, "scale %d: our parse alone: %s%s\n", scale, error.c_str(), why.c_str());
+    return false;
+  }
+  std::printf("scale %3d: text %7zu bytes, file %6zu bytes, %6zu rows; tables checked equal\n", scale,
+              in.text.size(), in.file.size(), Rows(alone));
+  return true;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (!SameOutput()) {
-    std::fprintf(stderr, "the two sides do not read the same file\n");
-    return 1;
+  for (const int s : kScales) {
+    if (!SameOutput(s)) {
+      std::fprintf(stderr, "the two sides do not read the same file\n");
+      return 1;
+    }
   }
   Bench::Initialize(&argc, argv);
-  const Bench::Results r = Bench::Run();
-  std::printf("\nmedians of %d repetitions; simdjson builds on %s\n", r.Repetitions(),
-              simdjson::get_active_implementation()->name().c_str());
-  std::printf("%-34s %10s %10s\n", "", "ms", "MB/s");
-  for (const char* name : {"whole/ours", "whole/gunzip+simdjson", "parse/ours", "parse/simdjson"}) {
-    std::printf("%-34s %10.3f %10.1f\n", name, r.Get(name, "ms"), r.Get(name, "MB/s"));
+  const Bench::Figures r = Bench::RunFigures();
+  std::printf("\nCPU ms, median (min-max) of %d interleaved repetitions, %s; simdjson builds on %s\n",
+              r.Repetitions(), Bench::Load().c_str(), simdjson::get_active_implementation()->name().c_str());
+  for (const int s : kScales) {
+    const std::string a = "/" + std::to_string(s);
+    const Bench::Figure ours = r.Get("whole/ours" + a, "cpu_time"),
+                        peer = r.Get("whole/libdeflate+simdjson" + a, "cpu_time");
+    const Bench::Figure ours_parse = r.Get("parse/ours" + a, "cpu_time"),
+                        peer_parse = r.Get("parse/simdjson" + a, "cpu_time");
+    std::printf(
+        "text %5.0f KB: whole ours %s, libdeflate+simdjson %s, ratio %s (goal 1.5 or less); parse ours "
+        "%s, simdjson %s, ratio %s\n",
+        static_cast<double>(For(s).text.size()) / 1e3, ours.Show("%.3f").c_str(), peer.Show("%.3f").c_str(),
+        Bench::RatioOf(ours, peer).c_str(), ours_parse.Show("%.3f").c_str(), peer_parse.Show("%.3f").c_str(),
+        Bench::RatioOf(ours_parse, peer_parse).c_str());
   }
-  const double whole = r.Get("whole/gunzip+simdjson", "ms");
-  const double parse = r.Get("parse/simdjson", "ms");
-  if (whole > 0 && parse > 0) {
-    std::printf("ours whole / (gunzip + simdjson): %.2f (goal 1.5 or less)\n",
-                r.Get("whole/ours", "ms") / whole);
-    std::printf("ours parse / simdjson parse:      %.2f\n", r.Get("parse/ours", "ms") / parse);
-  }
+  MasterData::OnDestroy();
   return 0;
 }
