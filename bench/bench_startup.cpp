@@ -1,55 +1,62 @@
-// Start-up: from the boot scene to the title taking taps, through the game's own entry against the
-// local development server, with frames paced at 60 Hz as a phone shows them. The designed waits (the
-// splash's fade-in, the terms' minimum time, the splash's own time, its fade-out and the title's fade-in)
-// are summed from the game's constants; what the start-up takes beyond them is what a player waits for
-// our work (goal: 300 ms or less with a warm store). Reported for the first boot of the process, for
-// boots whose store was cleared (every pack downloaded again: a cold store) and for restarts that keep
-// the store (warm), each the median of a few boots.
+// Start-up: from process start to the title taking taps, at 1920 x 1080 against the local development
+// server. Each boot is a new process (this program run again with --boot), started the way the desktop
+// entry starts the game: its window, the boot scene, the game's own clock and frame pacing. The clock
+// runs from just before the process is spawned, so loading the program and its libraries, the window
+// and the GL context count too. The designed waits (the splash's fade-in, the terms' minimum time, the
+// splash's own time, its fade-out and the title's fade-in) are summed from the game's constants; what
+// the start-up takes beyond them is what a player waits for our work (goals: 300 ms or less with a warm
+// store, 600 ms or less cold). Cold boots start with no store at all (every pack and the master data
+// downloaded, the terms shown), warm boots keep the store of the boot before; they alternate.
 //
 // Not a Google Benchmark: one boot lasts several seconds of paced frames, so the boots are the
-// repetitions. Command-line options are accepted and ignored.
+// repetitions (median, min-max). Command-line options other than --boot are accepted and ignored.
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
-#include "app/restart/restart.h"
 #include "app/start/game_start.h"
 #include "app/start/scenes.h"
 #include "app/start/start_up.h"
 #include "app/start/user_entry.h"
 #include "app/title/title.h"
-#include "data/settings/server_setting.h"
 #include "framework/core/scene_manager.h"
 #include "framework/core/sys.h"
-#include "platform/host/clock.h"
 #include "platform/host/host.h"
 #include "platform/host/object.h"
 #include "platform/host/scenes.h"
 #include "platform/io/files.h"
-#include "platform/io/http.h"
-#include "platform/io/preferences.h"
+#include "platform/io/pool_activity.h"
 #include "tests/tools/boot_server.h"
 #include "tools/content/app_boot_content.h"
 #include "tools/content/app_restart_content.h"
-#include "tools/content/app_title_content.h"
 #include "tools/content/loader_content.h"
 #include "tools/content/ui_content.h"
 #include "tools/dev_server/dev_server.h"
 
+extern char** environ;
+
 namespace {
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
 
-constexpr double kFrame = 1.0 / 60.0;
+constexpr int kWidth = 1920, kHeight = 1080;
+
+int64_t NowNs(clockid_t clock = CLOCK_MONOTONIC) {
+  timespec t{};
+  clock_gettime(clock, &t);
+  return static_cast<int64_t>(t.tv_sec) * 1000000000 + t.tv_nsec;
+}
 
 bool Fail(const std::string& what) {
   std::fprintf(stderr, "bench_startup: %s\n", what.c_str());
@@ -65,133 +72,196 @@ bool WritePackage(const std::string& root) {
   if (!LoaderContent::WritePackage(root)) return Fail("loader package");
   std::error_code ec;
   fs::create_directories(root + "/PkgBytes", ec);
-  fs::copy_file(std::string(QV_SOURCE_DIR) + "/package/PkgBytes/UserText.bytes", root + "/PkgBytes/UserText.bytes",
-                fs::copy_options::overwrite_existing, ec);
+  fs::copy_file(std::string(QV_SOURCE_DIR) + "/package/PkgBytes/UserText.bytes",
+                root + "/PkgBytes/UserText.bytes", fs::copy_options::overwrite_existing, ec);
   return ec ? Fail("UserText.bytes: " + ec.message()) : true;
 }
 
-Title* TakingTaps() {
-  if (Qv::SceneManager::ActiveSceneName() != Title::SCENE_NAME) return nullptr;
+bool TakingTaps() {
+  if (Qv::SceneManager::ActiveSceneName() != Title::SCENE_NAME) return false;
   auto* root = Platform::ObjectWorld::FindByPath(Title::SCENE_NAME);
   Title* t = root ? root->GetComponent<Title>() : nullptr;
-  return t != nullptr && t->Step() == Title::STEP::MAIN ? t : nullptr;
+  return t != nullptr && t->Step() == Title::STEP::MAIN;
 }
 
+// What one boot measured, in milliseconds from the spawn.
 struct Boot {
-  double to_title_ms = 0;  // wall time from the boot scene to the title taking taps
-  double work_ms = 0;      // from the start-up's start to its last step (services up)
-  double busy_ms = 0;      // time spent inside frames (the rest is the pacing's sleep)
-  int frames = 0;
-  bool ok = false;
+  double main_ms = 0;      // the program's main entered (exec and libraries)
+  double host_ms = 0;      // window and GL context up
+  double work_ms = 0;      // the start-up's own steps, from its start to its last (services up)
+  double title_ms = 0;     // the title taking taps
+  double cpu_ms = 0;       // CPU time of the whole process (every thread) until then
+  double main_cpu_ms = 0;  // of its main thread
+  double frames = 0;
+  double load = 0;  // the machine's one-minute load when the boot ended
 };
 
-// Paced frames until the title takes taps.
-Boot RunBoot() {
+// The child: the desktop entry's start, run until the title takes taps; one line with the figures.
+int BootChild(int64_t spawn_ns) {
+  auto since = [spawn_ns] { return static_cast<double>(NowNs() - spawn_ns) / 1e6; };
   Boot b;
-  const auto t0 = Clock::now();
-  auto since = [&](Clock::time_point t) { return std::chrono::duration<double, std::milli>(t - t0).count(); };
+  b.main_ms = since();
+  Platform::HostConfig config;
+  config.width = kWidth;
+  config.height = kHeight;
+  config.hidden = true;
+  if (!Platform::Host::Init(config)) return Fail("cannot start: " + Platform::Host::Error()), 1;
+  b.host_ms = since();
+  App::RegisterScenes();
+  Platform::Scenes::LoadNow(App::START_SCENE);
+  UserEntry::Install();
+  Qv::Sys::Create();
   double started_ms = -1;
-  for (int frame = 0; frame < 60 * 60; ++frame) {
-    const auto f0 = Clock::now();
-    Platform::GetClock().Step(kFrame);
-    Platform::Host::RunFrame();
-    const auto f1 = Clock::now();
-    b.busy_ms += std::chrono::duration<double, std::milli>(f1 - f0).count();
+  bool ok = false;
+  while (since() < 120000) {
+    if (!Platform::Host::RunFrame()) break;
     ++b.frames;
-    if (started_ms < 0 && StartUp::Current() != nullptr) started_ms = since(f1);
-    if (b.work_ms == 0 && started_ms >= 0 && UserEntry::Ready) b.work_ms = since(f1) - started_ms;
-    if (TakingTaps() != nullptr) {
-      b.to_title_ms = since(f1);
-      b.ok = true;
-      return b;
+    if (started_ms < 0 && StartUp::Current() != nullptr) started_ms = since();
+    if (b.work_ms == 0 && started_ms >= 0 && UserEntry::Ready) b.work_ms = since() - started_ms;
+    if (TakingTaps()) {
+      ok = true;
+      break;
     }
-    std::this_thread::sleep_until(f0 + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(kFrame)));
   }
-  return b;
+  b.title_ms = since();
+  b.cpu_ms = static_cast<double>(NowNs(CLOCK_PROCESS_CPUTIME_ID)) / 1e6;
+  b.main_cpu_ms = static_cast<double>(NowNs(CLOCK_THREAD_CPUTIME_ID)) / 1e6;
+  if (ok) {
+    std::printf("boot %.3f %.3f %.3f %.3f %.3f %.3f %.0f\n", b.main_ms, b.host_ms, b.work_ms, b.title_ms,
+                b.cpu_ms, b.main_cpu_ms, b.frames);
+  }
+  std::fflush(stdout);
+  Platform::HoldPoolJobs(false);
+  Platform::Host::Shutdown();
+  if (!ok) return Fail("the title never took taps"), 1;
+  return 0;
 }
 
-double Median(std::vector<double> v) {
-  if (v.empty()) return 0;
+double LoadAverage() {
+  double l = 0;
+  if (FILE* f = std::fopen("/proc/loadavg", "r")) {
+    if (std::fscanf(f, "%lf", &l) != 1) l = 0;
+    std::fclose(f);
+  }
+  return l;
+}
+
+// One boot in a new process; its output goes through a pipe, its log to `log`.
+bool SpawnBoot(const std::string& log, Boot& b) {
+  int out[2];
+  if (pipe(out) != 0) return Fail("no pipe");
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+  posix_spawn_file_actions_addclose(&actions, out[0]);
+  posix_spawn_file_actions_addclose(&actions, out[1]);
+  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
+  const std::string spawn_ns = std::to_string(NowNs());
+  std::vector<std::string> args = {"/proc/self/exe", "--boot", spawn_ns};
+  std::vector<char*> argv;
+  for (auto& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  pid_t pid = 0;
+  const int rc = posix_spawn(&pid, "/proc/self/exe", &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  close(out[1]);
+  if (rc != 0) {
+    close(out[0]);
+    return Fail(std::string("spawn: ") + std::strerror(rc));
+  }
+  std::string text;
+  char buf[512];
+  for (ssize_t n; (n = read(out[0], buf, sizeof buf)) > 0;) text.append(buf, static_cast<size_t>(n));
+  close(out[0]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  b.load = LoadAverage();
+  const size_t at = text.rfind("boot ");
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || at == std::string::npos ||
+      std::sscanf(text.c_str() + at, "boot %lf %lf %lf %lf %lf %lf %lf", &b.main_ms, &b.host_ms, &b.work_ms,
+                  &b.title_ms, &b.cpu_ms, &b.main_cpu_ms, &b.frames) != 7)
+    return Fail("a boot failed; its log is " + log);
+  return true;
+}
+
+struct Spread {
+  double median = 0, min = 0, max = 0;
+};
+
+Spread Of(const std::vector<Boot>& boots, double Boot::*field, double minus = 0) {
+  std::vector<double> v;
+  for (const Boot& b : boots) v.push_back(b.*field - minus);
   std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
+  if (v.empty()) return {};
+  const size_t n = v.size();
+  return {n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2, v.front(), v.back()};
 }
 
-void Print(const char* what, const std::vector<Boot>& boots, double designed_ms) {
-  std::vector<double> total, work, busy, frames;
-  for (const Boot& b : boots) {
-    total.push_back(b.to_title_ms);
-    work.push_back(b.work_ms);
-    busy.push_back(b.busy_ms);
-    frames.push_back(b.frames);
-  }
-  const double t = Median(total);
+std::string Show(const Spread& s, const char* format = "%.0f") {
+  char a[32], b[32], c[32];
+  std::snprintf(a, sizeof a, format, s.median);
+  std::snprintf(b, sizeof b, format, s.min);
+  std::snprintf(c, sizeof c, format, s.max);
+  return std::string(a) + " (" + b + " to " + c + ")";
+}
+
+void Print(const char* what, const std::vector<Boot>& boots, double designed_ms, double goal_ms) {
+  const Spread beyond = Of(boots, &Boot::title_ms, designed_ms);
+  std::printf("%s, %zu boots, ms, median (min to max), load %s:\n", what, boots.size(),
+              Show(Of(boots, &Boot::load), "%.1f").c_str());
   std::printf(
-      "%-26s boots %zu: to the title taking taps %7.1f ms, beyond the designed waits %+7.1f ms (goal <= 300 "
-      "with a warm store); start-up work %6.1f ms; inside frames %6.1f ms over %.0f frames\n",
-      what, boots.size(), t, t - designed_ms, Median(work), Median(busy), Median(frames));
+      "  process start to the title taking taps %s = designed waits %.0f + beyond them %s (goal <= %.0f: "
+      "%s)\n",
+      Show(Of(boots, &Boot::title_ms)).c_str(), designed_ms, Show(beyond, "%+.0f").c_str(), goal_ms,
+      beyond.median <= goal_ms ? "met" : "not met");
+  std::printf("  of which: main entered %s, window and GL up %s, start-up steps %s; %s frames\n",
+              Show(Of(boots, &Boot::main_ms), "%.1f").c_str(), Show(Of(boots, &Boot::host_ms)).c_str(),
+              Show(Of(boots, &Boot::work_ms)).c_str(), Show(Of(boots, &Boot::frames)).c_str());
+  std::printf("  CPU time until then: all threads %s, main thread %s\n",
+              Show(Of(boots, &Boot::cpu_ms)).c_str(), Show(Of(boots, &Boot::main_cpu_ms)).c_str());
 }
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  if (argc == 3 && std::strcmp(argv[1], "--boot") == 0) return BootChild(std::strtoll(argv[2], nullptr, 10));
+
   char tmpl[] = "/tmp/qv-bench-startup-XXXXXX";
   const char* dir = mkdtemp(tmpl);
   if (dir == nullptr) return Fail("no temporary folder"), 1;
   const std::string root = dir;
-  setenv("QV_DATA_DIR", (root + "/data").c_str(), 1);
+  const std::string data = root + "/data";
+  // The boots find the package, their store and the server's addresses in what they inherit.
+  setenv("QV_DATA_DIR", data.c_str(), 1);
   setenv("QV_ASSETS_DIR", (root + "/package").c_str(), 1);
   Platform::Files::ResetPathsForTest();
   std::string error;
   if (!WritePackage(root + "/package")) return 1;
   if (!BootServer::WriteContent(root + "/server", true, &error)) return Fail(error), 1;
-
-  Platform::HostConfig config;
-  config.width = 320;  // the layout is virtual; a small screen keeps drawing out of the figure
-  config.height = 180;
-  config.hidden = true;
-  config.vsync = false;
-  if (!Platform::Host::Init(config)) return Fail(Platform::Host::Error()), 1;
-  Platform::Host::SetScreenSize(320, 180);
-  Platform::Host::SetPacing(false);
-  Platform::GetClock().Reset();
-  Platform::GetClock().SetManual(true);
-  Platform::Preferences::SetPathForTest(root + "/prefs.json");
-  Platform::Preferences::DeleteAll();
-
   std::unique_ptr<DevServer::Server> server = BootServer::Start(root + "/server", &error);
   if (!server) return Fail(error), 1;
 
-  App::RegisterScenes();
-  Platform::Scenes::LoadNow(App::START_SCENE);
-  UserEntry::Install();
-  Qv::Sys::Create();
-
   const double designed_ms = 1000.0 * (GameStart::FADE_TIME + StartUp::TOS_DISP_TIME + GameStart::DispTime +
                                        GameStart::FADE_TIME + Title::FADE_TIME);
-  std::printf("designed waits: %.0f ms (splash fade-in, terms' minimum, splash, fade-out, title fade-in)\n",
-              designed_ms);
-  const Boot first = RunBoot();
-  if (!first.ok) return Fail("the first boot never reached the title"), 1;
+  std::printf(
+      "designed waits: %.0f ms (splash fade-in, terms' minimum, splash, fade-out, title fade-in); %dx%d\n",
+      designed_ms, kWidth, kHeight);
   std::vector<Boot> cold, warm;
-  for (int i = 0; i < 6; ++i) {
-    const bool clear = i % 2 == 0;  // cold and warm boots interleaved
-    Restart::DATA_CLEAR_FLG = clear;
-    Qv::SceneManager::LoadScene(Restart::SCENE_NAME);
-    const Boot b = RunBoot();
-    if (!b.ok) return Fail(std::string("a ") + (clear ? "cold" : "warm") + " boot never reached the title"), 1;
-    (clear ? cold : warm).push_back(b);
+  bool ok = true;
+  for (int i = 0; ok && i < 6; ++i) {
+    const bool clear = i % 2 == 0;  // cold and warm boots alternate
+    std::error_code ec;
+    if (clear) fs::remove_all(data, ec);
+    Boot b;
+    ok = SpawnBoot(root + "/boot" + std::to_string(i) + ".log", b);
+    if (ok) (clear ? cold : warm).push_back(b);
   }
-  Print("first boot (cold store)", {first}, designed_ms);
-  Print("restart, store cleared", cold, designed_ms);
-  Print("restart, warm store", warm, designed_ms);
-
-  StartUp::ResetForTest();
-  Platform::ObjectWorld::DestroyAll();
-  Platform::Scenes::Reset();
-  Platform::Http::Shutdown();
+  if (ok) {
+    Print("cold store (none at all)", cold, designed_ms, 600);
+    Print("warm store (the boot before's)", warm, designed_ms, 300);
+  }
   BootServer::Stop(server);
-  Platform::Host::Shutdown();
   std::error_code ec;
-  fs::remove_all(root, ec);
-  return 0;
+  if (ok) fs::remove_all(root, ec);  // a failed boot's log stays
+  return ok ? 0 : 1;
 }
