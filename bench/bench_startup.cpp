@@ -93,7 +93,11 @@ struct Boot {
   double cpu_ms = 0;       // CPU time of the whole process (every thread) until then
   double main_cpu_ms = 0;  // of its main thread
   double frames = 0;
-  double load = 0;  // the machine's one-minute load when the boot ended
+  double started_ms = 0;   // the splash faded in: the start-up starts
+  double ready_ms = 0;     // the services up (the splash may go)
+  double done_ms = 0;      // the start-up's end (its terms' minimum time passed too)
+  double title_in_ms = 0;  // the title scene active
+  double load = 0;         // the machine's one-minute load when the boot ended
 };
 
 // The child: the desktop entry's start, run until the title takes taps; one line with the figures.
@@ -116,8 +120,14 @@ int BootChild(int64_t spawn_ns) {
   while (since() < 120000) {
     if (!Platform::Host::RunFrame()) break;
     ++b.frames;
-    if (started_ms < 0 && StartUp::Current() != nullptr) started_ms = since();
-    if (b.work_ms == 0 && started_ms >= 0 && UserEntry::Ready) b.work_ms = since() - started_ms;
+    if (started_ms < 0 && StartUp::Current() != nullptr) started_ms = b.started_ms = since();
+    if (b.work_ms == 0 && started_ms >= 0 && UserEntry::Ready) {
+      b.ready_ms = since();
+      b.work_ms = b.ready_ms - started_ms;
+    }
+    if (b.done_ms == 0 && started_ms >= 0 && StartUp::Current() == nullptr) b.done_ms = since();
+    if (b.title_in_ms == 0 && Qv::SceneManager::ActiveSceneName() == Title::SCENE_NAME)
+      b.title_in_ms = since();
     if (TakingTaps()) {
       ok = true;
       break;
@@ -127,8 +137,9 @@ int BootChild(int64_t spawn_ns) {
   b.cpu_ms = static_cast<double>(NowNs(CLOCK_PROCESS_CPUTIME_ID)) / 1e6;
   b.main_cpu_ms = static_cast<double>(NowNs(CLOCK_THREAD_CPUTIME_ID)) / 1e6;
   if (ok) {
-    std::printf("boot %.3f %.3f %.3f %.3f %.3f %.3f %.0f\n", b.main_ms, b.host_ms, b.work_ms, b.title_ms,
-                b.cpu_ms, b.main_cpu_ms, b.frames);
+    std::printf("boot %.3f %.3f %.3f %.3f %.3f %.3f %.0f %.3f %.3f %.3f %.3f\n", b.main_ms, b.host_ms,
+                b.work_ms, b.title_ms, b.cpu_ms, b.main_cpu_ms, b.frames, b.started_ms, b.ready_ms, b.done_ms,
+                b.title_in_ms);
   }
   std::fflush(stdout);
   Platform::HoldPoolJobs(false);
@@ -178,9 +189,10 @@ bool SpawnBoot(const std::string& log, Boot& b) {
   b.load = LoadAverage();
   const size_t at = text.rfind("boot ");
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || at == std::string::npos ||
-      std::sscanf(text.c_str() + at, "boot %lf %lf %lf %lf %lf %lf %lf", &b.main_ms, &b.host_ms, &b.work_ms,
-                  &b.title_ms, &b.cpu_ms, &b.main_cpu_ms, &b.frames) != 7)
-    return Fail("a boot failed; its log is " + log);
+      std::sscanf(text.c_str() + at, "boot %lf %lf %lf %lf %lf %lf %lf %lf %lf %lf %lf", &b.main_ms,
+                  &b.host_ms, &b.work_ms, &b.title_ms, &b.cpu_ms, &b.main_cpu_ms, &b.frames, &b.started_ms,
+                  &b.ready_ms, &b.done_ms, &b.title_in_ms) != 11)
+    return Fail("a boot failed (" + text + "); its log is " + log);
   return true;
 }
 
@@ -217,6 +229,12 @@ void Print(const char* what, const std::vector<Boot>& boots, double designed_ms,
   std::printf("  of which: main entered %s, window and GL up %s, start-up steps %s; %s frames\n",
               Show(Of(boots, &Boot::main_ms), "%.1f").c_str(), Show(Of(boots, &Boot::host_ms)).c_str(),
               Show(Of(boots, &Boot::work_ms)).c_str(), Show(Of(boots, &Boot::frames)).c_str());
+  std::printf(
+      "  timeline from process start: splash faded in (start-up starts) %s, services up %s, start-up's "
+      "end %s, title scene %s, taking taps %s\n",
+      Show(Of(boots, &Boot::started_ms)).c_str(), Show(Of(boots, &Boot::ready_ms)).c_str(),
+      Show(Of(boots, &Boot::done_ms)).c_str(), Show(Of(boots, &Boot::title_in_ms)).c_str(),
+      Show(Of(boots, &Boot::title_ms)).c_str());
   std::printf("  CPU time until then: all threads %s, main thread %s\n",
               Show(Of(boots, &Boot::cpu_ms)).c_str(), Show(Of(boots, &Boot::main_cpu_ms)).c_str());
 }
