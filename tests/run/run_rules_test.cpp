@@ -9,24 +9,50 @@
 #include "net/user/stage_data.h"
 #include "platform/host/random.h"
 #include "run/scene/run_rect.h"
+#include "run/status/player_status.h"
 #include "run/status/player_status_edit.h"
 
 namespace {
 
-TEST(PlayerStatusEditTest, GetValueTable) {
+// Jump and flight values by level with the construction ranges: linear to level 32 and on beyond it
+// (the jump keeps growing), except the falling gravity, which would cross zero at level 63 and carry
+// the body upward: it stays at its last downward value (level 62's).
+TEST(PlayerStatusEditTest, JumpAndFlightValuesByLevel) {
   struct Case {
     int level;
-    float min, max, want;
+    float jump, flight;
   };
+  const float last_pull = 61.0f * (0.7f - 1.4f) / 31.0f + 1.4f;  // level 62
   const Case cases[] = {
-      {1, 1.0f, 1.1944444f, 1.0f},        {32, 1.0f, 1.1944444f, 1.1944444f}, {32, 1.4f, 0.7f, 0.7f},
-      {1, 1.4f, 0.7f, 1.4f},              {16, 0.0f, 31.0f, 15.0f},           {1, 5.0f, 99.0f, 5.0f},
-      {33, 1.4f, 0.7f, 0.7f},  // beyond the table: held at level 32, gravity stays positive
-      {200, 1.4f, 0.7f, 0.7f},
+      {1, 1.0f, 1.4f},
+      {32, 1.1944444f, 0.7f},
+      {33, 1.2007168f, 0.67741936f},
+      {64, 1.3951612f, last_pull},
+      {100, 1.6209676f, last_pull},
   };
   for (const Case& c : cases) {
-    EXPECT_FLOAT_EQ(PlayerStatusEdit::GetValue(c.level, c.min, c.max), c.want) << "level " << c.level;
+    SCOPED_TRACE(c.level);
+    EXPECT_FLOAT_EQ(PlayerStatusEdit::GetValue(c.level, 1.0f, 1.1944444f), c.jump);
+    EXPECT_FLOAT_EQ(PlayerStatusEdit::GetFlightValue(c.level, 1.4f, 0.7f), c.flight);
+    EXPECT_GT(PlayerStatusEdit::GetFlightValue(c.level, 1.4f, 0.7f), 0.0f);
+
+    // The hand-over statics get the same values.
+    PlayerStatusEdit edit;
+    edit.JumpLevel = c.level;
+    edit.FlightLevel = c.level;
+    edit.UpdateBaseSpeed(101);
+    EXPECT_FLOAT_EQ(PlayerStatus::JumpValue, c.jump);
+    EXPECT_FLOAT_EQ(PlayerStatus::FlightValue, c.flight);
   }
+  PlayerStatus::JumpLevel = 1;
+  PlayerStatus::FlightLevel = 1;
+  PlayerStatus::JumpValue = 1.0f;
+  PlayerStatus::FlightValue = 1.4f;
+
+  // The line itself, for other ranges: level 1 is the minimum whatever the maximum.
+  EXPECT_FLOAT_EQ(PlayerStatusEdit::GetValue(16, 0.0f, 31.0f), 15.0f);
+  EXPECT_FLOAT_EQ(PlayerStatusEdit::GetValue(1, 5.0f, 99.0f), 5.0f);
+  EXPECT_FLOAT_EQ(PlayerStatusEdit::GetValue(64, 1.4f, 0.7f), 63.0f * (0.7f - 1.4f) / 31.0f + 1.4f);
 }
 
 TEST(StageDataTest, GoalTable) {

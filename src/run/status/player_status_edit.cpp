@@ -24,12 +24,18 @@ void PlayerStatusEdit::UpdateBaseSpeed(int chara_no) {
   PlayerStatus::FlightLevel = FlightLevel;
   PlayerStatus::AddSpeed = BaseAddSpeed * static_cast<float>(SpeedLevel);
   PlayerStatus::JumpValue = GetValue(JumpLevel, JumpMin, JumpMax);
-  PlayerStatus::FlightValue = GetValue(FlightLevel, FlightMin, FlightMax);
+  PlayerStatus::FlightValue = GetFlightValue(FlightLevel, FlightMin, FlightMax);
 }
 
 float PlayerStatusEdit::GetValue(int level, float min, float max) {
-  if (level > LEVEL_MAX) level = LEVEL_MAX;
   return static_cast<float>(level - 1) * (max - min) / 31.0f + min;
+}
+
+float PlayerStatusEdit::GetFlightValue(int level, float min, float max) {
+  float value = GetValue(level, min, max);
+  if (!(min > 0.0f)) return value;  // a row without a downward pull: nothing to keep
+  while (level > LEVEL_MAX && !(value > 0.0f)) value = GetValue(--level, min, max);
+  return value;
 }
 
 void PlayerStatusEdit::Start() {

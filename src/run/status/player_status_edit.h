@@ -17,9 +17,12 @@ class PlayerStatusEdit : public Platform::Component {
 
   void Init(int chara_no);
   void UpdateBaseSpeed(int chara_no);
-  // Linear from min at level 1 to max at level 32. Levels above 32 are held at 32: beyond the table the
-  // falling gravity would turn negative and the body would stop falling.
+  // Linear from min at level 1 to max at level 32; levels above 32 go on beyond max.
   static float GetValue(int level, float min, float max);
+  // The falling gravity of a flight level: GetValue, except that past the table, where the line goes
+  // on down through zero (at level 63 with the usual range) and would carry the body upward, it is held
+  // at the last level that still pulls down.
+  static float GetFlightValue(int level, float min, float max);
 
   void Start() override;
   // Development hook: after editing the fields of a running scene by hand, recompute the statics.
