@@ -75,9 +75,10 @@ class Run2GoldenTest : public Fixture {
 struct SkillCase {
   const char* name;
   SKILL skill;
-  int press;    // frame of the skill press, counted from the first game frame
-  int release;  // frame of its release
-  bool jump;    // a jump a few frames before (the glide needs the air)
+  int press;           // frame of the skill press, counted from the first game frame
+  int release;         // frame of its release
+  bool jump;           // a jump a few frames before (the glide needs the air)
+  bool coins = false;  // coins laid in the body's way while the skill runs (the coin skills)
 };
 
 class Run2SkillGoldenTest : public Run2GoldenTest, public ::testing::WithParamInterface<SkillCase> {};
@@ -92,17 +93,30 @@ TEST_P(Run2SkillGoldenTest, SkillUsedOnce) {
   int n = 0;
   ASSERT_TRUE(ToGame(g, t, n));
   g.Skill().AddPower(1);  // a power item's worth, so the skill is usable at once
+  int coins_laid = 0;
   for (int i = 0; i < 420; ++i) {
     if (c.jump && i == c.press - 6) Fixture::Down();
     if (c.jump && i == c.press - 2) Fixture::Up();
     if (i == c.press) Press(Run2Content::kSkillButton);
     if (i == c.release) Release(Run2Content::kSkillButton);
+    if (c.coins && i > c.press && i <= c.press + 100 && (i - c.press) % 20 == 0) {
+      // One plain coin on the body: taken in the next frame's collision pass.
+      Coin::CoinBuf& coin = g.Coins().coinbuf_[static_cast<size_t>((i - c.press) / 20)];
+      coin.Set(g.Player().x, g.Player().y + 80.0f);
+      coin.Type = 0;
+      ++coins_laid;
+    }
     Fixture::Advance(RunTest::kFrame60);
     t.Frame(n++);
     ASSERT_FALSE(HasFatalFailure());
   }
   EXPECT_EQ(Count(t, "  skill start " + std::to_string(static_cast<int>(c.skill))), 1) << "the skill ran once";
   EXPECT_GT(Count(t, "  hud "), 400);
+  if (c.coins) {
+    EXPECT_EQ(coins_laid, 5);
+    EXPECT_EQ(Coin::GetScore(), coins_laid * static_cast<int>(g.Skill().SkillValue))
+        << "each coin at the skill's rate";
+  }
   RunTest::ExpectGolden(std::string("skill_") + c.name, t);
 }
 
@@ -114,7 +128,11 @@ INSTANTIATE_TEST_SUITE_P(
                       SkillCase{"gliding", SKILL::GLIDING, 40, 100, true},
                       SkillCase{"coin_fall", SKILL::COIN_FALL, 30, 36, false},
                       SkillCase{"slow", SKILL::SLOW, 30, 36, false},
-                      SkillCase{"gravity_reversal", SKILL::GRAVITY_REVERSAL, 30, 36, false}),
+                      SkillCase{"gravity_reversal", SKILL::GRAVITY_REVERSAL, 30, 36, false},
+                      SkillCase{"boost", SKILL::BOOST, 30, 36, false},
+                      SkillCase{"invincible", SKILL::INVINCIBLE, 30, 36, false},
+                      SkillCase{"coin_up", SKILL::COIN_UP, 30, 36, false, true},
+                      SkillCase{"shadow_add", SKILL::SHADOW_ADD, 30, 36, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A tap every 45 frames, held 12 frames, from `from` on.

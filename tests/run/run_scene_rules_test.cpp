@@ -4,9 +4,12 @@
 #include "run/run_fixture.h"
 
 #include <cmath>
+#include <vector>
 
 #include "data/loader/loader_system.h"
+#include "run/scene/run_rect.h"
 #include "run/skills/player_skill.h"
+#include "run/status/player_status.h"
 
 namespace {
 
@@ -147,6 +150,169 @@ TEST_F(RunSceneRules, StakeTouchTable) {
       EXPECT_EQ(g.Player().water_effect_time_, 5.0f);
     }
   }
+}
+
+// The whole collision pass with a skill in effect: the ARMED attack breaks wooden stakes before the
+// body meets them and spends one charge, which one frame cannot spend twice; INVINCIBLE shields the body
+// from iron, fire and water stakes; BARRIER spends its charge instead of a shadow.
+TEST_F(RunSceneRules, HitRulesWithASkillInEffect) {
+  ASSERT_TRUE(Enter(RunContent::kStageNone, 1));
+  MainGame& g = *Game();
+  using K = Kui::KuiType;
+  using SKILL = PlayerSkill::SKILL;
+  struct Case {
+    const char* what;
+    SKILL skill;
+    bool start;  // the skill started (a charge or its effect time)
+    std::vector<K> stakes;
+    int shadows;
+    int stakes_left;  // still active after the frame
+    int hp_lost, shadows_after, clones;
+    bool charge_left;
+  };
+  const Case cases[] = {
+      {"armed: a wooden stake breaks under the attack, the shadow stays",
+       SKILL::ARMED,
+       true,
+       {K::WOOD},
+       1,
+       0,
+       0,
+       1,
+       0,
+       false},
+      {"armed: one charge breaks one of two wooden stakes, the body meets the other",
+       SKILL::ARMED,
+       true,
+       {K::WOOD, K::WOOD},
+       2,
+       0,
+       0,
+       1,
+       0,
+       false},
+      {"armed: the attack leaves an iron stake to the body",
+       SKILL::ARMED,
+       true,
+       {K::IRON},
+       1,
+       1,
+       0,
+       0,
+       1,
+       true},
+      {"armed but not started: the body meets the stake",
+       SKILL::ARMED,
+       false,
+       {K::WOOD},
+       1,
+       0,
+       0,
+       0,
+       0,
+       false},
+      {"invincible: an iron stake costs nothing", SKILL::INVINCIBLE, true, {K::IRON}, 0, 1, 0, 0, 0, false},
+      {"invincible: an iron stake keeps the shadows",
+       SKILL::INVINCIBLE,
+       true,
+       {K::IRON},
+       2,
+       1,
+       0,
+       2,
+       0,
+       false},
+      {"invincible: a fire stake keeps the shadows",
+       SKILL::INVINCIBLE,
+       true,
+       {K::FIRE},
+       2,
+       1,
+       0,
+       2,
+       0,
+       false},
+      {"invincible: a fire stake spares the last shadow and the body",
+       SKILL::INVINCIBLE,
+       true,
+       {K::FIRE},
+       1,
+       1,
+       0,
+       1,
+       0,
+       false},
+      {"invincible: a wooden stake breaks for free",
+       SKILL::INVINCIBLE,
+       true,
+       {K::WOOD},
+       0,
+       0,
+       0,
+       0,
+       0,
+       false},
+      {"invincible ended: an iron stake hurts", SKILL::INVINCIBLE, false, {K::IRON}, 0, 1, 1, 0, 0, false},
+      {"invincible ended: a fire stake takes two shadows",
+       SKILL::INVINCIBLE,
+       false,
+       {K::FIRE},
+       2,
+       1,
+       0,
+       0,
+       2,
+       false},
+      {"barrier: an iron stake spends the charge, not the shadow",
+       SKILL::BARRIER,
+       true,
+       {K::IRON},
+       1,
+       1,
+       0,
+       1,
+       0,
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    FreshCourse(g);
+    g.Player().y = 300;
+    g.Player()._hp = 1;
+    g.Player()._rot = 2.5f;
+    g.Player().water_effect_time_ = 0;
+    g.Shadows().Clear();
+    for (int i = 0; i < c.shadows; ++i) g.Shadows().AddShadow();
+    g.Skill().Init(c.skill, 1);
+    if (c.start) {
+      g.Skill().AddPower(1);
+      g.Skill().Update(true, false, true);
+    }
+    ASSERT_EQ(g.Skill().IsArmed(), c.start && c.skill == SKILL::ARMED);
+    ASSERT_EQ(g.Skill().IsInvincible(), c.start && c.skill == SKILL::INVINCIBLE);
+    // Each stake's box over both the body's and the attack's rectangle.
+    for (size_t i = 0; i < c.stakes.size(); ++i) {
+      Kui::KuiBuf& k = g.Kuis().kuibuf_[i];
+      k = Kui::KuiBuf{};
+      k.type = c.stakes[i];
+      k.isActive = k.Hit = true;
+      k.x = g.Player().x + 10 + Kui::KUI_W;
+      k.y = g.Player().y + Kui::KUI_H;
+      ASSERT_TRUE(RunRect::Overlap(k.getBoundingBox(0), g.colRect()));
+      ASSERT_TRUE(RunRect::Overlap(k.getBoundingBox(0), g.colRectAttack()));
+    }
+    const int clones = g.SacrificeCount();
+    g.CheckCollision();
+    int left = 0;
+    for (size_t i = 0; i < c.stakes.size(); ++i) left += g.Kuis().kuibuf_[i].isActive ? 1 : 0;
+    EXPECT_EQ(left, c.stakes_left);
+    EXPECT_EQ(1 - g.Player()._hp, c.hp_lost);
+    EXPECT_EQ(g.Shadows().countShadow(), c.shadows_after);
+    EXPECT_EQ(g.SacrificeCount() - clones, c.clones);
+    EXPECT_EQ(g.Skill().IsArmed() || g.Skill().IsBarrier(), c.charge_left);
+  }
+  g.Kuis().Clear();
+  g.Skill().Init(PlayerStatus::Skill, PlayerStatus::SkillLevel);
 }
 
 TEST_F(RunSceneRules, ZoomFollowsTheRollingSpeed) {
