@@ -347,6 +347,16 @@ TEST_F(RunSceneRules, WorldShiftMovesEverythingTogether) {
   g.Coins().coinbuf_[0] = {1700, 0, true, 0};
   const float box_x = g.Boxes().boxbuf_[0].x;
   const float cam_x = g.Camera()._camera_pos.x;
+  g.Shadows().Clear();
+  g.Shadows().AddShadow();
+  const float shadow_x = g.Shadows().shadowbuf_[0].x;
+  auto& clone = g.Sacrifices().sacrificebuf_[0];
+  clone.isActive = true;
+  clone.x = 1100;
+  clone._b_pos.x = 1090;
+  auto& idle = g.Sacrifices().sacrificebuf_[1];
+  idle.isActive = false;
+  idle.x = 1100;
   g.DistanceLimiter();
   EXPECT_EQ(g.WorldShiftsThisFrame(), 1);
   EXPECT_EQ(p.x, 200.0f);
@@ -358,6 +368,11 @@ TEST_F(RunSceneRules, WorldShiftMovesEverythingTogether) {
   EXPECT_EQ(g.Boxes().boxbuf_[0].x, box_x - 1000);
   EXPECT_EQ(g.Camera()._camera_pos.x, cam_x - 1000);
   for (const auto& t : p.shadow_pos_) EXPECT_EQ(t.x, -1000.0f);
+  EXPECT_EQ(g.Shadows().shadowbuf_[0].x, shadow_x - 1000);
+  EXPECT_EQ(clone.x, 100.0f);
+  EXPECT_EQ(clone._b_pos.x, 90.0f) << "a clone's previous x moves with it";
+  EXPECT_EQ(idle.x, 1100.0f) << "a free clone slot is left alone";
+  clone.isActive = false;
   g.DistanceLimiter();
   EXPECT_EQ(p.x, 200.0f) << "below 1000 nothing moves";
 }

@@ -414,12 +414,8 @@ void MainGame::DistanceLimiter() {
   _player->_b_pos.x -= d;
   _stage_camera->_camera_pos.x -= d;
   for (auto& p : _player->shadow_pos_) p.x -= d;
-  for (auto& s : _shadow->shadowbuf_) s.x -= d;
-  for (auto& s : _sacrifice->sacrificebuf_) {
-    if (!s.isActive) continue;
-    s.x -= d;
-    s._b_pos.x -= d;
-  }
+  _shadow->ShiftX(d);
+  _sacrifice->ShiftX(d);
   for (auto& b : box_->boxbuf_) {
     if (b.isActive) b.x -= d;
   }

@@ -219,9 +219,8 @@ void MainGame::DrawFrame() {
   ingameui_->SetString(6, buf);
   std::snprintf(buf, sizeof buf, "%d", Coin::GetScore());
   ingameui_->SetString(4, buf);
-  std::snprintf(buf, sizeof buf, "%llu.%02llu", static_cast<unsigned long long>(dist / 100),
-                static_cast<unsigned long long>(dist % 100));
-  ingameui_->SetString(5, buf);
+  static_assert(sizeof buf >= Retry::DIST_STRING_MAX);
+  ingameui_->SetString(5, Retry::GetDistString(dist, buf));
   std::snprintf(buf, sizeof buf, "%d", _shadow->countShadow());
   ingameui_->SetString(11, buf);
   ingameui_->SetRate(player_skill_->GetDurationTimeRate(), player_skill_->GetCoolTimeRate(), UseAdPower());
