@@ -60,10 +60,12 @@ bool FadeWait::Update(Qv::BinaryReader&) { return !Qv::Fade::Check(); }
 // --- ApiWait ---
 void ApiWait::Start(Qv::BinaryReader&) {
   step_ = eStep::Start;
-  mark_ = Player::RequestMarkBefore();
+  mark_ = Network::System::RequestCount();
 }
 bool ApiWait::Update(Qv::BinaryReader&) {
-  if (step_ == eStep::Start && Network::System::RequestCount() > mark_) step_ = eStep::End;
+  if (step_ == eStep::Start && (Network::System::Active() || Network::System::RequestCount() > mark_)) {
+    step_ = eStep::End;
+  }
   if (step_ != eStep::End || Network::System::Active()) return false;
   step_ = eStep::None;
   return true;

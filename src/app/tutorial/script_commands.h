@@ -57,9 +57,9 @@ class FadeWait : public CommandBase {
   bool Update(Qv::BinaryReader& r) override;
 };
 
-// Waits for a server request to have run and the client to be idle again. It counts requests from the
-// start of the command before it, so a request that began and ended between two frames, or that the
-// previous command caused and that was over before this one started, is not missed.
+// Waits for a server request to have run and the client to be idle again: one current when it starts,
+// or one begun since it started, counted so that a request that began and ended between two of its
+// frames is not missed. A request that was over before it started does not count.
 class ApiWait : public CommandBase {
  public:
   enum class eStep { None = 0, Start = 1, End = 2 };

@@ -14,7 +14,6 @@
 #include "framework/draw/atlas.h"
 #include "framework/input/touch.h"
 #include "framework/util/binary_reader.h"
-#include "net/client/network_system.h"
 
 namespace Script {
 
@@ -97,7 +96,6 @@ void Player::StartReader(std::shared_ptr<Qv::BinaryReader> bin, Callback end_cal
   PlayerTask().Set([] { Update(); }, Qv::USER_SCRIPT_COMMAND_MAIN);
   resources_ = std::make_unique<Resources>();
   end_callback_ = std::move(end_callback);
-  request_mark_prev_ = request_mark_now_ = Network::System::RequestCount();
   Qv::Touch::Enable = false;
 }
 
@@ -160,8 +158,6 @@ void Player::Update() {
       Fail("opcode " + std::to_string(op) + " at byte " + std::to_string(pos));
       return;
     }
-    request_mark_prev_ = request_mark_now_;
-    request_mark_now_ = Network::System::RequestCount();
     now_ = Commands()[static_cast<size_t>(op)].get();
     now_op_ = op;
     now_->Start(*bin);

@@ -74,10 +74,6 @@ class Player {
   // A command cannot go on (a missing text, layer or file): the script ends with `why` in the log.
   static void Fail(std::string_view why);
 
-  // The request counter (Network::System::RequestCount) as it stood when the command before the current
-  // one started: ApiWait counts requests from there, so one that came and went quickly is not missed.
-  static uint64_t RequestMarkBefore() { return request_mark_prev_; }
-
   // The last error that ended a script ("" when none; tests and the debug overlay).
   static const std::string& LastError() { return last_error_; }
   // The opcode being run, or -1.
@@ -101,8 +97,6 @@ class Player {
   static inline Callback end_callback_;
   static inline std::string name_;
   static inline std::string last_error_;
-  static inline uint64_t request_mark_prev_ = 0;
-  static inline uint64_t request_mark_now_ = 0;
 };
 
 }  // namespace Script

@@ -231,14 +231,51 @@ TEST_F(ScriptPlayerTest, ATapWaitAfterATapWaitNeedsItsOwnTap) {
   EXPECT_EQ(FramesToEnd(4), 3);
 }
 
-// A request that came and went between two frames, while the command before ApiWait ran, is seen.
-TEST_F(ScriptPlayerTest, ApiWaitSeesARequestThatWasAlreadyOver) {
-  Run("Wait 1\nApiWait\nFlagSet");
+// ApiWait counts the requests of its own step: one over before it started (sent while the command
+// before it ran) does not end it; one that begins and ends between two of its frames does, and so does
+// one still on the wire when it starts.
+TEST_F(ScriptPlayerTest, ApiWaitCountsOnlyTheRequestsOfItsOwnStep) {
+  Run("Wait 3\nApiWait\nFlagSet");
   Frame();
-  auto api = Network::Api::Create<Network::ApiTutorialList>(true);
-  ASSERT_TRUE(Network::System::Active());
-  Network::System::ClearApi();
+  ASSERT_EQ(Player::NowOpcode(), static_cast<int32_t>(ScriptFormat::Op::Wait));
+  {
+    auto earlier = Network::Api::Create<Network::ApiTutorialList>(true);
+    ASSERT_TRUE(Network::System::Active());
+    Network::System::ClearApi();
+  }
+  EXPECT_EQ(FramesToEnd(20), -1) << "a request over before the wait began ended it";
+  ASSERT_EQ(Player::NowOpcode(), static_cast<int32_t>(ScriptFormat::Op::ApiWait));
+  auto quick = Network::Api::Create<Network::ApiTutorialList>(true);
+  Network::System::ClearApi();   // came and went between two frames
   EXPECT_EQ(FramesToEnd(5), 2);  // ApiWait, FlagSet
+
+  Run("Wait 3\nApiWait\nFlagSet");
+  Frame();
+  auto running = Network::Api::Create<Network::ApiTutorialList>(true);  // still on the wire at the wait
+  EXPECT_EQ(FramesToEnd(20), -1);
+  ASSERT_EQ(Player::NowOpcode(), static_cast<int32_t>(ScriptFormat::Op::ApiWait));
+  Network::System::ClearApi();
+  EXPECT_EQ(FramesToEnd(5), 2);
+}
+
+// A load stands in the queue until the test ends it (the loader serves it but it never finishes).
+class HeldLoad : public Loader::System::Request {};
+
+// While anything loads the interpreter starts no command: a load queued between two commands holds the
+// script until it is over.
+TEST_F(ScriptPlayerTest, NoCommandStartsWhileSomethingLoads) {
+  Run("Wait 0\nWait 0\nFlagSet");
+  Frame();
+  ASSERT_TRUE(Player::Active());
+  auto* held = new HeldLoad();  // the queue owns it
+  ASSERT_TRUE(Loader::System::Loading());
+  for (int i = 0; i < 10; ++i) {
+    Frame();
+    ASSERT_TRUE(Player::Active());
+    EXPECT_EQ(Player::NowOpcode(), -1) << "a command started while a load was queued";
+  }
+  held->Delete();
+  EXPECT_EQ(FramesToEnd(5), 2);  // Wait 0, FlagSet
 }
 
 TEST_F(ScriptPlayerTest, ApiWaitWaitsForTheRequestToEnd) {
@@ -309,10 +346,18 @@ TEST_F(ScriptPlayerTest, FlagCompleteOfACompleteFlagSendsNothing) {
 }
 
 TEST_F(ScriptPlayerTest, RunCheckPointsOutsideTheRunNeverFinishAndOpenTouch) {
-  Run("MainGameCheckPoint Point01");
-  Frame(5);
-  EXPECT_TRUE(Player::Active());
-  EXPECT_EQ(TutorialMainGame::GetDist(), 0u);
+  for (const char* point : {"Point01", "Point04", "Point05"}) {
+    SCOPED_TRACE(point);
+    Run(std::string("MainGameCheckPoint ") + point);
+    for (int i = 0; i < 5; ++i) {
+      Qv::Touch::Enable = false;  // as any other command leaves it
+      Frame();
+      ASSERT_TRUE(Player::Active());
+      EXPECT_TRUE(Qv::Touch::Enable) << "the run's touch is not open during the wait";
+    }
+    EXPECT_EQ(TutorialMainGame::GetDist(), 0u);
+    Player::End();
+  }
 }
 
 TEST(TutorialCommandRules, DescriptionPictures) {
