@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 
 #include "e2e_fixture.h"
@@ -13,6 +14,7 @@
 #include "net/endpoints/api_stage.h"
 #include "net/endpoints/api_version_check.h"
 #include "net/wire/common_send_data.h"
+#include "platform/io/http.h"
 
 namespace {
 
@@ -116,6 +118,55 @@ INSTANTIATE_TEST_SUITE_P(
                       TransportCase{"MessageError", F(Kind::RESULT_CODE, 1, 9000)},
                       TransportCase{"UnknownCode", F(Kind::RESULT_CODE, 1, 4321)}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A reply held back past the client's stall limit: the client gives up, the retry window resends the
+// same frame, and the draw is carried out once, whichever of the two requests reaches the draw first.
+// The limit is shortened for the test (a minute on the phone), the server's delay beyond it: libcurl
+// judges the stall on the speed of its last five seconds, so a 1 s limit gives up some 6 s after the
+// request went out.
+TEST_F(E2eFaultFixture, AReplyDelayedPastTheClientsLimitIsResentAndTheDrawRunsOnce) {
+  SignUpAndLogin();
+  constexpr int kDelayMs = 12000;
+  Platform::Http::SetStallSecondsForTest(1);
+  struct RestoreStall {
+    ~RestoreStall() { Platform::Http::SetStallSecondsForTest(60); }
+  } restore;
+  DevServer::Fault delay = F(Kind::DELAY, 1);
+  delay.delay_ms = kDelayMs;
+  server_->SetFault(ApiGachaPlay::method, delay);
+  auto api = Network::Api::Create<ApiGachaPlay>(kGoldGacha, kGoldSingle, false);
+  int ends = 0;
+  size_t drawn = 0;
+  WebUtility::Connect<ApiGachaPlay>(api, [&](ApiGachaPlay& a) {
+    ++ends;
+    drawn = a.Result().charas.size();
+  });
+  ASSERT_TRUE(RunUntil([&] { return server_->Calls(ApiGachaPlay::method) > 0; }));
+  const auto first_sent = std::chrono::steady_clock::now();
+  const std::string iv = api->Send().iv;
+  Popup::OneWindow* win = WaitForWindow(false);
+  ASSERT_NE(win, nullptr);
+  EXPECT_LT(std::chrono::steady_clock::now() - first_sent, std::chrono::milliseconds(kDelayMs))
+      << "the client waited for the delayed reply instead of giving up";
+  EXPECT_EQ(win->Text(), UserText::WEB_NORMAL_ERROR_TEXT());
+  EXPECT_EQ(ends, 0);
+  Tap(UiContent::kButtonOk);
+  ASSERT_TRUE(RunUntil([&] { return ends > 0; }));
+  ASSERT_TRUE(Settle());
+  // The held-back request goes on inside the server: let it finish before looking at the account.
+  ASSERT_TRUE(RunUntil([&] {
+    return std::chrono::steady_clock::now() - first_sent > std::chrono::milliseconds(kDelayMs + 500);
+  }));
+  Relogin();
+  EXPECT_EQ(ends, 1);
+  EXPECT_EQ(drawn, 1u);
+  EXPECT_EQ(api->Send().retry, 1);
+  EXPECT_EQ(api->Send().iv, iv);
+  EXPECT_EQ(server_->Calls(ApiGachaPlay::method), 2);
+  EXPECT_EQ(server_->Runs(ApiGachaPlay::method), 1);
+  EXPECT_EQ(UserData::Player()->Credit, 0) << "the draw was paid more than once";
+  EXPECT_EQ(UserData::Chara()->Count(), 1);
+}
 
 struct FatalCase {
   int32_t result;

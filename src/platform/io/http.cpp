@@ -38,6 +38,7 @@ struct HttpDetail {
   bool global_ready = false;
   bool plain_any = kPlainHttpToAnyHost;
   std::string ca_file;
+  long stall_seconds = 60;
 
   static HttpDetail& Get() {
     static HttpDetail d;
@@ -162,7 +163,7 @@ struct HttpDetail {
     curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, 30L);
     // A transfer that moves nothing for a minute is dead; the game then shows its retry window.
     curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, 60L);
+    curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, stall_seconds);
     curl_easy_setopt(easy, CURLOPT_BUFFERSIZE, 64L * 1024L);
     curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
     curl_easy_setopt(easy, CURLOPT_USERAGENT, "unkai_run/1.0");
@@ -268,6 +269,14 @@ void Http::SetPlainHttpToAnyHostForTest(bool any) {
 
 void Http::SetCaFileForTest(std::string path) {
   HttpDetail::Get().ca_file = std::move(path);
+}
+
+void Http::SetStallSecondsForTest(long seconds) {
+  HttpDetail::Get().stall_seconds = seconds > 0 ? seconds : 60;
+}
+
+long Http::StallSeconds() {
+  return HttpDetail::Get().stall_seconds;
 }
 
 bool Http::IsLoopbackHost(std::string_view host) {

@@ -98,6 +98,10 @@ class Http {
   // Tests: the certificate authorities trusted for https (empty: the system's).
   static void SetCaFileForTest(std::string path);
 
+  // Seconds a transfer may move nothing before it fails (60; tests of a stalled server shorten it).
+  static void SetStallSecondsForTest(long seconds);
+  static long StallSeconds();
+
   // Transfers that have not finished yet.
   static size_t ActiveCount();
 
