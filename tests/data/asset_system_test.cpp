@@ -4,6 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <set>
+#include <string>
+#include <utility>
+
 #include "data/asset/asset_all_download.h"
 #include "data/asset/asset_error.h"
 #include "data/asset/asset_installer.h"
@@ -119,6 +124,73 @@ TEST_F(AssetSystemTest, NewListKeepsItemsWithTheSameOffsetAndHash) {
   EXPECT_EQ(Hits(ItemPath("Home.atlas")), 2);
   EXPECT_EQ(Hits(ItemPath("Tutorial_01.bytes")), 2);
   EXPECT_EQ(Hits(ItemPath("Title.atlas")), 1);
+}
+
+// Packs stamped by their content: the same build again fetches nothing but the stamp; a build with one
+// changed item brings a new list, and only that item is fetched again.
+TEST_F(AssetSystemTest, TheContentStampBringsAChangedItemToAWarmStoreAndNothingElse) {
+  Publish(AssetPackContent::SamplePack());
+  ASSERT_TRUE(StartSystem());
+  ASSERT_TRUE(DownloadAll());
+
+  Publish(AssetPackContent::SamplePack());  // built again, unchanged
+  Restart();
+  ASSERT_TRUE(StartSystem());
+  EXPECT_EQ(Hits("hash.bin"), 2);
+  EXPECT_EQ(Hits("list.bin"), 1);
+  EXPECT_TRUE(Installer::Check());
+  EXPECT_EQ(Asset::AllDownload().Max(), 0);
+
+  auto changed = AssetPackContent::SamplePack();
+  auto& home = changed.groups[static_cast<size_t>(Group::Atlas)][1];
+  home.bytes[17] ^= 0x01;  // one bit of one item
+  Publish(changed);
+  Restart();
+  ASSERT_TRUE(StartSystem());
+  EXPECT_EQ(Hits("list.bin"), 2);
+  EXPECT_FALSE(Installer::Check(Group::Atlas, 1));
+  ASSERT_TRUE(DownloadAll());
+  EXPECT_EQ(Hits(ItemPath("Home.atlas")), 2);
+  EXPECT_EQ(Hits(ItemPath("Title.atlas")), 1);
+  EXPECT_EQ(Hits(ItemPath("Bgm_Title.ogg")), 1);
+  EXPECT_TRUE(Installer::Check());
+}
+
+// The stamp and the announced version follow every part of the content the list carries.
+TEST(AssetPackStamp, FollowsTheContent) {
+  const auto base = AssetPackContent::SamplePack();
+  const int64_t stamp = AssetPackContent::ContentStamp(base);
+  EXPECT_GT(stamp, 0);
+  EXPECT_EQ(AssetPackContent::ContentStamp(AssetPackContent::SamplePack()), stamp);
+  EXPECT_EQ(AssetPackContent::StampOf(base), stamp);
+  auto given = base;
+  given.stamp = 9;
+  EXPECT_EQ(AssetPackContent::StampOf(given), 9);
+
+  const std::function<void(AssetPackContent::Pack&)> changes[] = {
+      [](auto& p) { p.groups[static_cast<size_t>(Group::Se)][0].bytes.back() ^= 0x80; },
+      [](auto& p) { p.groups[static_cast<size_t>(Group::Se)][0].bytes.push_back(0); },
+      [](auto& p) { p.groups[static_cast<size_t>(Group::Ae)][0].name = "Title_02.ae"; },
+      [](auto& p) { p.groups[static_cast<size_t>(Group::Bytes)][0].pos = 1u << 20; },
+      [](auto& p) {
+        p.groups[static_cast<size_t>(Group::Bytes)].push_back({"More.bytes", {1, 2, 3}});
+      },
+      [](auto& p) {
+        std::swap(p.groups[static_cast<size_t>(Group::Bgm)], p.groups[static_cast<size_t>(Group::Voice)]);
+      },
+  };
+  std::set<std::string> versions = {AssetPackContent::VersionOf(stamp)};
+  for (const auto& change : changes) {
+    auto p = base;
+    change(p);
+    EXPECT_NE(AssetPackContent::ContentStamp(p), stamp);
+    versions.insert(AssetPackContent::VersionOf(AssetPackContent::ContentStamp(p)));
+  }
+  EXPECT_EQ(versions.size(), std::size(changes) + 1);
+  for (const auto& v : versions) {
+    EXPECT_EQ(v.size(), 12u);
+    EXPECT_EQ(v.find_first_not_of("0123456789abcdef"), std::string::npos) << v;
+  }
 }
 
 TEST_F(AssetSystemTest, MissingBitmapMeansListAgainAndNothingCarriedOver) {

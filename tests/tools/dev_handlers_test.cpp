@@ -1,6 +1,11 @@
 // The development server's endpoints behave as the game expects of its server.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
 
 #include "net/endpoints/api_account.h"
 #include "net/endpoints/api_project_url.h"
@@ -65,6 +70,50 @@ TEST_F(DevHandlersTest, StartUpAnswersTheConfiguredVersions) {
   EXPECT_EQ(v.record->resver.value_or(""), "7");
   EXPECT_EQ(v.record->pkgver.value_or(""), "1.0");
   EXPECT_EQ(v.record->master_version.value_or(""), "3");
+}
+
+// Without a configured resource version the server announces the one its content names, so a rebuilt
+// content with other packs is announced under another version; a missing or unusable name gives "1".
+TEST(DevServerContentVersion, AnnouncesTheVersionTheContentNames) {
+  Wire::RegisterDefaultResolver();
+  const std::filesystem::path root =
+      std::filesystem::temp_directory_path() / ("qv_content_version_" + std::to_string(::getpid()));
+  struct Case {
+    const char* file;  // resource/version, or null for none
+    const char* configured;
+    const char* announced;
+  };
+  const Case cases[] = {
+      {"0123abcdef45\n", "", "0123abcdef45"},
+      {"2.5_b-1", "", "2.5_b-1"},
+      {nullptr, "", "1"},
+      {"", "", "1"},
+      {"../up\n", "", "1"},
+      {"a/b", "", "1"},
+      {"0123abcdef45\n", "9", "9"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file != nullptr ? c.file : "(none)");
+    std::filesystem::remove_all(root);
+    std::filesystem::create_directories(root / "resource");
+    if (c.file != nullptr) std::ofstream(root / "resource" / "version", std::ios::binary) << c.file;
+    DevServer::Options options;
+    options.port = 0;
+    options.content_root = root.string();
+    options.resource_version = c.configured;
+    DevServer::Server server(options);
+    DevServer::RegisterAll(server);
+    ASSERT_TRUE(server.Start()) << server.Error();
+    ApiCheckVersion::SendData check;
+    check.os = "Android";
+    check.hash = "";
+    auto v = DevTest::CallApi<ApiCheckVersion>(server, check);
+    ASSERT_TRUE(v.record);
+    EXPECT_EQ(v.record->resver.value_or(""), c.announced);
+    Platform::Http::Shutdown();
+    server.Stop();
+  }
+  std::filesystem::remove_all(root);
 }
 
 TEST_F(DevHandlersTest, SignUpThenLoginShowsTheNewProfile) {

@@ -1,5 +1,7 @@
 #include "tools/content/asset_pack_content.h"
 
+#include <cstdio>
+
 #include "data/asset/asset_list_data.h"
 #include "data/asset/asset_secret_code.h"
 #include "framework/util/binary_builder.h"
@@ -72,6 +74,23 @@ std::vector<uint8_t> PlainList(const Pack& pack) {
   return EncodeList(groups, items, pack.streams);
 }
 
+int64_t ContentStamp(const Pack& pack) {
+  const uint64_t h = static_cast<uint64_t>(Asset::SecretCode::GetHash(PlainList(pack)));
+  const int64_t stamp = static_cast<int64_t>(h >> 1);
+  return stamp != 0 ? stamp : 1;
+}
+
+int64_t StampOf(const Pack& pack) {
+  return pack.stamp ? *pack.stamp : ContentStamp(pack);
+}
+
+std::string VersionOf(int64_t stamp) {
+  // Twelve hex digits: short enough for the title screen, 48 bits against an accidental match.
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "%012llx", static_cast<unsigned long long>(stamp) & 0xffffffffffffull);
+  return buf;
+}
+
 std::vector<uint8_t> Scrambled(std::vector<uint8_t> plain) {
   Asset::SecretCode::Convert(plain);
   return plain;
@@ -90,7 +109,7 @@ bool WritePack(const Pack& pack, const std::string& folder, std::string* error) 
   if (!Platform::Files::CreateDirectories(root)) return Fail(error, "cannot create " + root);
 
   Qv::BinaryBuilder stamp;
-  stamp.Add(pack.stamp);
+  stamp.Add(StampOf(pack));
   if (!Platform::Files::AtomicWrite(root + "hash.bin", stamp.Data()))
     return Fail(error, "cannot write hash.bin");
   if (!Platform::Files::AtomicWrite(root + "list.bin", Scrambled(PlainList(pack)))) {

@@ -32,7 +32,9 @@ struct Pack {
                                                             "Voice/", "Ae/",  "Bytes/"};
   // Slot count per group; unset (or smaller) takes largest id + 1.
   std::array<int, Asset::GROUP_SIZE> slots = {0, 0, 0, 0, 0, 0};
-  int64_t stamp = 1;  // the list's stamp in hash.bin
+  // The list's stamp in hash.bin; unset, it follows the content (ContentStamp), so a store that holds an
+  // older build sees that the list changed.
+  std::optional<int64_t> stamp;
   // Optional stream section.
   std::optional<std::vector<Asset::ItemStream>> streams;
 };
@@ -50,6 +52,14 @@ std::vector<uint8_t> EncodeList(const std::vector<Asset::GroupData>& groups,
 
 // A copy scrambled the way the server sends it.
 std::vector<uint8_t> Scrambled(std::vector<uint8_t> plain);
+
+// A stamp that follows the content: the hash of the plain list, which carries every item's name, place,
+// size and hash. The same content gives the same stamp; a changed, added or moved item another. Positive.
+int64_t ContentStamp(const Pack& pack);
+// The stamp that WritePack writes: the one given, else ContentStamp.
+int64_t StampOf(const Pack& pack);
+// The resource version the server announces for content of this stamp (a plain version text).
+std::string VersionOf(int64_t stamp);
 
 // Writes the whole pack into `folder` (created if missing). False, with the reason in *error, when a
 // name or path would leave the folder or a file could not be written.

@@ -1,7 +1,9 @@
 // unkai_content: writes the development content.
 //   unkai_content --package DIR     the generated package resources (Ae files and atlases the game ships)
 //   unkai_content --server DIR      what the development server serves: asset packs, master data, banners
-//                 [--resver V] [--masterver M]   (defaults "1" and "1", the server's defaults)
+//                 [--resver V] [--masterver M]   (by default the resource version follows the packs'
+//                 content and the master version is "1"; resource/version names the resource version
+//                 for the server to announce)
 //                 [--art-png DIR]  also every atlas as a PNG in DIR, to look at the art
 //                 [--name-tags 1]  the sprite's name as a small tag in a corner of every picture
 // Both may be given in one run.
@@ -52,8 +54,9 @@ bool WritePackage(const std::string& dir) {
   return LoaderContent::WritePackage(dir) && AppEntryContent::WritePackage(dir);
 }
 
-// <dir>/resource/<resver>/Android/ holds the asset packs, <dir>/master/<masterver>/ the master data.
-bool WriteServer(const std::string& dir, const std::string& resver, const std::string& masterver) {
+// <dir>/resource/<resver>/Android/ holds the asset packs, <dir>/resource/version the resource version,
+// <dir>/master/<masterver>/ the master data. An empty resver is the one of the packs' stamp.
+bool WriteServer(const std::string& dir, std::string resver, const std::string& masterver) {
   AssetPackContent::Pack pack;
   for (const auto& files : {LoaderContent::AssetFiles(), AppTitleContent::AssetFiles(), Home2Content::AssetFiles(),
                             Run2Content::AssetFiles(), RunContent::AssetFiles(),
@@ -67,8 +70,13 @@ bool WriteServer(const std::string& dir, const std::string& resver, const std::s
     std::fprintf(stderr, "tutorial scripts: %s", error.c_str());
     return false;
   }
+  if (resver.empty()) resver = AssetPackContent::VersionOf(AssetPackContent::StampOf(pack));
   if (!AssetPackContent::WritePack(pack, dir + "/resource/" + resver + "/Android", &error)) {
     std::fprintf(stderr, "asset packs: %s\n", error.c_str());
+    return false;
+  }
+  if (!Platform::Files::AtomicWrite(dir + "/resource/version", std::string_view(resver + "\n"))) {
+    std::fprintf(stderr, "asset packs: cannot write %s/resource/version\n", dir.c_str());
     return false;
   }
   const std::string master_dir = dir + "/master/" + masterver;
@@ -89,7 +97,7 @@ bool WriteServer(const std::string& dir, const std::string& resver, const std::s
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string package, server, resver = "1", masterver = "1";
+  std::string package, server, resver, masterver = "1";
   for (int i = 1; i + 1 < argc; i += 2) {
     if (std::strcmp(argv[i], "--package") == 0) {
       package = argv[i + 1];

@@ -12,6 +12,7 @@
 #include <stdexcept>
 
 #include "platform/crypto/base64.h"
+#include "platform/io/files.h"
 
 namespace DevServer {
 namespace {
@@ -99,6 +100,22 @@ bool ParseRetry(const std::string& text, int32_t& retry) {
   const char* end = text.data() + text.size();
   const auto [ptr, ec] = std::from_chars(text.data(), end, retry);
   return ec == std::errc() && ptr == end && retry >= 0;
+}
+
+// The resource version a content folder names: the first line of resource/version when it is a plain
+// version text, else "1".
+std::string ContentResourceVersion(const std::string& content_root) {
+  if (content_root.empty()) return "1";
+  const std::optional<std::vector<uint8_t>> bytes =
+      Platform::Files::ReadAll(content_root + "/resource/version");
+  if (!bytes) return "1";
+  std::string version(bytes->begin(), bytes->end());
+  version = version.substr(0, version.find_first_of("\r\n"));
+  const bool plain =
+      !version.empty() && version.size() <= 32 && version != "." && version != ".." &&
+      version.find_first_not_of("0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ._-") ==
+          std::string::npos;
+  return plain ? version : "1";
 }
 
 }  // namespace
@@ -318,6 +335,8 @@ bool Server::Start() {
     return false;
   }
   store_.PruneReplies(options_.reply_window_count, options_.reply_window_seconds, Now());
+  if (options_.resource_version.empty())
+    options_.resource_version = ContentResourceVersion(options_.content_root);
   if (!options_.content_root.empty()) {
     // httplib refuses paths that climb out of a mount point.
     for (const char* folder : {"resource", "master", "banner", "web"}) {

@@ -47,8 +47,9 @@ struct Options {
   int port = 8620;                 // 0: any free port (tests)
   std::string content_root;        // folder with resource/, master/ and banner/; empty serves no files
   std::string db_path = ":memory:";
-  // What the version check answers.
-  std::string resource_version = "1";
+  // What the version check answers. An empty resource version is the one the content names in
+  // resource/version (the content builder's, which follows the packs), else "1".
+  std::string resource_version;
   std::string master_version = "1";
   std::string package_version = "1.0";
   bool maintenance = false;
