@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -170,6 +173,100 @@ TEST(MasterParser, LenientWhereTheFormatAllows) {
   }
 }
 
+// A float field takes any JSON number that rounds to a finite float, rounded once from its text: the
+// largest float's shortest text, integers past 64 bits, decimals beside a midpoint of two floats (where
+// a double in between lands on the midpoint), integers past a double's precision, zeros of either sign.
+TEST(MasterParser, FloatFieldsRoundEachNumberOnceFromItsText) {
+  struct Case {
+    const char* text;
+    bool ok;
+    float expected;
+  };
+  constexpr float kMax = std::numeric_limits<float>::max();
+  const Case cases[] = {
+      {"3.4028235e38", true, kMax},
+      {"-3.4028235e38", true, -kMax},
+      {"3.40282356e38", true, kMax},
+      {"3.4028236e38", false, 0.0f},
+      {"340282356779733661637539395458142568447", true, kMax},   // one below the overflow midpoint
+      {"340282356779733661637539395458142568448", false, 0.0f},  // the midpoint: ties to infinity
+      {"18446744073709551616", true, 0x1p64f},
+      {"-18446744073709551617", true, -0x1p64f},
+      {"100000000000000000000000000000", true, 0x1.431e1p96f},
+      {"18446744073709551615", true, 0x1p64f},
+      {"1152921573326323713", true, 0x1.000002p60f},  // 2^60 + 2^36 + 1: above the midpoint
+      {"16777217", true, 0x1p24f},                    // a tie goes to the even float
+      {"1.0000000596046448", true, 0x1.000002p0f},    // just above the midpoint of 1 and the next
+      {"1.0000000596046447", true, 1.0f},             // just below it
+      {"1.000000059604644775390625", true, 1.0f},     // the midpoint itself
+      {"7.0064923216240860e-46", true, 0x1p-149f},    // above half the smallest float
+      {"7.0064923216240850e-46", true, 0.0f},         // below it
+      {"0.1", true, 0.1f},
+      {"1e-50", true, 0.0f},
+      {"-1e-50", true, -0.0f},
+      {"0", true, 0.0f},
+      {"-0", true, -0.0f},
+      {"-0.0", true, -0.0f},
+      {"-0e3", true, -0.0f},
+  };
+  for (const Case& c : cases) {
+    // Texts with digits, signs and quotes come first, so each number is found again behind them.
+    const std::string json =
+        std::string(R"({"Skip":[-0,"-0 \" 12",1e5,{"k":"9.5"}],"Chara":[{"name":"a-0 1.5e3 \"-0\"",)") +
+        R"("id":-1,"jump_max":-0.5,"jump_min":)" + c.text + R"(,"flight_min":2}]})";
+    SCOPED_TRACE(json);
+    MasterData::MasterDatas out;
+    std::string error;
+    ASSERT_EQ(MasterParser::Parse(json, out, error), c.ok) << error;
+    if (!c.ok) {
+      EXPECT_NE(error.find("Chara.jump_min"), std::string::npos) << error;
+      continue;
+    }
+    ASSERT_EQ(out.Chara.size(), 1u);
+    EXPECT_EQ(std::bit_cast<uint32_t>(out.Chara[0].jump_min), std::bit_cast<uint32_t>(c.expected))
+        << out.Chara[0].jump_min;
+    EXPECT_EQ(out.Chara[0].jump_max, -0.5f);
+    EXPECT_EQ(out.Chara[0].flight_min, 2.0f);
+    EXPECT_EQ(out.Chara[0].id, -1);
+  }
+}
+
+// Integers past 64 bits are valid JSON: skipped where no field takes them, refused by integer fields,
+// and several in one file each keep their own text.
+TEST(MasterParser, IntegersPast64BitsWhereverTheyStand) {
+  MasterData::MasterDatas out;
+  std::string error;
+  ASSERT_TRUE(MasterParser::Parse(R"({"X":[123456789012345678901234567890,-99999999999999999999],)"
+                                  R"("Chara":[{"kui_x":36893488147419103232,"id":7,)"
+                                  R"("kui_y":-73786976294838206464}]})",
+                                  out, error))
+      << error;
+  ASSERT_EQ(out.Chara.size(), 1u);
+  EXPECT_EQ(out.Chara[0].kui_x, 0x1p65f);
+  EXPECT_EQ(out.Chara[0].kui_y, -0x1p66f);
+  EXPECT_EQ(out.Chara[0].id, 7);
+
+  EXPECT_FALSE(MasterParser::Parse(R"({"Chara":[{"id":18446744073709551616}]})", out, error));
+  EXPECT_NE(error.find("Chara.id"), std::string::npos) << error;
+  EXPECT_FALSE(MasterParser::Parse(R"({"Chara":[{"jump_min":1e400}]})", out, error));
+  EXPECT_NE(error.find("JSON error"), std::string::npos) << error;
+  EXPECT_FALSE(MasterParser::Parse(R"({"Chara":[{"jump_min":012345678901234567890}]})", out, error));
+  EXPECT_NE(error.find("JSON error"), std::string::npos) << error;
+}
+
+// An empty text (an empty download) is refused before simdjson sees it, even without a buffer.
+TEST(MasterParser, AnEmptyTextIsRefusedBeforeTheParse) {
+  for (const std::string_view text : {std::string_view{}, std::string_view("", 0)}) {
+    MasterData::MasterDatas out;
+    out.Gachas.push_back({});
+    std::string error;
+    EXPECT_FALSE(MasterParser::Parse(text, out, error));
+    EXPECT_FALSE(MasterParser::ParsePadded(text, 0, out, error));
+    EXPECT_NE(error.find("empty"), std::string::npos) << error;
+    EXPECT_TRUE(out.Gachas.empty());
+  }
+}
+
 TEST(MasterParser, RejectsWhatIsNotAMasterFile) {
   struct Case {
     std::string json;
@@ -180,7 +277,7 @@ TEST(MasterParser, RejectsWhatIsNotAMasterFile) {
   for (int i = 0; i < 200; ++i) deep += "]";
   deep += "}";
   const Case cases[] = {
-      {"", "JSON error"},
+      {"", "empty"},
       {"[]", "not an object"},
       {"42", "not an object"},
       {R"("text")", "not an object"},

@@ -3,9 +3,12 @@
 // hands every value it reads to the field's setter, which checks the JSON type and range.
 //
 // Integer and enumeration fields take integer numbers within 32 bits; float fields take any number
-// that fits a float; text fields (and pooled texts) take strings. null leaves a field at its zero
-// value, as a missing key does. Anything else makes the file unreadable.
+// that rounds to a finite float, rounded once from its decimal text (a decimal rounded to a double
+// first can land on the midpoint of two floats and then round the wrong way); text fields (and pooled
+// texts) take strings. null leaves a field at its zero value, as a missing key does. Anything else
+// makes the file unreadable.
 
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -16,13 +19,31 @@
 #include <utility>
 
 struct MasterValue {
-  enum class Kind { NUL, BOOLEAN, INT, UINT, FLOAT, STRING };
+  // BIG_INTEGER: an integer beyond 64 bits, known only by its text.
+  enum class Kind { NUL, BOOLEAN, INT, UINT, FLOAT, BIG_INTEGER, STRING };
   Kind kind = Kind::NUL;
   int64_t i = 0;
   uint64_t u = 0;
   double d = 0.0;
-  std::string_view s;  // the parser's unescaped text; valid while the parse runs
+  std::string_view s;       // the parser's unescaped text; valid while the parse runs
+  std::string_view number;  // a number's own text where the parser looked it up; valid likewise
 };
+
+// True when d lies exactly halfway between two floats: the one case where the double alone does not
+// say which way the decimal it came from rounds to a float. Checked for every float value, so the common
+// answer costs a few instructions; below the floats' normal range the test is out of line.
+bool MasterIsSmallFloatMidpoint(double d);
+[[gnu::always_inline]] inline bool MasterIsFloatMidpoint(double d) {
+  const uint64_t bits = std::bit_cast<uint64_t>(d);
+  // A float keeps 23 of the double's 52 fraction bits: halfway is the next bit set, the rest clear.
+  if ((bits & 0x1fffffff) != 0x10000000)
+    return ((bits >> 52) & 0x7ff) < 1023 - 126 && (bits << 1) != 0 && MasterIsSmallFloatMidpoint(d);
+  return ((bits >> 52) & 0x7ff) >= 1023 - 126 || MasterIsSmallFloatMidpoint(d);
+}
+
+// A number's decimal text (JSON's grammar) rounded once to a float; false when it rounds past the
+// largest float. A number too small for a float is a zero of its sign. Out of line: the rare way.
+bool MasterFloatFromText(std::string_view text, float& out);
 
 inline bool MasterAssign(int32_t& field, const MasterValue& v) {
   switch (v.kind) {
@@ -51,27 +72,27 @@ bool MasterAssign(E& field, const MasterValue& v) {
   return true;
 }
 
-inline bool MasterAssign(float& field, const MasterValue& v) {
-  double d = 0.0;
+[[gnu::always_inline]] inline bool MasterAssign(float& field, const MasterValue& v) {
+  // Past this a double rounds to the float infinity (it is halfway from the largest float onwards).
+  constexpr double kFloatOverflow = 0x1.ffffffp+127;
+  if (!v.number.empty()) [[unlikely]]
+    return MasterFloatFromText(v.number, field);
   switch (v.kind) {
     case MasterValue::Kind::NUL:
       return true;
     case MasterValue::Kind::INT:
-      d = static_cast<double>(v.i);
-      break;
+      field = static_cast<float>(v.i);  // one rounding, from the integer itself
+      return true;
     case MasterValue::Kind::UINT:
-      d = static_cast<double>(v.u);
-      break;
+      field = static_cast<float>(v.u);
+      return true;
     case MasterValue::Kind::FLOAT:
-      d = v.d;
-      break;
+      if (!(std::fabs(v.d) < kFloatOverflow)) return false;
+      field = static_cast<float>(v.d);
+      return true;
     default:
       return false;
   }
-  if (!std::isfinite(d) || std::fabs(d) > static_cast<double>(std::numeric_limits<float>::max()))
-    return false;
-  field = static_cast<float>(d);
-  return true;
 }
 
 inline bool MasterAssign(std::string& field, const MasterValue& v) {

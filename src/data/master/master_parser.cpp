@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cstdint>
 #include <cstring>
 #include <exception>
@@ -89,23 +90,7 @@ class Sink final : public RowSink {
 
   // Integers, floats and texts are set through the field's member, without a call through `set`;
   // enumerations, of many types, go through it.
-  bool Set(Row& row, const MasterField<Row>& field, const MasterValue& v) const {
-    using Type = typename MasterField<Row>::Type;
-    switch (field.type) {
-      case Type::INT:
-        return MasterAssign(row.*field.int_member, v);
-      case Type::FLOAT:
-        return MasterAssign(row.*field.float_member, v);
-      case Type::TEXT:
-        return MasterAssign(row.*field.text_member, v);
-      case Type::POOLED_TEXT:
-        return pool_ != nullptr && MasterAssign(row.*field.pooled_member, v, *pool_);
-      case Type::ENUM:
-        break;
-    }
-    return field.set(row, v);
-  }
-
+  bool Set(Reader& reader, Row& row, const MasterField<Row>& field, MasterValue& v) const;
   std::vector<Row>& rows_;
   std::span<const MasterField<Row>> fields_;
   std::string* pool_;
@@ -128,11 +113,18 @@ class Reader {
   // `capacity` bytes are readable from text.data() (simdjson reads ahead); the text is copied once
   // when they are not enough.
   bool Read(std::string_view text, size_t capacity) {
+    if (text.empty()) return Fail("the master text is empty");
+    text_ = text;
     dom::parser parser;
     if (Check(parser.allocate(text.size(), static_cast<size_t>(limits_.max_depth)))) return false;
     const bool padded = capacity >= text.size() + simdjson::SIMDJSON_PADDING;
     dom::element doc;
-    if (Check(parser.parse(text.data(), text.size(), !padded).get(doc))) return false;
+    simdjson::padded_string narrowed;
+    simdjson::error_code e = parser.parse(text.data(), text.size(), !padded).get(doc);
+    if (e == simdjson::NUMBER_ERROR && NarrowBigIntegers(narrowed)) {
+      e = parser.parse(narrowed).get(doc);
+    }
+    if (Check(e)) return false;
     dom::object root;
     if (doc.get_object().get(root) != simdjson::SUCCESS) return Fail("the text is not an object");
     for (const dom::key_value_pair member : root) {
@@ -188,6 +180,16 @@ class Reader {
   const MasterParser::Limits& Limits() const { return limits_; }
   bool HasError() const { return !error_.empty(); }
 
+  // Where a float field's value needs its own text to be rounded once: a double halfway between two
+  // floats, and an integer zero that may have been written "-0" (simdjson reads it as the integer 0).
+  [[gnu::always_inline]] bool NeedsNumberText(const MasterValue& v) {
+    if (v.kind == MasterValue::Kind::FLOAT) return MasterIsFloatMidpoint(v.d);
+    return v.kind == MasterValue::Kind::INT && v.i == 0 && MayHoldMinusZero();
+  }
+
+  // The text of the number last read by Scalar.
+  std::string_view LastNumberText() { return NumberText(numbers_ - 1); }
+
   // A plain value into v; false with no error set when the value is an object or an array.
   bool Scalar(dom::element value, MasterValue& v) {
     switch (value.type()) {
@@ -209,14 +211,17 @@ class Reader {
         return true;
       }
       case dom::element_type::INT64:
+        if (numbers_++ == next_big_) return BigInteger(v);
         v.kind = MasterValue::Kind::INT;
         v.i = value.get_int64().value_unsafe();
         return true;
       case dom::element_type::UINT64:
+        ++numbers_;
         v.kind = MasterValue::Kind::UINT;
         v.u = value.get_uint64().value_unsafe();
         return true;
       case dom::element_type::DOUBLE:
+        ++numbers_;
         v.kind = MasterValue::Kind::FLOAT;
         v.d = value.get_double().value_unsafe();
         return true;
@@ -248,10 +253,145 @@ class Reader {
     }
   }
 
+ private:
+  // Number texts, found again in the text when a value needs one: the numbers outside strings, in
+  // the order the tape holds them (the order they are read in).
+  static bool IsNumberByte(char c) {
+    return (c >= '0' && c <= '9') || c == '-' || c == '+' || c == '.' || c == 'e' || c == 'E';
+  }
+
+  // The number token at or after `at` (a position outside any string); empty at the end of the text.
+  static std::string_view NextNumber(std::string_view text, size_t& at) {
+    const size_t n = text.size();
+    while (at < n) {
+      const char c = text[at];
+      if (c == '"') {
+        for (++at; at < n; ++at) {
+          if (text[at] == '\\') {
+            ++at;
+          } else if (text[at] == '"') {
+            break;
+          }
+        }
+        ++at;
+      } else if (c == '-' || (c >= '0' && c <= '9')) {
+        const size_t start = at;
+        while (at < n && IsNumberByte(text[at])) ++at;
+        return text.substr(start, at - start);
+      } else {
+        ++at;
+      }
+    }
+    return {};
+  }
+
+  // Numbers are asked for in order, so the search goes on from the last one found.
+  std::string_view NumberText(size_t index) {
+    if (index < scanned_) {
+      scan_at_ = 0;
+      scanned_ = 0;
+    }
+    for (;;) {
+      const std::string_view token = NextNumber(text_, scan_at_);
+      if (token.empty()) return {};
+      if (scanned_++ == index) return token;
+    }
+  }
+
+  // "-0" as a whole integer token appears in the text (it may lie inside a string: then it only costs
+  // a search). Searched once, at the first integer zero of a float field.
+  bool MayHoldMinusZero() {
+    if (minus_zero_ == Tri::UNKNOWN) {
+      minus_zero_ = Tri::NO;
+      for (size_t at = text_.find("-0"); at != std::string_view::npos; at = text_.find("-0", at + 1)) {
+        if (at + 2 >= text_.size() || !IsNumberByte(text_[at + 2])) {
+          minus_zero_ = Tri::YES;
+          break;
+        }
+      }
+    }
+    return minus_zero_ == Tri::YES;
+  }
+
+  // An integer token beyond 64 bits (simdjson refuses the whole text for it).
+  static bool IsBigInteger(std::string_view token) {
+    const bool negative = token[0] == '-';
+    const std::string_view digits = token.substr(negative ? 1 : 0);
+    if (digits.empty() || digits.find_first_not_of("0123456789") != std::string_view::npos) return false;
+    if (digits.size() > 1 && digits[0] == '0') return false;  // not a JSON number: left to simdjson
+    uint64_t magnitude = 0;
+    const auto [at, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), magnitude);
+    if (ec == std::errc::result_out_of_range) return true;
+    return negative && magnitude > uint64_t{1} << 63;
+  }
+
+  // A copy of the text with every integer beyond 64 bits written as a 0 of the same width, which
+  // Scalar hands on as the original text; false when the text holds none (the number error is
+  // another). Such a number is rare: the copy is made only then.
+  bool NarrowBigIntegers(simdjson::padded_string& narrowed) {
+    size_t at = 0;
+    size_t index = 0;
+    for (std::string_view token = NextNumber(text_, at); !token.empty();
+         token = NextNumber(text_, at), ++index) {
+      if (!IsBigInteger(token)) continue;
+      if (big_.empty()) narrowed = simdjson::padded_string(text_.data(), text_.size());
+      const size_t start = static_cast<size_t>(token.data() - text_.data());
+      char* p = narrowed.data() + start;
+      p[0] = '0';
+      std::memset(p + 1, ' ', token.size() - 1);
+      big_.push_back({index, token});
+    }
+    if (big_.empty()) return false;
+    next_big_ = big_[0].index;
+    return true;
+  }
+
+  bool BigInteger(MasterValue& v) {
+    v.kind = MasterValue::Kind::BIG_INTEGER;
+    v.number = big_[big_at_].text;
+    ++big_at_;
+    next_big_ = big_at_ < big_.size() ? big_[big_at_].index : kNoNumber;
+    return true;
+  }
+
+  struct BigNumber {
+    size_t index;
+    std::string_view text;
+  };
+  static constexpr size_t kNoNumber = ~size_t{0};
+
   std::span<const Table> tables_;
   const MasterParser::Limits& limits_;
   std::string& error_;
+  std::string_view text_;
+  size_t numbers_ = 0;  // numbers read so far, in document order
+  size_t scan_at_ = 0;  // where NumberText goes on searching
+  size_t scanned_ = 0;  // numbers passed by that search
+  enum class Tri : uint8_t { UNKNOWN, NO, YES };
+  Tri minus_zero_ = Tri::UNKNOWN;
+  std::vector<BigNumber> big_;  // the integers beyond 64 bits, by their index among the numbers
+  size_t big_at_ = 0;
+  size_t next_big_ = kNoNumber;  // the index of the next of them
 };
+
+template <class Row>
+bool Sink<Row>::Set(Reader& reader, Row& row, const MasterField<Row>& field, MasterValue& v) const {
+  using Type = typename MasterField<Row>::Type;
+  switch (field.type) {
+    case Type::INT:
+      return MasterAssign(row.*field.int_member, v);
+    case Type::FLOAT:
+      if (reader.NeedsNumberText(v)) v.number = reader.LastNumberText();
+      return MasterAssign(row.*field.float_member, v);
+    case Type::TEXT:
+      return MasterAssign(row.*field.text_member, v);
+    case Type::POOLED_TEXT:
+      return pool_ != nullptr && MasterAssign(row.*field.pooled_member, v, *pool_);
+    case Type::ENUM:
+      break;
+  }
+  return field.set(row, v);
+}
 
 template <class Row>
 bool Sink<Row>::ReadRows(Reader& reader, std::string_view table, dom::array rows) {
@@ -278,7 +418,7 @@ bool Sink<Row>::ReadRows(Reader& reader, std::string_view table, dom::array rows
         return reader.Fail(std::string(table) + "." + std::string(keys_[static_cast<size_t>(index)]) +
                            " is not a plain value");
       }
-      if (!Set(row, fields_[static_cast<size_t>(index)], v)) {
+      if (!Set(reader, row, fields_[static_cast<size_t>(index)], v)) {
         return reader.Fail(std::string(table) + "." + std::string(keys_[static_cast<size_t>(index)]) +
                            " has a value of the wrong type or range");
       }
@@ -288,6 +428,34 @@ bool Sink<Row>::ReadRows(Reader& reader, std::string_view table, dom::array rows
 }
 
 }  // namespace
+
+bool MasterIsSmallFloatMidpoint(double d) {
+  // Below the floats' normal range they are spaced 2^-149 apart: halfway is an odd multiple of 2^-150.
+  const double scaled = std::ldexp(std::fabs(d), 150);  // exact, below 2^24
+  double whole = 0.0;
+  if (std::modf(scaled, &whole) != 0.0) return false;
+  return (static_cast<uint64_t>(whole) & 1) == 1;
+}
+
+bool MasterFloatFromText(std::string_view text, float& out) {
+  const char* const end = text.data() + text.size();
+  float f = 0.0f;
+  const auto [at, ec] = std::from_chars(text.data(), end, f);
+  if (at != end) return false;
+  if (ec == std::errc::result_out_of_range) {
+    // Too large or too small: only a negative exponent makes a JSON number small.
+    const size_t e = text.find_first_of("eE");
+    if (e == std::string_view::npos || e + 1 >= text.size() || text[e + 1] != '-') return false;
+    double d = 0.0;
+    const auto [at2, ec2] = std::from_chars(text.data(), end, d);
+    if (ec2 == std::errc{} && !(std::fabs(d) < 1.0)) return false;
+    f = text[0] == '-' ? -0.0f : 0.0f;
+  } else if (ec != std::errc{}) {
+    return false;
+  }
+  out = f;
+  return true;
+}
 
 bool MasterParser::Parse(std::string_view json, MasterData::MasterDatas& out, std::string& error) {
   return Parse(json, out, error, Limits{});
