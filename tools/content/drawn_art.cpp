@@ -367,7 +367,49 @@ void Stake(cairo_t* cr, int w, int h, int material, int frame) {
   }
 }
 
-void Slime(cairo_t* cr, int w, int h, Rgb c, bool squashed) {
+// The element's mark on a slime's head: 1 fire a flame, 2 wind a swirl, 3 water a drop, 4 wood a leaf,
+// 5 iron a helmet.
+void SlimeMark(cairo_t* cr, double cx, double top, double size, int element) {
+  switch (element) {
+    case 1:
+      Flame(cr, cx, top + size * 0.2, size, {0.95, 0.4, 0.1}, {1.0, 0.85, 0.2}, 1);
+      break;
+    case 2:
+      Set(cr, {0.85, 1.0, 0.9});
+      cairo_set_line_width(cr, std::max(1.5, size * 0.15));
+      cairo_new_sub_path(cr);
+      cairo_arc(cr, cx, top - size * 0.3, size * 0.35, kPi * 0.1, kPi * 1.7);
+      cairo_stroke(cr);
+      break;
+    case 3:
+      cairo_move_to(cr, cx, top - size);
+      cairo_curve_to(cr, cx + size * 0.5, top - size * 0.4, cx + size * 0.4, top, cx, top);
+      cairo_curve_to(cr, cx - size * 0.4, top, cx - size * 0.5, top - size * 0.4, cx, top - size);
+      Set(cr, {0.55, 0.85, 1.0});
+      cairo_fill(cr);
+      break;
+    case 4:
+      cairo_move_to(cr, cx, top + size * 0.1);
+      cairo_curve_to(cr, cx - size * 0.6, top - size * 0.3, cx - size * 0.2, top - size, cx + size * 0.5,
+                     top - size);
+      cairo_curve_to(cr, cx + size * 0.4, top - size * 0.4, cx + size * 0.2, top - size * 0.1, cx,
+                     top + size * 0.1);
+      Set(cr, {0.3, 0.75, 0.25});
+      cairo_fill(cr);
+      break;
+    case 5:
+      cairo_new_sub_path(cr);
+      cairo_arc(cr, cx, top + size * 0.35, size * 0.6, kPi, 2 * kPi);
+      cairo_close_path(cr);
+      Set(cr, {0.8, 0.82, 0.88});
+      cairo_fill(cr);
+      break;
+    default:
+      break;
+  }
+}
+
+void Slime(cairo_t* cr, int w, int h, Rgb c, bool squashed, int element) {
   const double bottom = h * 0.95;
   const double top = squashed ? h * 0.6 : h * 0.12;
   cairo_move_to(cr, w * 0.05, bottom);
@@ -385,6 +427,7 @@ void Slime(cairo_t* cr, int w, int h, Rgb c, bool squashed) {
   Set(cr, Shade(c, -0.55));
   cairo_set_line_width(cr, std::max(1.5, h * 0.03));
   cairo_stroke(cr);
+  if (!squashed) SlimeMark(cr, w * 0.5, top + (bottom - top) * 0.32, std::min(w, h) * 0.2, element);
   const double ey = top + (bottom - top) * 0.45, er = std::min(w, h) * 0.07;
   for (double ex : {0.38, 0.62}) {
     if (squashed) {
@@ -771,7 +814,7 @@ void Paint(cairo_t* cr, int w, int h, const Look& look, const std::array<uint8_t
       Stake(cr, w, h, look.variant, frame);
       break;
     case Figure::SLIME:
-      Slime(cr, w, h, c, look.variant == 1);
+      Slime(cr, w, h, c, look.variant % 2 == 1, look.variant / 2);
       break;
     case Figure::COIN:
       Coin(cr, w, h, look.variant);

@@ -22,7 +22,8 @@ enum class Figure {
   CHARACTER,  // a runner: variant = body type (0 plain, 1 axe, 2 mirelle, 3 nimba) + 4 * character
   FLOOR,      // a box of earth with a ground top
   STAKE,      // a stake: variant = material (see Material)
-  SLIME,      // a slime: variant 1 for the squashed one
+  SLIME,      // a slime: variant % 2 = 1 the squashed one; variant / 2 the element's mark on its head
+              // (0 none, 1 fire, 2 wind, 3 water, 4 wood, 5 iron)
   COIN,       // a gold coin (variant 1: a QV coin)
   POWER,      // a power item
   ARROW,      // an arrow: variant = 0 right, 1 left, 2 up, 3 down

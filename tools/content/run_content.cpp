@@ -218,8 +218,17 @@ std::vector<AF> AssetFiles() {
       const auto rgb = std::array<std::array<uint8_t, 3>, 5>{
           {{200, 60, 30}, {60, 170, 120}, {40, 110, 200}, {130, 90, 40}, {150, 150, 170}}}[static_cast<size_t>(e)];
       const Id::Atlas id = SlimeAtlas(e, big);
+      // kElements order (fire, wind, water, wood, iron): the element's mark on the slime's head.
+      std::vector<PlaceholderArt::Cell> cells;
+      for (int die = 0; die < 2; ++die)
+        cells.push_back({.name = die == 0 ? "slime" : "slime_die",
+                         .argb = {255, rgb[0], rgb[1], rgb[2]},
+                         .label = label,
+                         .w = 96,
+                         .h = 64,
+                         .look = {DrawnArt::Figure::SLIME, 2 * (e + 1) + die}});
       out.push_back({Asset::Group::Atlas, atlas(id), "Slime_" + std::to_string(atlas(id)) + ".bytes",
-                     Atlas({{"slime", label, rgb}, {"slime_die", label + " X", rgb}}, 96, 64)});
+                     PlaceholderArt::LabelledAtlas(cells)});
     }
   }
   const UiContent::Box big_box{-96, 0, 192, 128};
