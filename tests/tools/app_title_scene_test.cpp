@@ -32,6 +32,7 @@
 #include "platform/gfx/gfx.h"
 #include "platform/io/preferences.h"
 #include "platform/host/scenes.h"
+#include "support/fill_check.h"
 #include "tools/content/app_title_content.h"
 
 namespace {
@@ -246,15 +247,11 @@ TEST_F(AppTitleSceneTest, TransferPanelBackReturnsToTheTitle) {
 TEST_F(AppTitleSceneTest, TheTitleFrameFillsEachPixelAtMostTwice) {
   Title* t = Open();
   ASSERT_NE(t, nullptr);
-  Platform::Gfx::SetFillCounting(true);
-  QvTest::RunFrames(3);
-  const int64_t filled = Platform::Gfx::FilledPixels();
-  Platform::Gfx::SetFillCounting(false);
-  const int64_t area = static_cast<int64_t>(Platform::Gfx::RenderWidth()) * Platform::Gfx::RenderHeight();
+  const QvTest::Fill fill = QvTest::FillOf([] { QvTest::RunFrames(3); });
+  const int64_t filled = fill.pixels, area = fill.area;
   ASSERT_GT(area, 0);
   EXPECT_GT(filled, area / 2) << "the title draws its backdrop";
-  EXPECT_LE(filled, 2 * area) << "filled " << filled << " pixels, " << static_cast<double>(filled) / area
-                              << " screens";
+  EXPECT_LE(filled, 2 * area) << "filled " << filled << " pixels, " << fill.Screens() << " screens";
 }
 
 namespace {
