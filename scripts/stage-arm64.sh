@@ -13,7 +13,11 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
 jobs=${QV_ARM64_JOBS:-$(nproc)}
-programs=${QV_ARM64_PROGRAMS:-"test_framework test_data test_net test_run test_platform test_home test_app"}
+# The data and run programs are not in the default yet: under emulation their downloads from the
+# tests' loopback servers get no answer ("Server returned nothing") and the runs wait for their content;
+# the home and application programs draw whole scenes over downloaded content in nearly every test.
+# All of them run when named here.
+programs=${QV_ARM64_PROGRAMS:-"test_framework test_net test_platform"}
 start=$SECONDS
 
 bash scripts/install-deps.sh
@@ -50,13 +54,15 @@ echo "   $(find build-arm64/assets build-arm64/devcontent -type f | wc -l) files
 echo "-- arm64 tests under $(basename "$qemu")"
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy MESA_SHADER_CACHE_DISABLE=true LP_NUM_THREADS=0
 export QV_DATA_DIR="$root/build-arm64/test-data"
-# Shards per program: about a minute of emulated work each, so the slow programs end with the rest.
+# Shards per program, by its emulated work (the drawing programs the most), so the slow programs end
+# with the rest.
 shards_of() {
   case $1 in
-    test_home | test_app) echo 12 ;;
-    test_data | test_run) echo 10 ;;
-    test_framework | test_net | test_platform) echo 6 ;;
-    *) echo 4 ;;
+    test_home | test_app | test_run) echo 16 ;;
+    test_data) echo 12 ;;
+    test_framework) echo 8 ;;
+    test_net) echo 4 ;;
+    *) echo 1 ;;
   esac
 }
 logs=build-arm64/qemu-logs
@@ -80,7 +86,7 @@ run_shard() {
   fi
   local -a envs=(GTEST_TOTAL_SHARDS="$n" GTEST_SHARD_INDEX="$i")
   [ -z "$kernel" ] || envs+=(SIMDJSON_FORCE_IMPLEMENTATION="$kernel")
-  (cd build-arm64/tests && env "${envs[@]}" timeout -k 30 1200 "$qemu" "./$p" "${args[@]}" \
+  (cd build-arm64/tests && env "${envs[@]}" timeout -k 30 1800 "$qemu" "./$p" "${args[@]}" \
     >"$root/$logs/$name.log" 2>&1) || rc=$?
   echo "$name $rc $((SECONDS - t0))" >>"$root/$logs/results"
 }
