@@ -138,10 +138,7 @@ bool CharaCombine::Tap() {
     }
     if (tap == CharaIcon::TapType::LONG_TAP) {
       Decision();
-      const CharaData* c = Owned(home_->SelectCharaUidLongTap);
-      popup_window_ = Popup::System::Open<Popup::CharaProfileWindow>(
-          home_->SelectCharaUidLongTap, home_->AtlasDialog, home_->AeCharaProfile, home_->AtlasCharaIcon,
-          home_->AeCharaIcon, c != nullptr ? home_->CharaAtlasOf(c->CharaId) : nullptr);
+      popup_window_ = home_->OpenCharaProfile(home_->SelectCharaUidLongTap);
       SetObjectActive(list, false);
       done_ = false;
       result_ = 0;
@@ -158,7 +155,7 @@ void CharaCombine::StartCombine() {
   if (list != nullptr) {
     const std::vector<int32_t>& uids = list->SelectUids();
     for (size_t i = 0; i < uids.size() && i < ae_popups_.size(); ++i) {
-      const CharaData* c = UserData::Chara() != nullptr ? UserData::Chara()->Item(uids[i]) : nullptr;
+      const CharaData* c = Owned(uids[i]);
       if (c == nullptr) continue;
       tiles.push_back(std::make_shared<CharaIcon>(home_->AtlasCharaIcon, ae_popups_[i],
                                                   home_->CharaAtlasOf(c->CharaId), CharaIcon::Mark::NEW_LOCK, *c,

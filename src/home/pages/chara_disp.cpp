@@ -48,7 +48,7 @@ CharaDisp::~CharaDisp() {
 void CharaDisp::Open() {
   Close();
   if (UserData::Player() == nullptr || UserData::Player()->SelectCharaUID <= 0) return;
-  const CharaData* record = UserData::Chara() != nullptr ? UserData::Chara()->Item(home_->SelectCharaUid) : nullptr;
+  const CharaData* record = Owned(home_->SelectCharaUid);
   if (record == nullptr) return;
   chara_icon_ = std::make_shared<CharaIcon>(home_->AtlasCharaIcon, ae_chara_icon_,
                                             home_->CharaAtlasOf(record->CharaId), CharaIcon::Mark::CHANGE,
@@ -130,10 +130,7 @@ bool CharaDisp::Tap() {
   }
   if (tap == CharaIcon::TapType::LONG_TAP) {
     Decision();
-    const CharaData& c = chara_icon_->CharaData();
-    popup_window_ = Popup::System::Open<Popup::CharaProfileWindow>(
-        home_->SelectCharaUid, home_->AtlasDialog, home_->AeCharaProfile, home_->AtlasCharaIcon,
-        home_->AeCharaIcon, home_->CharaAtlasOf(c.CharaId));
+    popup_window_ = home_->OpenCharaProfile(home_->SelectCharaUid);
     done_ = false;
     result_ = 0;
     state_ = State::WAIT_POPUP_WINDOW;

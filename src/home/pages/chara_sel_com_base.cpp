@@ -103,9 +103,7 @@ bool CharaSelComBase::Tap() {
   }
   if (chara_icon_ && chara_icon_->Tap() == CharaIcon::TapType::LONG_TAP) {
     Decision();
-    popup_window_ = Popup::System::Open<Popup::CharaProfileWindow>(
-        SelectedUid(), home_->AtlasDialog, home_->AeCharaProfile, home_->AtlasCharaIcon, home_->AeCharaIcon,
-        home_->CharaAtlasOf(chara_icon_->CharaData().CharaId));
+    popup_window_ = home_->OpenCharaProfile(SelectedUid());
     home_->SetListsActive(false, false);
     done_ = false;
     result_ = 0;

@@ -106,10 +106,7 @@ bool CharaSelect::Tap() {
     }
     if (tap == CharaIcon::TapType::LONG_TAP) {
       Decision();
-      const CharaData* c = Owned(home_->SelectCharaUidLongTap);
-      popup_window_ = Popup::System::Open<Popup::CharaProfileWindow>(
-          home_->SelectCharaUidLongTap, home_->AtlasDialog, home_->AeCharaProfile, home_->AtlasCharaIcon,
-          home_->AeCharaIcon, c != nullptr ? home_->CharaAtlasOf(c->CharaId) : nullptr);
+      popup_window_ = home_->OpenCharaProfile(home_->SelectCharaUidLongTap);
       SetObjectActive(list, false);
       done_ = false;
       result_ = 0;

@@ -123,7 +123,7 @@ void Detail::Change(bool decisive_button_change, bool decisive_button_enable) {
   if (sub != Sub::NONE) SetVisible(ae_, L::FrameOnFrame, sub != Sub::CHARA_DISP);
 
   // No record (no selected character yet, or one that is gone): the panel keeps what it shows.
-  const CharaData* record = UserData::Chara() != nullptr ? UserData::Chara()->Item(home_->SelectCharaUid) : nullptr;
+  const CharaData* record = Owned(home_->SelectCharaUid);
   if (record == nullptr) return;
   const MasterChara::Items* master = HomeMaster::Chara(record->CharaId);
   if (master == nullptr) {
@@ -187,7 +187,7 @@ void Detail::Change(bool decisive_button_change, bool decisive_button_enable) {
 
 bool Detail::Tap() {
   if (state_ != State::MAIN) return false;
-  const CharaData* record = UserData::Chara() != nullptr ? UserData::Chara()->Item(home_->SelectCharaUid) : nullptr;
+  const CharaData* record = Owned(home_->SelectCharaUid);
   if (Tapped(ae_, L::Ok)) {
     Decision();
     done_ = false;

@@ -69,7 +69,7 @@ int32_t SelectedUid() {
   return UserData::Player() != nullptr ? UserData::Player()->SelectCharaUID : 0;
 }
 
-const CharaData* Owned(int32_t uid) {
+CharaData* Owned(int32_t uid) {
   return UserData::Chara() != nullptr ? UserData::Chara()->Item(uid) : nullptr;
 }
 

@@ -34,8 +34,8 @@ void Se(Id::Se id);
 
 // The player's selected character (0 before the profile exists).
 int32_t SelectedUid();
-// The owned record of a uid, or null.
-const CharaData* Owned(int32_t uid);
+// The owned record of a uid, or null (before the user data exists too).
+CharaData* Owned(int32_t uid);
 // Shows or hides the object that carries a component (the character lists).
 void SetObjectActive(Platform::Component* c, bool active);
 inline void Decision() {

@@ -12,6 +12,7 @@
 #include "framework/draw/graphic.h"
 #include "framework/input/touch.h"
 #include "home/icon/chara_icon.h"
+#include "home/pages/page_util.h"
 #include "home/popups/home_text.h"
 #include "home/popups/scroll_view_window.h"
 #include "home/webview/web_view_manager.h"
@@ -26,10 +27,6 @@ namespace {
 
 using L = AeId::CharaProfile;
 constexpr int kMarkerCharaProfile = 1;
-
-CharaData* Record(int32_t uid) {
-  return UserData::Chara() != nullptr ? UserData::Chara()->Item(uid) : nullptr;
-}
 
 }  // namespace
 
@@ -48,7 +45,7 @@ CharaProfileWindow::CharaProfileWindow(Token t, int32_t chara_uid, std::shared_p
   // behind.
   Home::WebViewManager::Init();
   view_open_ = true;
-  const CharaData* c = Record(chara_uid_);
+  const CharaData* c = HomePage::Owned(chara_uid_);
   if (c != nullptr && MasterData::Chara() != nullptr)
     voice_existence_ = static_cast<int>(MasterData::Chara()->Item(c->CharaId).voice_1) != 0;
 }
@@ -77,7 +74,7 @@ void CharaProfileWindow::ChaeckLock() {
   }
   auto api = Network::Api::Create<Network::ApiCharaLock>(chara_uid_, lock_now_, false);
   WebUtility::Connect<Network::ApiCharaLock>(api, [this](Network::ApiCharaLock&) {
-    if (CharaData* c = Record(chara_uid_)) c->SetLock(lock_now_);
+    if (CharaData* c = HomePage::Owned(chara_uid_)) c->SetLock(lock_now_);
     End();
   });
 }
@@ -95,7 +92,7 @@ void CharaProfileWindow::Update() {
   switch (state_) {
     case State::START: {
       if (!ae_ || !ae_->Ready()) return;
-      const CharaData* c = Record(chara_uid_);
+      const CharaData* c = HomePage::Owned(chara_uid_);
       if (c == nullptr) {  // not owned (any more): nothing to show
         End();
         state_ = State::NONE;
@@ -128,7 +125,7 @@ void CharaProfileWindow::Update() {
       break;
     }
     case State::START2: {
-      const CharaData* c = Record(chara_uid_);
+      const CharaData* c = HomePage::Owned(chara_uid_);
       Home::WebViewManager::OpenWebView(Home::HomeText::Get(Id::SYSTEM_TEXT::URL_CHARA) +
                                         std::to_string(c != nullptr ? c->CharaId : 0));
       ae_->UpdatePos();
@@ -142,14 +139,14 @@ void CharaProfileWindow::Update() {
       break;
     case State::MAIN: {
       if (voice_existence_) SetVoiceButton();
-      const CharaData* c = Record(chara_uid_);
+      const CharaData* c = HomePage::Owned(chara_uid_);
       if (ae_->Item(L::ButtonClose)->Tap()) {
         PlayDecision();
         state_ = State::NONE;
         if (c != nullptr && c->IsNew) {
           auto api = Network::Api::Create<Network::ApiCharaNewFlagDown>(std::vector<int64_t>{chara_uid_}, false);
           WebUtility::Connect<Network::ApiCharaNewFlagDown>(api, [this](Network::ApiCharaNewFlagDown&) {
-            if (CharaData* r = Record(chara_uid_)) r->DelNew();
+            if (CharaData* r = HomePage::Owned(chara_uid_)) r->DelNew();
             ChaeckLock();
           });
         } else {

@@ -6,6 +6,7 @@
 #include "data/master/master_power_up_places.h"
 #include "framework/ae/ae_player.h"
 #include "framework/draw/graphic.h"
+#include "home/pages/page_util.h"
 #include "home/popups/home_text.h"
 #include "home/popups/scroll_view_window.h"
 #include "net/user/chara_data.h"
@@ -25,7 +26,7 @@ void UpStatusWindow::Update() {
       if (const MasterPowerUpPlaces* places = MasterData::PowerUpPlaces()) place = places->Item(place_id_).name;
       ae_->Item(L::SystemText)->SetString(
           Home::HomeText::Format(Home::HomeText::Get(Id::SYSTEM_TEXT::HOME_UPSTATE_QUESTION), {place}));
-      const CharaData* chara = UserData::Chara() != nullptr ? UserData::Chara()->Item(chara_uid_) : nullptr;
+      const CharaData* chara = HomePage::Owned(chara_uid_);
       if (chara != nullptr) {
         if (const MasterChara* table = MasterData::Chara())
           ae_->Item(L::QvCoinText)->SetString(std::to_string(table->Item(chara->CharaId).power_up_cost));

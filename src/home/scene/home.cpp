@@ -9,6 +9,7 @@
 #include "data/loader/loader_system.h"
 #include "data/master/master_data.h"
 #include "data/sound/bgm_player.h"
+#include "data/ui/popup_system.h"
 #include "data/ui/ae_scroll_view.h"
 #include "framework/ae/ae_player.h"
 #include "framework/core/scene_manager.h"
@@ -24,6 +25,7 @@
 #include "home/pages/chara_select.h"
 #include "home/pages/detail.h"
 #include "home/pages/page_util.h"
+#include "home/popups/chara_profile_window.h"
 #include "home/scene/home_layout.h"
 #include "home/scene/home_tutorial.h"
 #include "home/ticker/ticker.h"
@@ -33,6 +35,7 @@
 #include "net/endpoints/api_home.h"
 #include "net/endpoints/api_present.h"
 #include "net/endpoints/api_quest.h"
+#include "net/user/chara_data.h"
 #include "net/user/stage_data.h"
 #include "net/user/tutorial_data.h"
 #include "net/user/user_data.h"
@@ -138,6 +141,13 @@ std::shared_ptr<Qv::Atlas> Home::CharaAtlasOf(int32_t chara_id) const {
   if (row == nullptr) return nullptr;
   const auto it = CharaAtlasDic.find(row->atlas);
   return it != CharaAtlasDic.end() ? it->second : nullptr;
+}
+
+std::shared_ptr<Popup::BaseWindow> Home::OpenCharaProfile(int32_t uid) const {
+  const CharaData* c = HomePage::Owned(uid);
+  return Popup::System::Open<Popup::CharaProfileWindow>(uid, AtlasDialog, AeCharaProfile, AtlasCharaIcon,
+                                                        AeCharaIcon,
+                                                        c != nullptr ? CharaAtlasOf(c->CharaId) : nullptr);
 }
 
 void Home::Start() {
@@ -331,7 +341,7 @@ void Home::StepMain() {
 
 void Home::HandOver() {
   // The selected character's levels and skill go to the run's static hand-over.
-  if (const CharaData* c = UserData::Chara() != nullptr ? UserData::Chara()->Item(SelectCharaUid) : nullptr) {
+  if (const CharaData* c = HomePage::Owned(SelectCharaUid)) {
     PlayerStatus::CharaUId = SelectCharaUid;
     PlayerStatus::CharaId = c->CharaId;
     PlayerStatus::ShadowLevel = c->LvBranch;

@@ -25,6 +25,9 @@ namespace Platform {
 class GameObject;
 class ScrollView;
 }  // namespace Platform
+namespace Popup {
+class BaseWindow;
+}  // namespace Popup
 class AeScrollView;
 class ScrollViewVerticalListSelect;
 class ScrollViewVerticalListCombine;
@@ -88,6 +91,8 @@ class Home : public Qv::BaseScene {
 
   // The character atlas of an owned record (null when its character or atlas is unknown).
   std::shared_ptr<Qv::Atlas> CharaAtlasOf(int32_t chara_id) const;
+  // Opens the profile window of an owned character over the home screen, with its character's atlas.
+  std::shared_ptr<Popup::BaseWindow> OpenCharaProfile(int32_t uid) const;
 
   void OpenCharaDisp();
   void OpenCharaSelect();

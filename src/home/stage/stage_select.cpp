@@ -21,6 +21,7 @@
 #include "home/gacha/scene_ui.h"
 #include "home/header/header.h"
 #include "home/icon/chara_icon.h"
+#include "home/pages/page_util.h"
 #include "home/popups/chara_profile_window.h"
 #include "home/popups/home_text.h"
 #include "home/popups/scroll_view_window.h"
@@ -207,7 +208,7 @@ void StageSelect::SetChallenge(int page) {
 
 void StageSelect::Init() {
   if (chara_icon_) ae_->Item(L::CharaIcon)->SetPlayer(chara_icon_->Ae());
-  const CharaData* chara = UserData::Chara() != nullptr ? UserData::Chara()->Item(PlayerStatus::CharaUId) : nullptr;
+  const CharaData* chara = HomePage::Owned(PlayerStatus::CharaUId);
   if (chara != nullptr && MasterData::Skill() != nullptr)
     ae_->Item(L::White)->SetString(MasterData::Skill()->Item(chara->SkillId).name);
   for (int i = 0; i < BUTTON_MAX; ++i) {
@@ -269,8 +270,7 @@ void StageSelect::UpdateMain() {
   switch (state_) {
     case State::START: {
       if (Loader::System::Loading()) break;
-      const CharaData* chara =
-          UserData::Chara() != nullptr ? UserData::Chara()->Item(PlayerStatus::CharaUId) : nullptr;
+      const CharaData* chara = HomePage::Owned(PlayerStatus::CharaUId);
       if (chara != nullptr) {
         chara_icon_ = std::make_shared<CharaIcon>(atlas_chara_icon_, ae_chara_icon_, atlas_chara_,
                                                   CharaIcon::Mark::NEW_LOCK, *chara, kMarkerStageSelect, true);
