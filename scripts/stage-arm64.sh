@@ -6,8 +6,8 @@
 #   - the arm64 content builder's output (package resources and development content) is compared byte
 #     for byte with the x86-64 builder's.
 # Built without the page view's WebKitGTK (its stand-in instead), benchmarks and fuzzers.
-# Run alone: bash scripts/stage-arm64.sh (installs what it needs; makes build-arm64/ and, when build/
-# has no content yet, builds the x86-64 content builder there). QV_ARM64_PROGRAMS names the programs to
+# Run alone: bash scripts/stage-arm64.sh (installs what it needs; makes build-arm64/ and brings the
+# normal build's content in build/ up to date). QV_ARM64_PROGRAMS names the programs to
 # run (default below), QV_ARM64_JOBS the processes at once (default: the cores).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -36,11 +36,10 @@ cmake --build build-arm64 -j "$jobs" --target package_resources $programs
 file build-arm64/tests/test_run | grep -q "ARM aarch64" || { echo "build-arm64 is not an arm64 build"; exit 1; }
 
 echo "-- content: arm64 builder against x86-64 builder"
-if [ ! -f build/content.stamp ]; then
-  [ -f build/CMakeCache.txt ] ||
-    cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQV_WERROR=ON >/dev/null
-  cmake --build build -j "$jobs" --target package_resources
-fi
+# The normal build's content, brought up to date (nothing to do after the test command's build stage).
+[ -f build/CMakeCache.txt ] ||
+  cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQV_WERROR=ON >/dev/null
+cmake --build build -j "$jobs" --target package_resources
 content_diff=0
 for d in assets devcontent; do
   if ! diff -r -q "build/$d" "build-arm64/$d" >build-arm64/content-$d.diff; then
