@@ -8,6 +8,7 @@
 #            and the tests that apply to it;
 #   bench    each benchmark once, briefly (never fails on a time);
 #   asan     the tests under AddressSanitizer + UndefinedBehaviorSanitizer;
+#   tsan     each test program under ThreadSanitizer;
 #   arm64    the arm64 cross build (scripts/stage-arm64.sh, when present);
 #   fuzz     each libFuzzer target for a fixed number of runs (clang).
 # Every build treats compiler warnings as errors (g++ and clang). Each stage prints its wall time, and
@@ -15,7 +16,7 @@
 #
 # QV_SKIP_<STAGE>=1 skips a stage (QV_SKIP_RELEASE=1, QV_SKIP_ASAN=1, ...). QV_ONLY="<stage> ..." runs
 # only the stages named (the tests, whole and bench stages bring the build stage along), e.g.
-#   QV_ONLY=asan bash scripts/test.sh
+#   QV_ONLY=tsan bash scripts/test.sh
 # A new stage is a function stage_<name> and a line in the list at the bottom.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -54,23 +55,33 @@ ctest_run() {
 # Each test program of a build once more, its tests together in one process (the programs side by
 # side): a process per test hides faults that show only after another test ran in the same process.
 # The end-to-end program alone would run for about half an hour in one process, so it is cut into
-# QV_WHOLE_SHARDS processes (GoogleTest's sharding: every Nth test in each).
+# <shards> processes (GoogleTest's sharding: every Nth test in each), the others into [other shards]:
+#   run_whole <build dir> <shards> [other shards]
+# Prints how long each process took and the slowest tests (GoogleTest's own timings).
 run_whole() {
   local dir failed=0 i shards
   dir=$(cd "$1" && pwd)
   local -a pids=() names=()
   # Stopped (a later stage failed): the programs stop too.
   trap 'kill "${pids[@]}" 2>/dev/null; exit 1' TERM
+  rm -f "$dir"/*.whole.log "$dir"/*.whole.xml "$dir"/*.whole.time
   for t in "$dir"/tests/test_*; do
     [ -f "$t" ] && [ -x "$t" ] || continue
-    shards=1
-    [ "$(basename "$t")" = test_tools ] && shards=${QV_WHOLE_SHARDS:-6}
+    shards=${3:-1}
+    [ "$(basename "$t")" = test_tools ] && shards=$2
     for ((i = 0; i < shards; ++i)); do
       local name
       name="$(basename "$t").shard$i"
       names+=("$name")
-      (cd "$dir/tests" && GTEST_TOTAL_SHARDS=$shards GTEST_SHARD_INDEX=$i timeout -k 30 3600 \
-        "./$(basename "$t")" --gtest_brief=1 >"$dir/$name.whole.log" 2>&1) &
+      (
+        start=$SECONDS
+        cd "$dir/tests"
+        rc=0
+        GTEST_TOTAL_SHARDS=$shards GTEST_SHARD_INDEX=$i timeout -k 30 3600 "./$(basename "$t")" --gtest_brief=1 \
+          --gtest_output="xml:$dir/$name.whole.xml" >"$dir/$name.whole.log" 2>&1 || rc=$?
+        echo "$((SECONDS - start)) s  $name" >"$dir/$name.whole.time"
+        exit "$rc"
+      ) &
       pids+=($!)
     done
   done
@@ -81,6 +92,15 @@ run_whole() {
       failed=1
     fi
   done
+  echo "-- processes of $1, slowest first:"
+  cat "$dir"/*.whole.time 2>/dev/null | sort -rn | head -n 15
+  echo "-- slowest tests of $1 (in their processes):"
+  cat "$dir"/*.whole.xml 2>/dev/null | awk '/<testcase / {
+      name = $0; sub(/.* name="/, "", name); sub(/".*/, "", name)
+      cls = $0; sub(/.* classname="/, "", cls); sub(/".*/, "", cls)
+      t = $0; sub(/.* time="/, "", t); sub(/".*/, "", t)
+      printf "%10.2f s  %s.%s\n", t, cls, name
+    }' | sort -rn | head -n 15
   return "$failed"
 }
 
@@ -99,7 +119,7 @@ whole_pid=""
 whole_start=0
 stage_whole() {
   whole_start=$SECONDS
-  run_whole build &
+  run_whole build "${QV_WHOLE_SHARDS:-6}" &
   whole_pid=$!
   echo "-- running in the background (logs: build/*.whole.log)"
   return 0
@@ -163,6 +183,19 @@ stage_asan() {
       return 1
     fi
   fi
+}
+
+# Every test program runs threads (the thread pool, the loaders, loopback servers), so each runs under
+# ThreadSanitizer, whole and cut into shards as in the whole pass (a process per test would repeat each
+# program's set-up some 600 times at the sanitizer's pace). The fuzz replays, which start no thread,
+# are left to the other builds.
+stage_tsan() {
+  cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQV_TSAN=ON -DQV_WERROR=ON \
+    -DQV_BUILD_BENCH=OFF -DQV_BUILD_FUZZ=OFF >/dev/null
+  cmake --build build-tsan -j "$jobs"
+  # tests/tsan.supp says what is suppressed and why; any other report fails its program.
+  TSAN_OPTIONS="suppressions=$root/tests/tsan.supp:second_deadlock_stack=1" \
+    QV_DATA_DIR="$root/build-tsan/test-data" run_whole build-tsan "$((jobs > 4 ? jobs : 4))" 2
 }
 
 stage_arm64() {
@@ -250,6 +283,7 @@ run_stage release
 whole_wait
 run_stage bench
 run_stage asan
+run_stage tsan
 run_stage arm64
 run_stage fuzz
 whole_wait
