@@ -63,7 +63,7 @@ run_whole() {
   dir=$(cd "$1" && pwd)
   local -a pids=() names=()
   # Stopped (a later stage failed): the programs stop too.
-  trap 'kill "${pids[@]}" 2>/dev/null; exit 1' TERM
+  trap 'kill -TERM "${pids[@]}" 2>/dev/null; wait; exit 1' TERM
   rm -f "$dir"/*.whole.log "$dir"/*.whole.xml "$dir"/*.whole.time
   for t in "$dir"/tests/test_*; do
     [ -f "$t" ] && [ -x "$t" ] || continue
@@ -76,9 +76,18 @@ run_whole() {
       (
         start=$SECONDS
         cd "$dir/tests"
-        rc=0
+        # timeout runs the program in a process group of its own: a stop is handed on to it.
         GTEST_TOTAL_SHARDS=$shards GTEST_SHARD_INDEX=$i timeout -k 30 3600 "./$(basename "$t")" --gtest_brief=1 \
-          --gtest_output="xml:$dir/$name.whole.xml" >"$dir/$name.whole.log" 2>&1 || rc=$?
+          --gtest_output="xml:$dir/$name.whole.xml" >"$dir/$name.whole.log" 2>&1 &
+        program=$!
+        trap 'kill -TERM "$program" 2>/dev/null' TERM
+        rc=0
+        wait "$program" || rc=$?
+        # A stop ends the wait early; the program's own status comes with its end.
+        if kill -0 "$program" 2>/dev/null; then
+          rc=0
+          wait "$program" || rc=$?
+        fi
         echo "$((SECONDS - start)) s  $name" >"$dir/$name.whole.time"
         exit "$rc"
       ) &
@@ -186,16 +195,16 @@ stage_asan() {
 }
 
 # Every test program runs threads (the thread pool, the loaders, loopback servers), so each runs under
-# ThreadSanitizer, whole and cut into shards as in the whole pass (a process per test would repeat each
-# program's set-up some 600 times at the sanitizer's pace). The fuzz replays, which start no thread,
-# are left to the other builds.
+# ThreadSanitizer, whole and in the same shards as in the whole pass, so the same tests share a process
+# (a process per test would repeat each program's set-up some 600 times at the sanitizer's pace). The
+# fuzz replays, which start no thread, are left to the other builds.
 stage_tsan() {
   cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQV_TSAN=ON -DQV_WERROR=ON \
     -DQV_BUILD_BENCH=OFF -DQV_BUILD_FUZZ=OFF >/dev/null
   cmake --build build-tsan -j "$jobs"
   # tests/tsan.supp says what is suppressed and why; any other report fails its program.
   TSAN_OPTIONS="suppressions=$root/tests/tsan.supp:second_deadlock_stack=1" \
-    QV_DATA_DIR="$root/build-tsan/test-data" run_whole build-tsan "$((jobs > 4 ? jobs : 4))" 2
+    QV_DATA_DIR="$root/build-tsan/test-data" run_whole build-tsan "${QV_WHOLE_SHARDS:-6}"
 }
 
 stage_arm64() {
