@@ -23,6 +23,18 @@ inline constexpr bool kSanitizedBuild = false;
 inline constexpr bool kSanitizedBuild = false;
 #endif
 
+#if defined(__SANITIZE_THREAD__)
+inline constexpr bool kThreadSanitizedBuild = true;
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+inline constexpr bool kThreadSanitizedBuild = true;
+#else
+inline constexpr bool kThreadSanitizedBuild = false;
+#endif
+#else
+inline constexpr bool kThreadSanitizedBuild = false;
+#endif
+
 // Sanitizer builds are slower; every wall-clock bound is multiplied by this.
 inline constexpr int kWaitScale = kSanitizedBuild ? 4 : 1;
 // The bound of one wait on sockets or threads, before scaling.

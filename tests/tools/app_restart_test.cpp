@@ -417,7 +417,10 @@ TEST_F(AppRestartTest, HundredRestartsLeaveNothingBehind) {
   std::printf("after the first restart and the hundredth: heap in use %ld and %ld KiB (%+ld KiB), resident %ld and "
               "%ld KiB (%+ld KiB)\n",
               heap_first, heap_last, heap_last - heap_first, rss_first, rss_last, rss_last - rss_first);
-  // One font page or atlas kept per restart would pass 1 MiB within a few restarts.
+  // One font page or atlas kept per restart would pass 1 MiB within a few restarts. ThreadSanitizer's
+  // allocator reports no heap in use and its own records of every thread the restarts ran count in the
+  // resident size, so there the census above is the check (the other builds measure the memory).
+  if (QvTest::kThreadSanitizedBuild) return;
   EXPECT_LT(heap_last - heap_first, 1024);
   EXPECT_LT(rss_last - rss_first, 32 * 1024);
 }
