@@ -3,8 +3,9 @@
 // and typed text from boot to a restart: the terms splash, the title, a sign-up, the first-run tutorial
 // (its free draw, its run and its second draw), the home, stage select, a run with scripted jumps and
 // its result, and the title's cache clear. Each stop checks the scene reached and one thing on screen,
-// and keeps its picture in test-out/tour/NN-scene.png. Every wait counts frames of the manual clock,
-// bounded only where replies from the server's socket and the pool's reads decide how many it takes.
+// keeps its picture in test-out/tour/NN-scene.png and holds its fill to two screens. Every wait
+// counts frames of the manual clock, bounded only where replies from the server's socket and the pool's
+// reads decide how many it takes.
 
 #include <gtest/gtest.h>
 
@@ -59,6 +60,7 @@
 #include "run/player/obj_player.h"
 #include "run/scene/main_game.h"
 #include "run/ui/retry.h"
+#include "support/fill_check.h"
 #include "support/headless.h"
 #include "support/touch.h"
 #include "support/wait.h"
@@ -76,6 +78,8 @@ namespace {
 // A small window keeps the thousands of frames cheap to draw; the layout is virtual.
 constexpr int kW = 640;
 constexpr int kH = 360;
+// Software GL pays for every pixel a screen fills.
+constexpr double kMaxScreens = 2.0;
 
 template <class T>
 T* SceneRoot(const char* scene) {
@@ -166,6 +170,23 @@ class TourTest : public ::testing::Test {
     });
     QvTest::RunFrames(1);
     EXPECT_TRUE(ok) << name;
+  }
+  // A stop: its picture, and the fill of that same frame from the renderer's statistic, listed in the
+  // test's output and in test-out/tour/fill.txt. A stop is held to two screens unless it is marked as
+  // one whose fill is still above that (only listed, so the figure stays in sight).
+  enum class FillGoal { HELD, OVER_FOR_NOW };
+  void Stop(const std::string& scene, FillGoal goal = FillGoal::HELD) {
+    const QvTest::Fill f = QvTest::FillOf([&] { Shot(scene); });
+    char line[160];
+    std::snprintf(line, sizeof line, "fill %02d-%s %.2f screens%s\n", stop_, scene.c_str(), f.Screens(),
+                  goal == FillGoal::HELD ? "" : " (above two, listed only)");
+    std::fputs(line, stdout);
+    if (std::FILE* file = std::fopen((out_ + "/fill.txt").c_str(), "a"))
+      std::fputs(line, file), std::fclose(file);
+    EXPECT_GT(f.pixels, 0) << scene;
+    if (goal == FillGoal::HELD) {
+      EXPECT_LE(f.Screens(), kMaxScreens) << scene << " fills each pixel more than twice on average";
+    }
   }
 
   // The tutorial as a player meets it: each of its windows waits for a tap anywhere, each highlight for a
@@ -258,7 +279,7 @@ TEST_F(TourTest, FromBootThroughTheTutorialARunAndARestart) {
     auto* splash = SceneRoot<GameStart>(App::START_SCENE);
     return splash != nullptr && splash->State() == GameStart::STATE::MAIN;
   }));
-  Shot("start");
+  Stop("start");
 
   // 02: the title of a phone with no account yet.
   Title* title = nullptr;
@@ -267,7 +288,7 @@ TEST_F(TourTest, FromBootThroughTheTutorialARunAndARestart) {
     return title != nullptr && title->Step() == Title::STEP::MAIN;
   })) << "scene " << Qv::SceneManager::ActiveSceneName();
   EXPECT_NE(title->TitleAe()->Item(AeId::Title::UserIDText)->String().find("未発行"), std::string::npos);
-  Shot("title");
+  Stop("title");
 
   // 03: sign-up with a typed name.
   Tap(AppTitleContent::kTitleTap);
@@ -284,7 +305,7 @@ TEST_F(TourTest, FromBootThroughTheTutorialARunAndARestart) {
   QvTest::RunFrames(2);
   TapVirtual(180, -154);  // the text-entry window's accept button (its right one)
   ASSERT_TRUE(RunUntil([&] { return login->UIUserCreateInst()->UsernameStr() == "たろう"; }));
-  Shot("signup");
+  Stop("signup", FillGoal::OVER_FOR_NOW);
   Tap(AppTitleContent::kPanelYes);
   ASSERT_TRUE(RunUntil([] {
     auto win = std::dynamic_pointer_cast<Popup::OneWindow>(Popup::System::Head());
@@ -304,7 +325,7 @@ TEST_F(TourTest, FromBootThroughTheTutorialARunAndARestart) {
   EXPECT_EQ(Platform::Preferences::GetString(Config::USER_ID_KEY).size(), 32u);
   EXPECT_FALSE(TutorialManager::FirstEnd());
   EXPECT_EQ(TutorialManager::Data()->FlagId, Id::TUTORIAL_FLAGS::FIRST_HOME_END);
-  Shot("home-tutorial");
+  Stop("home-tutorial", FillGoal::OVER_FOR_NOW);
   const std::string qv_id = UserData::Player()->QvID;
   ASSERT_FALSE(qv_id.empty());
 
@@ -316,7 +337,7 @@ TEST_F(TourTest, FromBootThroughTheTutorialARunAndARestart) {
   EXPECT_GE(highlights_, 1) << "the home's gacha button was the way there";
   ASSERT_NO_FATAL_FAILURE(HighlightOverPanelButton(gacha, Id::GACHA_TYPE::TUTORIAL));
   EXPECT_EQ(UserData::Chara()->Count(), 0) << "a new account has no character before its free draw";
-  Shot("gacha");
+  Stop("gacha");
 
   // 06: the free draw, its confirmation and its result: the account's first character.
   std::shared_ptr<Popup::GachaResultWindow> result;
@@ -325,7 +346,7 @@ TEST_F(TourTest, FromBootThroughTheTutorialARunAndARestart) {
     return result && result->GetState() == Popup::GachaResultWindow::State::MAIN;
   })) << "op " << Script::Player::NowOpcode() << " " << Script::Player::LastError();
   EXPECT_EQ(UserData::Chara()->Count(), 1);
-  Shot("gacha-result");
+  Stop("gacha-result", FillGoal::OVER_FOR_NOW);
   result.reset();
 
   // 07: home again, where the tutorial's next step points at the run.
@@ -335,7 +356,7 @@ TEST_F(TourTest, FromBootThroughTheTutorialARunAndARestart) {
            TutorialManager::Data()->FlagId == Id::TUTORIAL_FLAGS::SECOND_HOME_END && WindowWaits();
   })) << "scene " << Scene() << " op " << Script::Player::NowOpcode() << " " << Script::Player::LastError();
   EXPECT_TRUE(UserData::Tutorial()->Check(Id::TUTORIAL_FLAGS::FIRST_GACHA_END));
-  Shot("home-second");
+  Stop("home-second", FillGoal::OVER_FOR_NOW);
 
   // 08: the tutorial run, from the detail panel's start button, with its lessons at the checkpoints.
   MainGame* run = nullptr;
@@ -344,7 +365,7 @@ TEST_F(TourTest, FromBootThroughTheTutorialARunAndARestart) {
     return run != nullptr && run->Step() == MainGame::STEP::GAME && WindowWaits();
   })) << "scene " << Scene() << " op " << Script::Player::NowOpcode() << " " << Script::Player::LastError();
   EXPECT_EQ(StageData::StageId, StageData::TUTORIAL_STAGE_ID);
-  Shot("run-tutorial");
+  Stop("run-tutorial", FillGoal::OVER_FOR_NOW);
 
   // 09: its result, where the tutorial highlights the way home.
   ASSERT_TRUE(Drive([&] {
@@ -353,13 +374,13 @@ TEST_F(TourTest, FromBootThroughTheTutorialARunAndARestart) {
   })) << "scene " << Scene() << " op " << Script::Player::NowOpcode() << " " << Script::Player::LastError();
   EXPECT_GT(run->GetDist(), 0u);
   EXPECT_TRUE(UserData::Tutorial()->Check(Id::TUTORIAL_FLAGS::GAME_END));
-  Shot("run-tutorial-result");
+  Stop("run-tutorial-result", FillGoal::OVER_FOR_NOW);
 
   // 10: the second draw, and the last home visit's pictures end the tutorial.
   ASSERT_TRUE(ToGachaHighlight(&gacha)) << "scene " << Scene() << " op " << Script::Player::NowOpcode() << " "
                                         << Script::Player::LastError();
   ASSERT_NO_FATAL_FAILURE(HighlightOverPanelButton(gacha, Id::GACHA_TYPE::GOLD));
-  Shot("gacha-second");
+  Stop("gacha-second");
   ASSERT_TRUE(Drive([&] {
     home = SceneRoot<Home::Home>(Home::Home::SCENE_NAME);
     return home != nullptr && TutorialManager::FirstEnd() && !Script::Player::Active() &&
@@ -368,7 +389,7 @@ TEST_F(TourTest, FromBootThroughTheTutorialARunAndARestart) {
   EXPECT_EQ(Script::Player::LastError(), "");
   EXPECT_EQ(UserData::Chara()->Count(), 2);
   EXPECT_TRUE(Qv::Touch::Enable);
-  Shot("home");
+  Stop("home");
 
   // 11: stage select, from the detail panel's start button now that the tutorial is over.
   Tap(HomeContent::Detail::kAction);
@@ -378,7 +399,7 @@ TEST_F(TourTest, FromBootThroughTheTutorialARunAndARestart) {
     return select != nullptr && select->GetState() == Home::StageSelect::State::MAIN;
   })) << "scene " << Scene();
   ASSERT_FALSE(select->Challenge().empty() && select->Ranking().empty()) << "no stage to pick";
-  Shot("stage-select");
+  Stop("stage-select");
   const bool challenge = !select->Challenge().empty();
   const int stage = challenge ? select->Challenge()[0].id : select->Ranking()[0].id;
   Tap(select->Ae()->Item(challenge ? Home::StageSelect::challenge_index_tbl_[0]
@@ -409,7 +430,7 @@ TEST_F(TourTest, FromBootThroughTheTutorialARunAndARestart) {
       QvTest::RunFrames(1);
       if (run->Step() == MainGame::STEP::GAME && !run->Player().is_ground) ++airborne;
     }
-    if (i == 1) Shot("run");
+    if (i == 1) Stop("run", FillGoal::OVER_FOR_NOW);
     if (run->Step() != MainGame::STEP::GAME) break;
   }
   EXPECT_GT(airborne, 0) << jumps << " scripted jumps left the ground never";
@@ -421,7 +442,7 @@ TEST_F(TourTest, FromBootThroughTheTutorialARunAndARestart) {
       << "run step " << static_cast<int>(run->Step());
   EXPECT_GT(run->GetDist(), 0u);
   EXPECT_GE(server_->Runs("game/stage_result"), 2) << "both runs' results went to the server";
-  Shot("result");
+  Stop("result", FillGoal::OVER_FOR_NOW);
 
   // 14: home from the result's button.
   Tap(Run2Content::kResultBack);
@@ -430,7 +451,7 @@ TEST_F(TourTest, FromBootThroughTheTutorialARunAndARestart) {
     return home != nullptr && home->GetState() == Home::Home::State::MAIN;
   })) << "scene " << Scene();
   EXPECT_FALSE(Script::Player::Active());
-  Shot("home-again");
+  Stop("home-again");
 
   // 15: back on the title (no screen of the home leads there: the tour goes as the reopened game would),
   // now with the account's transfer id.
@@ -440,7 +461,7 @@ TEST_F(TourTest, FromBootThroughTheTutorialARunAndARestart) {
     return title != nullptr && title->Step() == Title::STEP::MAIN;
   }));
   EXPECT_NE(title->TitleAe()->Item(AeId::Title::UserIDText)->String().find(qv_id), std::string::npos);
-  Shot("title-account");
+  Stop("title-account");
 
   // 16: the cache clear asks, then restarts the whole start-up with an empty store.
   const std::string store = Asset::System::StoragePath();
@@ -450,7 +471,7 @@ TEST_F(TourTest, FromBootThroughTheTutorialARunAndARestart) {
     auto win = std::dynamic_pointer_cast<Popup::TwoWindow>(Popup::System::Head());
     return win && win->GetState() == Popup::OneWindow::State::MAIN;
   }));
-  Shot("cache-clear");
+  Stop("cache-clear");
   Tap(UiContent::kButtonYes);
   // The restart scene hands over to the boot scene.
   ASSERT_TRUE(RunUntil([] {
@@ -458,7 +479,7 @@ TEST_F(TourTest, FromBootThroughTheTutorialARunAndARestart) {
            Qv::SceneManager::ActiveSceneName() == App::START_SCENE;
   }));
   EXPECT_FALSE(Platform::Files::IsFile(store + Asset::System::DATA_FILE));
-  Shot("restart");
+  Stop("restart");
 
   // 17: the title again, the packs fetched anew, the account kept.
   ASSERT_TRUE(RunUntil([&] {
@@ -467,7 +488,7 @@ TEST_F(TourTest, FromBootThroughTheTutorialARunAndARestart) {
   }));
   EXPECT_TRUE(Platform::Files::IsFile(store + Asset::System::DATA_FILE));
   EXPECT_NE(title->TitleAe()->Item(AeId::Title::UserIDText)->String().find(qv_id), std::string::npos);
-  Shot("title-again");
+  Stop("title-again");
 }
 
 }  // namespace
