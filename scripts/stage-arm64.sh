@@ -28,9 +28,10 @@ qemu=$(command -v qemu-aarch64-static || command -v qemu-aarch64)
 export QEMU_LD_PREFIX=/
 
 echo "-- arm64 build"
+mkdir -p build-arm64
 cmake -S . -B build-arm64 -G Ninja -DCMAKE_TOOLCHAIN_FILE="$root/cmake/aarch64-linux-gnu.cmake" \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQV_WERROR=ON -DQV_WEBKIT=OFF -DQV_BUILD_BENCH=OFF -DQV_BUILD_FUZZ=OFF \
-  >build-arm64.configure.log 2>&1 || { cat build-arm64.configure.log; exit 1; }
+  >build-arm64/configure.log 2>&1 || { cat build-arm64/configure.log; exit 1; }
 # shellcheck disable=SC2086
 cmake --build build-arm64 -j "$jobs" --target package_resources $programs
 file build-arm64/tests/test_run | grep -q "ARM aarch64" || { echo "build-arm64 is not an arm64 build"; exit 1; }
