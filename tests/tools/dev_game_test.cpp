@@ -9,6 +9,8 @@
 #include "net/endpoints/api_present.h"
 #include "net/endpoints/api_quest.h"
 #include "net/endpoints/api_stage.h"
+#include "net/endpoints/api_tutorial.h"
+#include "net/user/tutorial_data.h"
 #include "tools/dev_client.h"
 #include "tools/dev_server/handlers.h"
 
@@ -60,6 +62,46 @@ TEST_F(DevGameTest, TutorialDrawGivesOneCharacterOnce) {
   EXPECT_TRUE(first.record->charas[0].isnew);
   EXPECT_EQ(Call<ApiTutorialGachaPlay>(draw).result, 1004);
   EXPECT_EQ(Charas().size(), 1u);
+}
+
+// The tutorial offers its second draw, the gold gacha's single draw, as free: it is listed at no price and
+// charges nothing from the tutorial run's end until that draw's step is done, and costs again after.
+TEST_F(DevGameTest, TheTutorialsSecondDrawIsFreeOnlyWhileItIsTheTutorialsStep) {
+  int32_t gold_gacha = 0;
+  const auto gold_one = [&]() -> ApiGachaList::GachaButtonResultData {
+    auto list = Call<ApiGachaList>();
+    for (const auto& g : list.record->gachas)
+      if (g.type == Id::GACHA_TYPE::GOLD)
+        for (const auto& b : g.btns)
+          if (b.cnt == 1) return gold_gacha = g.id, b;
+    ADD_FAILURE() << "no single gold draw listed";
+    return {};
+  };
+  const auto draw_gold = [&](int32_t button) {
+    ApiGachaPlay::SendData d;
+    d.gacha_id = gold_gacha;
+    d.button_id = button;
+    return Call<ApiGachaPlay>(d);
+  };
+  const auto flag = [&](Id::TUTORIAL_FLAGS f) {
+    ApiTutorialComplete::SendData s;
+    s.tutorial_flag_id = static_cast<int32_t>(f);
+    ASSERT_EQ(Call<ApiTutorialComplete>(s).result, 0);
+  };
+  const int32_t price = gold_one().prc;
+  ASSERT_GT(price, 0) << "a new account pays for a gold draw before the tutorial run";
+  flag(Id::TUTORIAL_FLAGS::GAME_END);
+  const auto free_one = gold_one();
+  EXPECT_EQ(free_one.prc, 0);
+  const int64_t money = Profile().money;
+  const auto free_draw = draw_gold(free_one.id);
+  ASSERT_TRUE(free_draw.record) << free_draw.result << " " << free_draw.error;
+  EXPECT_EQ(Profile().money, money) << "the draw shown as free charged gold";
+  flag(Id::TUTORIAL_FLAGS::SECOND_GACHA_END);
+  EXPECT_EQ(gold_one().prc, price);
+  const auto paid = draw_gold(free_one.id);
+  ASSERT_TRUE(paid.record);
+  EXPECT_EQ(Profile().money, money - price);
 }
 
 TEST_F(DevGameTest, DrawsPayAndReportTheTotalsAfterwards) {
@@ -207,8 +249,15 @@ TEST_F(DevGameTest, QuestsAndPresentsAreCollectedOnce) {
   auto received = Call<ApiPresentReceive>(one);
   ASSERT_TRUE(received.record);
   EXPECT_GT(received.record->qv_coin.at(0).free, coins);
+  // The welcome box holds coins only: no gold balance in the reply, so no "gold 0" line in the game.
+  EXPECT_TRUE(received.record->money.empty());
   EXPECT_EQ(Call<ApiPresentReceive>(one).result, 1004);
   EXPECT_TRUE(Call<ApiUserPresentList>().record->present_boxes[0].rcvd);
+  // Nothing left: the receive-all reply holds no balances at all.
+  auto all = Call<ApiPresentReceiveAll>();
+  ASSERT_TRUE(all.record);
+  EXPECT_TRUE(all.record->rewards.qv_coin.empty());
+  EXPECT_TRUE(all.record->rewards.money.empty());
 }
 
 TEST_F(DevGameTest, HomeAndTitles) {

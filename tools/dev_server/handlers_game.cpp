@@ -9,6 +9,7 @@
 #include "net/endpoints/api_present.h"
 #include "net/endpoints/api_quest.h"
 #include "net/endpoints/api_stage.h"
+#include "net/user/tutorial_data.h"
 #include "tools/dev_server/dev_world.h"
 #include "tools/dev_server/handlers.h"
 #include "tools/dev_server/user_state.h"
@@ -40,6 +41,22 @@ int64_t AdsWait(const nlohmann::json& player) {
   return std::clamp<int64_t>(World::kAdsGachaWait - since, 0, World::kAdsGachaWait);
 }
 constexpr int32_t kTutorialButton = 91;
+
+// The first-run tutorial's second draw is the gold gacha's single draw, which the tutorial offers as free:
+// while the account has finished the tutorial run but not that draw, the button costs nothing.
+bool HasFlag(const nlohmann::json& player, Id::TUTORIAL_FLAGS flag) {
+  const auto flags = player.find("tutorial_flags");
+  if (flags == player.end() || !flags->is_array()) return false;
+  return std::find(flags->begin(), flags->end(), static_cast<int32_t>(flag)) != flags->end();
+}
+bool TutorialFreeDraw(const nlohmann::json* player, const Button& b) {
+  return player != nullptr && b.gacha == World::kGoldGacha && b.count == 1 &&
+         HasFlag(*player, Id::TUTORIAL_FLAGS::GAME_END) &&
+         !HasFlag(*player, Id::TUTORIAL_FLAGS::SECOND_GACHA_END);
+}
+int32_t PriceFor(const nlohmann::json* player, const Button& b) {
+  return TutorialFreeDraw(player, b) ? 0 : b.price;
+}
 
 Network::ApiGachaList::GachaButtonResultData ToButton(const Button& b) {
   Network::ApiGachaList::GachaButtonResultData r;
@@ -78,6 +95,7 @@ Network::ApiGachaList::ResultData GachaList(const nlohmann::json* player) {
     for (const Button& b : kButtons) {
       if (b.gacha != id) continue;
       g.btns.push_back(ToButton(b));
+      g.btns.back().prc = PriceFor(player, b);
       if (b.cost == Id::GACHA_COST_TYPES::ADS && player != nullptr)
         g.btns.back().wait = static_cast<int32_t>(AdsWait(*player));
       ApplyState(player, g.btns.back());
@@ -139,13 +157,29 @@ nlohmann::json& Presents(nlohmann::json& player) {
   return boxes;
 }
 
+// What a receipt of present boxes brought: its reply holds the balances of those goods only, so the
+// game's list of what was received names nothing the boxes did not hold.
+struct Received {
+  bool coins = false, gold = false;
+  void Reply(nlohmann::json& player, Receive& r) const {
+    if (coins) r.qv_coin.push_back(Coins(player));
+    if (gold) {
+      Api::CommonMoneyResultData money;
+      money.qty = static_cast<int32_t>(Int(player, "money"));
+      r.money.push_back(money);
+    }
+  }
+};
+
 // Applies one box's goods (free premium coins or gold) to the player.
-void ReceiveBox(nlohmann::json& player, nlohmann::json& box) {
+void ReceiveBox(nlohmann::json& player, nlohmann::json& box, Received& got) {
   box["rcvd"] = true;
   const int64_t qty = Int(box, "qty");
   if (Int(box, "type") == 2) {
+    got.gold = true;
     AddMoney(player, qty);
   } else {
+    got.coins = true;
     nlohmann::json& coins = player["qv_coin"];
     if (!coins.is_object()) coins = {{"pay", 0}, {"ads", 0}, {"free", 0}};
     coins["free"] = ClampedSum(Int(coins, "free"), qty, World::kMaxCoins);
@@ -194,9 +228,10 @@ void RegisterGame(Server& server) {
           if (AdsWait(*player) > 0) return Reply<Play::ResultData>::Code(1004, "まだ引けません");
           (*player)["ads_gacha_at"] = static_cast<int64_t>(std::time(nullptr));
         } else if (b->cost == Id::GACHA_COST_TYPES::MONEY) {
-          if (Int(*player, "money") < b->price)
+          const int32_t price = PriceFor(&*player, *b);
+          if (Int(*player, "money") < price)
             return Reply<Play::ResultData>::Code(1004, "ゴールドが足りません");
-          (*player)["money"] = Int(*player, "money") - b->price;
+          (*player)["money"] = Int(*player, "money") - price;
         } else if (!SpendCoins(*player, b->price)) {
           return Reply<Play::ResultData>::Code(1004, "クレジットが足りません");
         }
@@ -362,9 +397,10 @@ void RegisterGame(Server& server) {
     if (!player) return Reply<One::ResultData>::Code(kUserError);
     for (nlohmann::json& b : Presents(*player)) {
       if (Int(b, "uid") != send.box_uid || b.value("rcvd", false)) continue;
-      ReceiveBox(*player, b);
+      Received got;
+      ReceiveBox(*player, b, got);
       One::ResultData r;
-      AddTotals(*player, r);
+      got.Reply(*player, r);
       SavePlayer(context, *player);
       return Reply<One::ResultData>::Ok(r);
     }
@@ -374,11 +410,12 @@ void RegisterGame(Server& server) {
   server.Handle<All::SendData, All::ResultData>(All::method, [](const All::SendData&, Context& context) {
     auto player = LoadPlayer(context);
     if (!player) return Reply<All::ResultData>::Code(kUserError);
+    Received got;
     for (nlohmann::json& b : Presents(*player)) {
-      if (!b.value("rcvd", false)) ReceiveBox(*player, b);
+      if (!b.value("rcvd", false)) ReceiveBox(*player, b, got);
     }
     All::ResultData r;
-    AddTotals(*player, r.rewards);
+    got.Reply(*player, r.rewards);
     SavePlayer(context, *player);
     return Reply<All::ResultData>::Ok(r);
   });
