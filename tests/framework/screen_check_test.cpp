@@ -52,6 +52,7 @@ struct Frame {
     });
     QvTest::ScreenCheckOptions o;
     o.header = header_bar;
+    o.outlines = {"SelectBlue"};
     return QvTest::CheckScreen(rec, o);
   }
 };
@@ -126,6 +127,20 @@ const Case kCases[] = {
      [](Frame& f) {
        f.Text(f.other.get(), &f.plain, "1234", Frame::Q(-100, -20, 100, 20));
        f.Quad(f.window.get(), &f.plain2, Frame::Q(-960, -540, 960, 540), 255, nullptr, "Frame");
+     }},
+    {"a picture inside a mask (a list's tile) over a text outside the list covers nothing it can be seen on",
+     "",
+     [](Frame& f) {
+       f.Text(f.window.get(), &f.plain, "1234", Frame::Q(-100, -20, 100, 20));
+       Qv::DrawProbe* s = Qv::DrawProbe::Sink;
+       s->LayerBegin(*f.other, 0, f.plain2);
+       s->Quad(&f.back, Frame::Q(-120, -40, 120, 40), Qv::ColorEx(0xFFFFFFFFu), 1);
+       s->LayerEnd();
+     }},
+    {"an outline (a selection mark) over a text covers nothing", "",
+     [](Frame& f) {
+       f.Text(f.window.get(), &f.plain, "1234", Frame::Q(-100, -20, 100, 20));
+       f.Quad(f.window.get(), &f.plain2, Frame::Q(-120, -40, 120, 40), 255, nullptr, "SelectBlue");
      }},
     {"a text written across two parts of a window stays in the window", "",
      [](Frame& f) {

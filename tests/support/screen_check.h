@@ -172,6 +172,9 @@ class ScreenRecord : public Qv::DrawProbe {
 struct ScreenCheckOptions {
   const Qv::AePlayer* header = nullptr;  // the header bar's layout, where the screen shows it
   float tolerance = 4;                   // virtual pixels a text may reach past its frame
+  // Layers whose pictures are outlines (a frame or a selection mark laid over what it frames): they
+  // cover nothing.
+  std::vector<std::string> outlines;
 };
 
 // The faults of the recorded frame, one line each (empty: the screen keeps every rule).
@@ -195,13 +198,18 @@ inline std::vector<std::string> CheckScreen(const ScreenRecord& r, const ScreenC
   const auto level_of = [&](const Item& it) {
     return std::upper_bound(levels.begin(), levels.end(), it.order) - levels.begin();
   };
+  const auto masked = [](const Item& it) { return (it.pass & 1) != 0; };
+  const auto outline = [&](const Item& it) {
+    return it.owner >= 0 && std::find(o.outlines.begin(), o.outlines.end(),
+                                      r.layers[static_cast<size_t>(it.owner)].name) != o.outlines.end();
+  };
   const auto opaque = [&](const Item& it) {
-    return drawn(it) && !it.text && it.alpha >= 0.7f && !dimmer(it);
+    // A picture drawn inside a mask (a list's tiles, a strip's banners) shows only inside it.
+    return drawn(it) && !it.text && it.alpha >= 0.7f && !dimmer(it) && !outline(it) && !masked(it);
   };
   const auto answers = [&](const Qv::AeLayer* l) {
     return std::any_of(r.touches.begin(), r.touches.end(), [&](const auto& t) { return t.owner == l; });
   };
-  const auto masked = [](const Item& it) { return (it.pass & 1) != 0; };
   const auto kind_of = [&](int layer) -> const Qv::AeLayer* {
     return layer < 0 ? nullptr : r.layers[static_cast<size_t>(layer)].layer;
   };
@@ -228,7 +236,7 @@ inline std::vector<std::string> CheckScreen(const ScreenRecord& r, const ScreenC
     ScreenBox frame;
     bool any = false;
     for (const Item& f : r.items) {
-      if (f.text || !drawn(f) || f.order >= t.order || r.RootOf(f.owner) != r.RootOf(t.owner)) continue;
+      if (f.text || !drawn(f) || masked(f) || f.order >= t.order || r.RootOf(f.owner) != r.RootOf(t.owner)) continue;
       if (f.box.Overlap(t.box) <= 0 || f.box.H() < t.box.H() * 0.9f || f.box.Area() >= screen_area * 0.9f)
         continue;
       if (!any) frame = f.box, any = true;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/screen_check.h"
 #include "support/wait.h"
 
 #include <malloc.h>
@@ -243,6 +244,12 @@ TEST_F(AppRestartTest, FullDownloadFetchesEveryMissingItemAndReturnsToTheTitle) 
   EXPECT_EQ(OpenTwoWindow()->Text(),
             LoginText::Format(UserText::FULLINSTALL_CONFIRM(), FullInstall::SizeText(before.missing_bytes)));
   EXPECT_NE(OpenTwoWindow()->Text().find(FullInstall::SizeText(before.missing_bytes)), std::string::npos);
+  {
+    QvTest::ScreenRecord rec;
+    rec.Capture([] { QvTest::RunFrames(1); });
+    const auto faults = QvTest::CheckScreen(rec);
+    EXPECT_TRUE(faults.empty()) << "the full download's question:\n" << QvTest::JoinFindings(faults);
+  }
   const int missing = before.listed - before.installed;
   ASSERT_TRUE(scene->Ae() && scene->Ae()->Ready());
   EXPECT_EQ(scene->Ae()->Item(AeId::Download::Count)->String(), FullInstall::CountText(0, missing));

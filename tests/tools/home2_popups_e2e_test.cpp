@@ -10,6 +10,7 @@
 #include "data/loader/loader_system.h"
 #include "data/ui/popup_window.h"
 #include "e2e_fixture.h"
+#include "support/screen_check.h"
 #include "framework/ae/ae_player.h"
 #include "framework/draw/atlas.h"
 #include "framework/input/input_text.h"
@@ -81,9 +82,13 @@ class HomePopupsE2e : public E2e::Fixture {
     TapLayer(ok->Ae(), Popup::OneWindow::LAYER_BUTTON_OK);
     ASSERT_TRUE(RunUntil([&] { return ok->Done(); }));
   }
+  // The picture of the next frame, and the screen check of that frame.
   void Shot(const std::string& name) {
-    Frame();
+    QvTest::ScreenRecord rec;
+    rec.Capture([&] { Frame(); });
     EXPECT_TRUE(Platform::Host::SaveScreenshot(QvTest::OutPath(name))) << name;
+    const auto faults = QvTest::CheckScreen(rec);
+    EXPECT_TRUE(faults.empty()) << name << ":\n" << QvTest::JoinFindings(faults);
   }
 
   Platform::GameObject* root_ = nullptr;
@@ -110,6 +115,10 @@ TEST_F(HomePopupsE2e, PresentsOneThenAll) {
   const std::string coins =
       Home::HomeText::Format(Home::HomeText::Get(Id::SYSTEM_TEXT::PRESENT_COIN), {std::to_string(DevServer::World::kWelcomeCoins)});
   EXPECT_NE(FrontOk()->Text().find(coins), std::string::npos) << FrontOk()->Text();
+  // The box held coins only: no gold line ("0" of it) in what was received.
+  const std::string no_gold =
+      Home::HomeText::Format(Home::HomeText::Get(Id::SYSTEM_TEXT::PRESENT_MONEY), {"0"});
+  EXPECT_EQ(FrontOk()->Text().find(no_gold), std::string::npos) << FrontOk()->Text();
   EXPECT_EQ(UserData::Player()->FreeCurrency, free_before + DevServer::World::kWelcomeCoins);
   CloseOk();
   ASSERT_TRUE(RunUntil([&] { return win->GetState() == Popup::ScrollViewWindow::State::MAIN; }));

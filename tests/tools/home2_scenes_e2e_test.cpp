@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "home/header/header.h"
+#include "support/screen_check.h"
 #include "data/ids/ae_id.h"
 #include "data/loader/loader_screen.h"
 #include "data/loader/loader_system.h"
@@ -86,9 +88,17 @@ class HomeScenesE2e : public E2e::Fixture {
     })) << name;
     return scene;
   }
+  // The picture of the next frame, and the screen check of that frame.
   void Shot(const std::string& name) {
-    Frame();
+    QvTest::ScreenRecord rec;
+    rec.Capture([&] { Frame(); });
     EXPECT_TRUE(Platform::Host::SaveScreenshot(QvTest::OutPath(name))) << name;
+    QvTest::ScreenCheckOptions opt;
+    opt.outlines.assign(std::begin(HomeContent::kOutlines), std::end(HomeContent::kOutlines));
+    if (const auto* header = ::Header::Instance(); header != nullptr && header->Ae())
+      opt.header = header->Ae().get();
+    const auto faults = QvTest::CheckScreen(rec, opt);
+    EXPECT_TRUE(faults.empty()) << name << ":\n" << QvTest::JoinFindings(faults);
   }
   // Taps one button of the panel of `type`, confirms the draw and waits for the result popup.
   std::shared_ptr<Popup::GachaResultWindow> Draw(Home::Gacha* g, Id::GACHA_TYPE type, int button_layer,

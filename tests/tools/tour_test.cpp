@@ -2,10 +2,11 @@
 // development content the build writes), against the local development server, driven only by touches
 // and typed text from boot to a restart: the terms splash, the title, a sign-up, the first-run tutorial
 // (its free draw, its run and its second draw), the home, stage select, a run with scripted jumps and
-// its result, and the title's cache clear. Each stop checks the scene reached and one thing on screen,
-// keeps its picture in test-out/tour/NN-scene.png and holds its fill to two screens. Every wait
-// counts frames of the manual clock, bounded only where replies from the server's socket and the pool's
-// reads decide how many it takes.
+// its result, the home's options, presents, profile and sort popups, and the title's cache clear. Each
+// stop checks the scene reached and one thing on screen, keeps its picture in test-out/tour/NN-scene.png
+// holds its fill to two screens and passes the screen check (what it finds is also listed in test-out/tour/screen-check.txt). Every wait
+// counts frames of the manual clock, bounded only where replies from the server's socket and the pool's reads
+// decide how many it takes.
 
 #include <gtest/gtest.h>
 
@@ -61,7 +62,13 @@
 #include "run/scene/main_game.h"
 #include "run/ui/retry.h"
 #include "support/fill_check.h"
+#include "home/header/header.h"
+#include "home/popups/chara_profile_window.h"
+#include "home/popups/notice_window.h"
+#include "home/popups/option_window.h"
+#include "home/popups/sort_window.h"
 #include "support/headless.h"
+#include "support/screen_check.h"
 #include "support/touch.h"
 #include "support/wait.h"
 #include "data/tutorial/script_format.h"
@@ -75,9 +82,9 @@
 
 namespace {
 
-// A small window keeps the thousands of frames cheap to draw; the layout is virtual.
-constexpr int kW = 640;
-constexpr int kH = 360;
+// Pictures a person can read (texts 10 to 16 px high); the layout is virtual.
+constexpr int kW = 1280;
+constexpr int kH = 720;
 // Software GL pays for every pixel a screen fills.
 constexpr double kMaxScreens = 2.0;
 
@@ -160,7 +167,7 @@ class TourTest : public ::testing::Test {
     const Qv::Position4 p = l->Pos();
     TapVirtual((p.X0 + p.X2) / 2, (p.Y0 + p.Y2) / 2);
   }
-  // The picture of the next frame, kept as NN-scene.png.
+  // The picture of the next frame, kept as NN-scene.png, and the screen check of that frame.
   void Shot(const std::string& scene) {
     char name[96];
     std::snprintf(name, sizeof name, "/%02d-%s.png", ++stop_, scene.c_str());
@@ -168,8 +175,19 @@ class TourTest : public ::testing::Test {
     Platform::Host::CaptureNextFrame([&](const std::vector<uint8_t>& rgba, int w, int h) {
       ok = Platform::WritePng(out_ + name, w, h, rgba.data());
     });
-    QvTest::RunFrames(1);
+    QvTest::ScreenRecord rec;
+    rec.Capture([] { QvTest::RunFrames(1); });
     EXPECT_TRUE(ok) << name;
+    QvTest::ScreenCheckOptions opt;
+    opt.outlines.assign(std::begin(HomeContent::kOutlines), std::end(HomeContent::kOutlines));
+    if (const auto* header = ::Header::Instance(); header != nullptr && header->Ae() && header->Ae()->Visible)
+      opt.header = header->Ae().get();
+    const auto faults = QvTest::CheckScreen(rec, opt);
+    EXPECT_TRUE(faults.empty()) << name << ":\n" << QvTest::JoinFindings(faults);
+    if (faults.empty()) return;
+    const std::string found = name + std::string(":\n") + QvTest::JoinFindings(faults);
+    if (std::FILE* f = std::fopen((out_ + "/screen-check.txt").c_str(), "a"))
+      std::fputs(found.c_str(), f), std::fclose(f);
   }
   // A stop: its picture, and the fill of that same frame from the renderer's statistic, listed in the
   // test's output and in test-out/tour/fill.txt. A stop is held to two screens unless it is marked as
@@ -453,8 +471,77 @@ TEST_F(TourTest, FromBootThroughTheTutorialARunAndARestart) {
   EXPECT_FALSE(Script::Player::Active());
   Stop("home-again");
 
-  // 15: back on the title (no screen of the home leads there: the tour goes as the reopened game would),
+  // 15 to 18: the home's popups a player opens first: the options, the presents, a character's profile
+  // and the sort popup; each closed again by its own button.
+  const auto home_main = [&] {
+    return RunUntil(
+        [&] { return home->GetState() == Home::Home::State::MAIN && Popup::System::Head() == nullptr; });
+  };
+  Tap(HomeContent::HeaderBar::kOptions);
+  std::shared_ptr<Popup::OptionWindow> options;
+  ASSERT_TRUE(RunUntil([&] {
+    options = std::dynamic_pointer_cast<Popup::OptionWindow>(Popup::System::Head());
+    return options && options->GetState() == Popup::OptionWindow::State::MAIN;
+  }));
+  Shot("options");
+  TapVirtual(0, -370);  // its back button
+  options.reset();
+  ASSERT_TRUE(home_main()) << "the options did not close";
+
+  Tap(HomeContent::MainPage::kNotice);
+  std::shared_ptr<Popup::NoticeWindow> presents;
+  ASSERT_TRUE(RunUntil([&] {
+    presents = std::dynamic_pointer_cast<Popup::NoticeWindow>(Popup::System::Head());
+    return presents && presents->GetState() == Popup::ScrollViewWindow::State::MAIN;
+  }));
+  QvTest::RunFrames(2);
+  Shot("presents");
+  Tap(presents->Ae()->Item(AeId::MailBox::CloseButton));
+  presents.reset();
+  ASSERT_TRUE(home_main()) << "the presents did not close";
+
+  // A long press on the selected character's tile.
+  {
+    const float x = QvTest::ScreenX(HomeContent::MainPage::kTile.CenterX());
+    const float y = QvTest::ScreenY(HomeContent::MainPage::kTile.CenterY());
+    Platform::Input::InjectDown(1, x, y);
+    QvTest::RunFrames(90);
+    Platform::Input::InjectUp(1, x, y);
+    QvTest::RunFrames(2);
+  }
+  std::shared_ptr<Popup::CharaProfileWindow> profile;
+  ASSERT_TRUE(RunUntil([&] {
+    profile = std::dynamic_pointer_cast<Popup::CharaProfileWindow>(Popup::System::Head());
+    return profile && profile->GetState() == Popup::CharaProfileWindow::State::MAIN;
+  }));
+  QvTest::RunFrames(2);
+  Shot("profile");
+  Tap(profile->Ae()->Item(AeId::CharaProfile::ButtonClose));
+  profile.reset();
+  ASSERT_TRUE(home_main()) << "the profile did not close";
+
+  // The sort popup of the character select page (the tile's change button leads there).
+  Tap(HomeContent::MainPage::kChange);
+  QvTest::RunFrames(30);
+  ASSERT_TRUE(home_main());
+  Tap(HomeContent::ListPage::kSort);
+  std::shared_ptr<Popup::SortWindow> sort;
+  ASSERT_TRUE(RunUntil([&] {
+    sort = std::dynamic_pointer_cast<Popup::SortWindow>(Popup::System::Head());
+    return sort && sort->GetState() == Popup::SortWindow::State::MAIN;
+  }));
+  QvTest::RunFrames(2);
+  Shot("sort");
+  TapVirtual(-300, -345);  // its cancel button (left)
+  sort.reset();
+  ASSERT_TRUE(home_main()) << "the sort popup did not close";
+  Tap(HomeContent::ListPage::kMenuHome);
+  QvTest::RunFrames(30);
+  ASSERT_TRUE(home_main());
+
+  // 19: back on the title (no screen of the home leads there: the tour goes as the reopened game would),
   // now with the account's transfer id.
+  if (::Header* header = ::Header::Instance()) header->Destroy();  // a reopened game has none
   Qv::SceneManager::LoadScene(Title::SCENE_NAME);
   ASSERT_TRUE(RunUntil([&] {
     title = SceneRoot<Title>(Title::SCENE_NAME);
@@ -463,7 +550,7 @@ TEST_F(TourTest, FromBootThroughTheTutorialARunAndARestart) {
   EXPECT_NE(title->TitleAe()->Item(AeId::Title::UserIDText)->String().find(qv_id), std::string::npos);
   Stop("title-account");
 
-  // 16: the cache clear asks, then restarts the whole start-up with an empty store.
+  // 20: the cache clear asks, then restarts the whole start-up with an empty store.
   const std::string store = Asset::System::StoragePath();
   ASSERT_TRUE(Platform::Files::IsFile(store + Asset::System::DATA_FILE));
   Tap(AppTitleContent::kTitleCache);
@@ -481,7 +568,7 @@ TEST_F(TourTest, FromBootThroughTheTutorialARunAndARestart) {
   EXPECT_FALSE(Platform::Files::IsFile(store + Asset::System::DATA_FILE));
   Stop("restart");
 
-  // 17: the title again, the packs fetched anew, the account kept.
+  // 21: the title again, the packs fetched anew, the account kept.
   ASSERT_TRUE(RunUntil([&] {
     title = SceneRoot<Title>(Title::SCENE_NAME);
     return title != nullptr && title->Step() == Title::STEP::MAIN;

@@ -83,8 +83,9 @@ void NoYes(AeModel& m) {
 }
 
 // A field: the tappable area, its text and its label (above the field).
+// A text field: a visible panel (the player must see where to tap), its text and its label above.
 void Field(AeModel& m, const std::string& name, const Box& b) {
-  m.layers.push_back(Still(name, AeLayerKind::BUTTON, "Area", b, kPanelLast));
+  m.layers.push_back(Still(name, AeLayerKind::BUTTON, "Win", b, kPanelLast));
   m.layers.push_back(Caption(name + "Text", b, 44, kPanelLast));
   m.layers.push_back(Caption(name + "TextLabel", {b.x, b.y + b.h, b.w, 50}, 36, kPanelLast));
 }
@@ -129,9 +130,9 @@ std::vector<uint8_t> TitleAe() {
 std::vector<uint8_t> UserSettingAe() {
   AeModel m = PanelBase();
   m.layers.push_back(
-      Still("TakeOverButton", AeLayerKind::BUTTON, "Select1Button", kSelectTakeOver, kPanelLast));
+      Still("TakeOverButton", AeLayerKind::BUTTON, "Select2Button", kSelectTakeOver, kPanelLast));
   m.layers.push_back(Caption("TakeOverText", kSelectTakeOver, 44, kPanelLast));
-  m.layers.push_back(Still("SignUpButton", AeLayerKind::BUTTON, "Select2Button", kSelectSignUp, kPanelLast));
+  m.layers.push_back(Still("SignUpButton", AeLayerKind::BUTTON, "Select1Button", kSelectSignUp, kPanelLast));
   m.layers.push_back(Caption("SignUpText", kSelectSignUp, 44, kPanelLast));
   m.layers.push_back(Caption("GuideText", {-500, 150, 1000, 80}, 44, kPanelLast));
   return Qv::AeWriter::Write(m);

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "data/ids/resource_id.h"
+#include "framework/ae/ae_writer.h"
 #include "platform/io/files.h"
 #include "tools/content/home2_art.h"
 #include "tools/content/placeholder_art.h"
@@ -38,6 +39,7 @@ Layer P(std::string name, Box b) {
 }
 
 constexpr Box kScreen{-960, -540, 1920, 1080};
+constexpr Box kUnderHeader{-960, -540, 1920, 980};  // the screen below the header bar (top 100)
 constexpr Box kDialog{-720, -430, 1440, 860};
 constexpr Box kWhite{-680, -390, 1360, 700};
 constexpr Box kTitleBar{-400, 330, 800, 80};
@@ -89,9 +91,10 @@ const std::vector<std::string> kUpStatusSprites = {"Black", "button1", "Frame2",
 
 File GachaSelectAe() {
   File f;
-  f.layers = {S("Frame", {-960, -540, 1920, 1080}), B("HomeBack", {-920, 400, 240, 100}),
-              N("Gacha3", {380, -360, 520, 760}),   N("Gacha2", {-260, -360, 520, 760}),
-              N("Gacha1", {-900, -360, 520, 760})};
+  // The header bar's band (the header draws before the scene) stays free: the background stops below
+  // it, and the way home is in the bottom corner.
+  f.layers = {S("Frame", kUnderHeader), B("HomeBack", kHomeBack), N("Gacha3", {380, -360, 520, 760}),
+              N("Gacha2", {-260, -360, 520, 760}), N("Gacha1", {-900, -360, 520, 760})};
   return f;
 }
 
@@ -176,12 +179,12 @@ File GachaResultBAe() {
 File StageSelectAe() {
   File f;
   f.layers = {S("FramePlayChara", {-920, -200, 560, 600}),
-              S("TabMulti", {-300, 420, 400, 80}),
+              S("TabMulti", {-300, 355, 400, 70}),
               S("Construction", {-900, -520, 10, 10}),
               S("PlateAlone", {-340, 420, 10, 10}),
-              B("HomeBack", {-920, 420, 240, 100}),
+              B("HomeBack", kHomeBack),
               S("StageFrameChallenge", {-320, -500, 1260, 440}),
-              S("StageFrameRanking", {-320, -30, 1260, 440}),
+              S("StageFrameRanking", {-320, -30, 1260, 360}),
               B("ArrowRight2", {860, 130, 80, 160}, "ArrowRight"),
               B("ArrowRight", {860, -340, 80, 160}, "ArrowRight"),
               B("ArrowLeft2", {-310, 130, 80, 160}, "ArrowLeft"),
@@ -192,7 +195,7 @@ File StageSelectAe() {
     const bool ranking = i < 4;
     const int slot = i % 4;
     f.layers.push_back(N("Black" + std::string(i == 7 ? "" : std::to_string(8 - i)),
-                         {-210.0f + slot * 260, ranking ? 30.0f : -440.0f, 240, 320}));
+                         {-210.0f + slot * 260, ranking ? 20.0f : -440.0f, 240, ranking ? 300.0f : 320.0f}));
   }
   f.layers.push_back(T("Purple2", {700, 360, 80, 50}, 36));
   f.layers.push_back(T("Purple", {800, 360, 80, 50}, 36));
@@ -434,11 +437,20 @@ File ChangeUserNameAe() {
   return f;
 }
 
-File TickerAe() {
-  File f;
-  f.layers = {S("TickerFrame", {-900, 430, 1200, 60}, "Ticker_"), T("TickerText", {-883, 430, 10, 60}, 36),
-              P("TickerMask", {-900, 430, 1200, 60})};
-  return f;
+// The line starts at the frame's left edge plus half the margin the ticker keeps, and runs right; the
+// mask (started before the frame is drawn, ended at its own layer) keeps a sliding line inside the strip.
+std::vector<uint8_t> TickerAe() {
+  constexpr Box frame = kTickerStrip;
+  constexpr int last = 30;
+  Qv::AeModel m = UiContent::NewModel(last);
+  m.layers.push_back(UiContent::Still("TickerFrame", Qv::AeLayerKind::SPRITE, "Ticker_", frame, last));
+  Qv::AeLayerDef text = UiContent::Caption("TickerText", {frame.x + 17, frame.y, 10, frame.h}, 32, last);
+  text.align = 1;  // left
+  text.frames[0].XX = frame.x + 17;
+  text.frames[0].YX = -1;  // the line's left end on the anchor
+  m.layers.push_back(text);
+  m.layers.push_back(UiContent::Still("TickerMask", Qv::AeLayerKind::MASK, "Ticker_", frame, last));
+  return Qv::AeWriter::Write(m);
 }
 
 File BannerAe() {
@@ -501,7 +513,7 @@ std::vector<LoaderContent::AssetFile> AssetFiles() {
       ae(Id::Ae::TrophyChange, "TrophyChange.bytes", TrophyChangeAe()),
       ae(Id::Ae::Trophy, "Trophy.bytes", TrophyAe()),
       ae(Id::Ae::ChangeUserName, "ChangeUserName.bytes", ChangeUserNameAe()),
-      ae(Id::Ae::Ticker, "Ticker.bytes", TickerAe()),
+      {Asset::Group::Ae, static_cast<int32_t>(Id::Ae::Ticker), "Ticker.bytes", TickerAe()},
       ae(Id::Ae::Banner, "Banner.bytes", BannerAe()),
   };
 }

@@ -9,8 +9,14 @@
 #include <nlohmann/json.hpp>
 
 #include "tools/content/loader_content.h"
+#include "tools/content/ui_content.h"
 
 namespace Home2Content {
+
+// The way home of the gacha and stage select, bottom left (the header bar owns the top of the screen).
+inline constexpr UiContent::Box kHomeBack{-920, -525, 240, 90};
+// The news strip of the home (its frame and mask), under the header bar.
+inline constexpr UiContent::Box kTickerStrip{-900, 400, 1200, 40};
 
 // The items for the asset packs.
 std::vector<LoaderContent::AssetFile> AssetFiles();

@@ -35,9 +35,8 @@ enum class Look { SOLID, VEIL, OUTLINE };
 
 Look LookOf(const std::string& name) {
   if (name == "SelectBlack" || name == "Black") return Look::VEIL;
-  if (name == "SelectBlue" || name == "SelectRed" || name == "FrameOnFrame" || name == "SelectFrame" ||
-      name == "CombineFrame")
-    return Look::OUTLINE;
+  for (const char* outline : kOutlines)
+    if (name == outline) return Look::OUTLINE;
   return Look::SOLID;
 }
 
@@ -229,7 +228,8 @@ std::vector<uint8_t> CharaSelectAe() {
   PageMarkers(m);
   const Box list{HomeLayout::kListX, HomeLayout::kListY, HomeLayout::kListW, HomeLayout::kListH};
   const Box info{-900, 250, 660, 40};
-  m.layers.push_back(PageLayer("SortBase", AeLayerKind::SPRITE, "SortBase", {-250, 290, 240, 110}));
+  // The sort button's base holds its label (TextSort, under the button) too.
+  m.layers.push_back(PageLayer("SortBase", AeLayerKind::SPRITE, "SortBase", {-250, 255, 240, 145}));
   m.layers.push_back(PageLayer("SortButton", AeLayerKind::BUTTON, "SortButton", kSort));
   m.layers.push_back(PageLayer("CombineFrame", AeLayerKind::SPRITE, "CombineFrame", {list.x - 10, list.y - 10, list.w + 20, list.h + 20}));
   m.layers.push_back(PageLayer("SelectFrame", AeLayerKind::SPRITE, "SelectFrame", {list.x - 10, list.y - 10, list.w + 20, list.h + 20}));
@@ -239,18 +239,20 @@ std::vector<uint8_t> CharaSelectAe() {
   m.layers.push_back(PageLayer("MenuCombine", AeLayerKind::BUTTON, "MenuCombine", kMenuOther));
   m.layers.push_back(PageLayer("MenuHome", AeLayerKind::BUTTON, "MenuHome", kMenuHome));
   m.layers.push_back(Caption("TextSort", {kSort.x, kSort.y - 40, kSort.w, 40}, 32, kPageLast));
-  m.layers.push_back(Caption("TextSelectMax", {-380, 250, 100, 40}, 32, kPageLast));
-  m.layers.push_back(Caption("TextHaveMax", {-380, 250, 100, 40}, 32, kPageLast));
-  m.layers.push_back(Caption("TextSelect", {-500, 250, 100, 40}, 32, kPageLast));
-  m.layers.push_back(Caption("TextHave", {-500, 250, 100, 40}, 32, kPageLast));
+  // The counts ("n" of "10", owned of the limit) sit above the combine bar and the profile line.
+  m.layers.push_back(Caption("TextSelectMax", {-380, 300, 100, 40}, 32, kPageLast));
+  m.layers.push_back(Caption("TextHaveMax", {-380, 300, 100, 40}, 32, kPageLast));
+  m.layers.push_back(Caption("TextSelect", {-500, 300, 100, 40}, 32, kPageLast));
+  m.layers.push_back(Caption("TextHave", {-500, 300, 100, 40}, 32, kPageLast));
   m.layers.push_back(PageLayer("CombineMenu", AeLayerKind::SPRITE, "CombineMenu", {-900, 245, 660, 50}));
   m.layers.push_back(PageLayer("CharaProfile", AeLayerKind::SPRITE, "CharaProfile", {-900, 400, 0, 0}));
   m.layers.push_back(Caption("LvUpText", {-900, 250, 160, 40}, 32, kPageLast));
   m.layers.push_back(Caption("KPText", {-700, 250, 160, 40}, 32, kPageLast));
   m.layers.push_back(Caption("CharaText", info, 28, kPageLast));
-  m.layers.push_back(Caption("CharaName", {-900, 250, 300, 40}, 32, kPageLast));
-  m.layers.push_back(PageLayer("CharaAE2", AeLayerKind::AE, "", {-120, 250, 160, 160}));
-  m.layers.push_back(PageLayer("CharaAE1", AeLayerKind::AE, "", {-120, 250, 160, 160}));
+  m.layers.push_back(Caption("CharaName", {-900, 300, 300, 40}, 32, kPageLast));
+  // The selected character's card, right of the sort button.
+  m.layers.push_back(PageLayer("CharaAE2", AeLayerKind::AE, "", {20, 250, 160, 160}));
+  m.layers.push_back(PageLayer("CharaAE1", AeLayerKind::AE, "", {20, 250, 160, 160}));
   m.layers.push_back(PageLayer("Scroll", AeLayerKind::SPRITE, "", list));
   return Qv::AeWriter::Write(m);
 }

@@ -48,6 +48,10 @@ inline constexpr Box kSort{-240, 300, 220, 90};
 inline constexpr Box kHaveMax{-460, 300, 200, 90};
 }  // namespace ListPage
 
+// The home's pictures drawn as outlines (frames and selection marks laid over what they frame).
+inline constexpr const char* kOutlines[] = {"SelectBlue", "SelectRed", "FrameOnFrame", "SelectFrame",
+                                            "CombineFrame"};
+
 namespace HeaderBar {
 inline constexpr Box kName{-940, 450, 420, 80};
 inline constexpr Box kHelp{700, 450, 100, 80};

@@ -48,7 +48,9 @@ std::vector<uint8_t> InGameUIAtlas() {
   std::vector<Cell> cells = Cells({"BackBtn", "CionFrame", "DistanceFrame", "doppelIcon", "EndBtn", "GaugeEmpty",
                                    "InactivePower", "InactiveSkill", "PauseBtn", "PauseWin", "PopPlus", "PowerBtn",
                                    "SkillFlash", "SkillGauge", "SkillIcon"});
-  cells[AtlasId::InGameUI::InactivePower].argb = {150, 20, 20, 20};
+  // The veil over an unusable skill button: its see-through is the layer's colour (below), so the count
+  // under it reads as under any veil.
+  cells[AtlasId::InGameUI::InactivePower].argb = {255, 20, 20, 20};
   cells[AtlasId::InGameUI::InactiveSkill].argb = {255, 255, 255, 255};  // the circle's mask
   cells[AtlasId::InGameUI::PauseWin].argb = {220, 30, 40, 70};
   return PlaceholderArt::LabelledAtlas(cells);
@@ -64,9 +66,11 @@ std::vector<uint8_t> InGameUIAe() {
   m.layers.push_back(Still("PowerBtn", AeLayerKind::BUTTON, "PowerBtn", kSkillButton, last));
   m.layers.push_back(Caption("CoinText", {coin.x + 100, coin.y, coin.w - 100, coin.h}, 56, last));
   m.layers.push_back(Caption("DistanceText", {dist.x + 100, dist.y, dist.w - 100, dist.h}, 56, last));
-  m.layers.push_back(Caption("PowerText", {860, -300, 80, 60}, 48, last));
-  m.layers.push_back(Still("SkillIcon", AeLayerKind::SPRITE, "SkillIcon", {720, -490, 180, 180}, last));
-  m.layers.push_back(Still("InactivePower", AeLayerKind::SPRITE, "InactivePower", kSkillButton, last));
+  // The count in the button's top right corner, inside it and clear of the icon below.
+  m.layers.push_back(Caption("PowerText", {860, -345, 70, 60}, 48, last));
+  m.layers.push_back(Still("SkillIcon", AeLayerKind::SPRITE, "SkillIcon", {720, -500, 160, 160}, last));
+  m.layers.push_back(
+      Still("InactivePower", AeLayerKind::SPRITE, "InactivePower", kSkillButton, last, 0xFFFFFF96u));
   m.layers.push_back(Still("GaugeEmpty", AeLayerKind::SPRITE, "GaugeEmpty", {420, -260, 440, 36}, last));
   m.layers.push_back(Still("SkillGauge", AeLayerKind::SPRITE, "SkillGauge", {420, -260, 440, 36}, last));
   m.layers.push_back(Caption("DoppelText", {-830, 320, 120, 70}, 48, last));

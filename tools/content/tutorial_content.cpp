@@ -1,5 +1,6 @@
 #include "tools/content/tutorial_content.h"
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 
@@ -80,7 +81,11 @@ std::vector<uint8_t> WindowAe() {
 std::vector<uint8_t> HighlightAe(const Box& b, bool with_text) {
   AeModel m = NewModel(kLast);
   m.layers.push_back(Still("Button", AeLayerKind::BUTTON, "GachaBotton", b, kLast));
-  m.layers.push_back(Still("Arrow", AeLayerKind::SPRITE, "Arrow", {b.CenterX() - 50, b.y + b.h + 10, 100, 100}, kLast));
+  // The arrow points from the left, level with the button, so that what is written above the button
+  // (its price) stays readable; it never leaves the screen.
+  const float arrow_x = std::max(-960.0f, b.x - 110);
+  m.layers.push_back(
+      Still("Arrow", AeLayerKind::SPRITE, "Arrow", {arrow_x, b.CenterY() - 50, 100, 100}, kLast));
   if (with_text) m.layers.push_back(Caption("Text", b, 40, kLast));
   return Qv::AeWriter::Write(m);
 }

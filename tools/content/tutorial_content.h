@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/content/home2_content.h"
 #include "tools/content/loader_content.h"
 #include "tools/content/ui_content.h"
 
@@ -22,7 +23,7 @@ inline constexpr Box kGachaDraw{-880, -310, 230, 120};       // the first panel'
 inline constexpr Box kGachaGoldDraw{-240, -310, 230, 120};   // the second panel's (gold) one-draw button
 inline constexpr Box kGachaCheckOk{120, -400, 360, 110};     // the confirmation's draw button (its right one)
 inline constexpr Box kGachaResultClose{-480, -400, 360, 110};  // the result's close button (its left one)
-inline constexpr Box kGachaHomeBack{-920, 400, 240, 100};
+inline constexpr Box kGachaHomeBack = Home2Content::kHomeBack;
 
 std::vector<uint8_t> TutorialAtlas();
 std::vector<uint8_t> FilterAe();

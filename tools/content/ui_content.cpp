@@ -88,8 +88,10 @@ AeLayerDef Caption(const std::string& name, const Box& b, float size, int last) 
   f.XY = b.CenterY();
   f.XZ = 1;
   f.XW = 1;
-  f.YX = 0.5f;
-  f.YY = 0.5f;
+  // The block's pivot runs from -1 (left, bottom) through 0 (centre) to 1: the centre of the block sits
+  // on the box's centre.
+  f.YX = 0;
+  f.YY = 0;
   l.frames.push_back(f);
   return l;
 }
@@ -128,7 +130,8 @@ std::vector<uint8_t> TouchEffectAtlas() {
 
 namespace {
 
-// A centred square that grows from `from` to `to` times kRippleSize while fading out.
+// A centred square that grows from `from` to `to` times kRippleSize while fading out; it starts half
+// transparent so that a tap on a field or a button never hides what is written there.
 AeLayerDef Ripple(const std::string& name, const std::string& sprite, float from, float to, int start) {
   AeLayerDef l = Qv::AeMakeLayer(name, AeLayerKind::SPRITE, start, kRippleFrames, sprite);
   l.W = kRippleSize;
@@ -138,7 +141,7 @@ AeLayerDef Ripple(const std::string& name, const std::string& sprite, float from
     const int f = start + (kRippleFrames - start) * k / kSteps;
     const float t = static_cast<float>(k) / kSteps;
     const float s = kRippleSize * (from + (to - from) * t);
-    const auto a = static_cast<uint32_t>(255.0f * (1.0f - t));
+    const auto a = static_cast<uint32_t>(128.0f * (1.0f - t));
     l.frames.push_back(Qv::AeMake2d(f, 0xFFFFFF00u | a, -s / 2, -s / 2, s, 0, 0, s));
   }
   return l;
