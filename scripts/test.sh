@@ -39,7 +39,7 @@ slowest_tests() {
   awk '/ Test +#[0-9]+: / && $NF == "sec" {
          name = $0; sub(/.* Test +#[0-9]+: /, "", name); sub(/ .*/, "", name)
          printf "%10.2f s  %s\n", $(NF - 1), name
-       }' "$1" | sort -rn | head -n 15
+       }' "$1" | sort -rn | head -n 15 || true
 }
 
 # ctest_run <build dir> <log> <ctest args...>: CTest over a build, its output kept in <log>, then the
@@ -102,14 +102,14 @@ run_whole() {
     fi
   done
   echo "-- processes of $1, slowest first:"
-  cat "$dir"/*.whole.time 2>/dev/null | sort -rn | head -n 15
+  cat "$dir"/*.whole.time 2>/dev/null | sort -rn | head -n 15 || true
   echo "-- slowest tests of $1 (in their processes):"
   cat "$dir"/*.whole.xml 2>/dev/null | awk '/<testcase / {
       name = $0; sub(/.* name="/, "", name); sub(/".*/, "", name)
       cls = $0; sub(/.* classname="/, "", cls); sub(/".*/, "", cls)
       t = $0; sub(/.* time="/, "", t); sub(/".*/, "", t)
       printf "%10.2f s  %s.%s\n", t, cls, name
-    }' | sort -rn | head -n 15
+    }' | sort -rn | head -n 15 || true
   return "$failed"
 }
 
