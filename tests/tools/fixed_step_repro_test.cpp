@@ -191,12 +191,15 @@ constexpr const char* kSignUp =
     "556 down 0 1260 790\n558 up 0 1260 790\n"
     "592 down 0 1260 790\n594 up 0 1260 790\n";
 
+#if QV_DEVELOP
+// Taps held 12 frames, one every `every` frames: the run's jumps (a release build has no --run).
 std::string Jumps(long from, long to, long every) {
   std::string s;
   for (long f = from; f <= to; f += every)
     s += std::to_string(f) + " down 0 960 700\n" + std::to_string(f + 12) + " up 0 960 700\n";
   return s;
 }
+#endif
 
 TEST(FixedStepReproTest, OneScriptGivesTheSamePicturesOnEveryRun) {
   Network::Wire::RegisterDefaultResolver();
