@@ -34,7 +34,7 @@ cmake -S . -B build-arm64 -G Ninja -DCMAKE_TOOLCHAIN_FILE="$root/cmake/aarch64-l
   >build-arm64/configure.log 2>&1 || { cat build-arm64/configure.log; exit 1; }
 # shellcheck disable=SC2086
 cmake --build build-arm64 -j "$jobs" --target package_resources $programs
-file build-arm64/tests/test_run | grep -q "ARM aarch64" || { echo "build-arm64 is not an arm64 build"; exit 1; }
+file build-arm64/tests/test_framework | grep -q "ARM aarch64" || { echo "build-arm64 is not an arm64 build"; exit 1; }
 
 echo "-- content: arm64 builder against x86-64 builder"
 # The normal build's content, brought up to date (nothing to do after the test command's build stage).

@@ -25,12 +25,13 @@ thread_local bool on_worker = false;
 
 // Every pool alive, so the end of a hold reaches each one's held jobs.
 std::mutex& PoolsMutex() {
-  static std::mutex m;
-  return m;
+  // Never destroyed: a pool with static storage may be torn down after any function-local static.
+  static std::mutex* m = new std::mutex;
+  return *m;
 }
 std::vector<ThreadPool*>& Pools() {
-  static std::vector<ThreadPool*> pools;
-  return pools;
+  static auto* pools = new std::vector<ThreadPool*>;  // never destroyed, as above
+  return *pools;
 }
 }  // namespace
 
