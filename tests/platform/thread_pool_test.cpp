@@ -144,7 +144,7 @@ TEST(ThreadPoolTest, HeldJobsRunOnlyWhenTheHoldEnds) {
       ran.fetch_add(1);
     }));
   }
-  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  EXPECT_EQ(Platform::PoolJobsHeldBack(), 5u) << "a job went to a worker during the hold";
   EXPECT_EQ(ran.load(), 0) << "a held job ran during the hold";
   EXPECT_EQ(Platform::PoolJobsInFlight(), 5u);
   Platform::HoldPoolJobs(false);
@@ -167,8 +167,9 @@ TEST(ThreadPoolTest, WaitingOnAHeldJobDoesNotDeadlock) {
   Platform::HoldPoolJobs(true);
   CompletionFlag mine;
   std::atomic<bool> other_done{false};
+  // The other job ends only after the waited one: the wait must land it too, not just its own.
   ASSERT_TRUE(pool.Submit([&] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    while (!mine.IsSet()) std::this_thread::yield();
     other_done.store(true);
   }));
   ASSERT_TRUE(pool.Submit([&] { mine.Set(); }));
@@ -178,7 +179,7 @@ TEST(ThreadPoolTest, WaitingOnAHeldJobDoesNotDeadlock) {
   // Jobs submitted after the wait are held again.
   std::atomic<bool> later{false};
   ASSERT_TRUE(pool.Submit([&] { later.store(true); }));
-  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  EXPECT_EQ(Platform::PoolJobsHeldBack(), 1u);
   EXPECT_FALSE(later.load());
   Platform::HoldPoolJobs(false);
   pool.Shutdown();

@@ -121,18 +121,17 @@ INSTANTIATE_TEST_SUITE_P(
 
 // A reply held back past the client's stall limit: the client gives up, the retry window resends the
 // same frame, and the draw is carried out once, whichever of the two requests reaches the draw first.
-// The limit is shortened for the test (a minute on the phone), the server's delay beyond it: libcurl
-// judges the stall on the speed of its last five seconds, so a 1 s limit gives up some 6 s after the
-// request went out.
+// The limit is shortened for the test (a minute on the phone); the server holds the first reply for as
+// long as its fault allows and lets it go only when the test says so, so nothing here waits on a clock
+// (libcurl judges the stall on the speed of its last five seconds: it gives up some 6 s in).
 TEST_F(E2eFaultFixture, AReplyDelayedPastTheClientsLimitIsResentAndTheDrawRunsOnce) {
   SignUpAndLogin();
-  constexpr int kDelayMs = 12000;
   Platform::Http::SetStallSecondsForTest(1);
   struct RestoreStall {
     ~RestoreStall() { Platform::Http::SetStallSecondsForTest(60); }
   } restore;
   DevServer::Fault delay = F(Kind::DELAY, 1);
-  delay.delay_ms = kDelayMs;
+  delay.delay_ms = 60000;
   server_->SetFault(ApiGachaPlay::method, delay);
   auto api = Network::Api::Create<ApiGachaPlay>(kGoldGacha, kGoldSingle, false);
   int ends = 0;
@@ -141,22 +140,19 @@ TEST_F(E2eFaultFixture, AReplyDelayedPastTheClientsLimitIsResentAndTheDrawRunsOn
     ++ends;
     drawn = a.Result().charas.size();
   });
-  ASSERT_TRUE(RunUntil([&] { return server_->Calls(ApiGachaPlay::method) > 0; }));
-  const auto first_sent = std::chrono::steady_clock::now();
+  ASSERT_TRUE(RunUntil([&] { return server_->Delayed() == 1; }));
   const std::string iv = api->Send().iv;
   Popup::OneWindow* win = WaitForWindow(false);
   ASSERT_NE(win, nullptr);
-  EXPECT_LT(std::chrono::steady_clock::now() - first_sent, std::chrono::milliseconds(kDelayMs))
-      << "the client waited for the delayed reply instead of giving up";
+  EXPECT_EQ(server_->Delayed(), 1) << "the client waited for the delayed reply instead of giving up";
   EXPECT_EQ(win->Text(), UserText::WEB_NORMAL_ERROR_TEXT());
   EXPECT_EQ(ends, 0);
   Tap(UiContent::kButtonOk);
   ASSERT_TRUE(RunUntil([&] { return ends > 0; }));
   ASSERT_TRUE(Settle());
   // The held-back request goes on inside the server: let it finish before looking at the account.
-  ASSERT_TRUE(RunUntil([&] {
-    return std::chrono::steady_clock::now() - first_sent > std::chrono::milliseconds(kDelayMs + 500);
-  }));
+  server_->EndDelays();
+  ASSERT_TRUE(RunUntil([&] { return server_->Delayed() == 0; }));
   Relogin();
   EXPECT_EQ(ends, 1);
   EXPECT_EQ(drawn, 1u);

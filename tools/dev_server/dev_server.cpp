@@ -263,6 +263,15 @@ void Server::HandleRaw(const std::string& method, RawHandler handler, AESManager
       return;
     }
     const std::optional<Fault> fault = TakeFault(e->method);
+    // A delayed request counts as held until it has been answered, its work done.
+    struct HeldUntilAnswered {
+      Server* server = nullptr;
+      ~HeldUntilAnswered() {
+        if (!server) return;
+        std::lock_guard lock(server->delay_mutex_);
+        --server->delayed_;
+      }
+    } held;
     if (fault) {
       switch (fault->kind) {
         case Fault::Kind::HTTP_STATUS:
@@ -286,9 +295,15 @@ void Server::HandleRaw(const std::string& method, RawHandler handler, AESManager
         case Fault::Kind::RESULT_CODE:
           SetEnvelope(res, EncodeEnvelope(RawReply{fault->result, {}, fault->text}, iv, e->type));
           return;
-        case Fault::Kind::DELAY:
-          std::this_thread::sleep_for(std::chrono::milliseconds(fault->delay_ms));
+        case Fault::Kind::DELAY: {
+          std::unique_lock lock(delay_mutex_);
+          ++delayed_;
+          held.server = this;
+          const uint64_t round = delay_round_;
+          delay_cv_.wait_for(lock, std::chrono::milliseconds(fault->delay_ms),
+                             [&] { return delay_round_ != round; });
           break;
+        }
         case Fault::Kind::DROP_BEFORE:
           Drop(res);
           return;
@@ -463,7 +478,21 @@ void Server::RegisterControl() {
   http_->Post(kControlPath, control);
 }
 
+int Server::Delayed() const {
+  std::lock_guard lock(delay_mutex_);
+  return delayed_;
+}
+
+void Server::EndDelays() {
+  {
+    std::lock_guard lock(delay_mutex_);
+    ++delay_round_;
+  }
+  delay_cv_.notify_all();
+}
+
 void Server::Stop() {
+  EndDelays();  // a held request must not keep the stop waiting for its delay
   if (thread_.joinable()) {
     http_->stop();
     thread_.join();

@@ -21,6 +21,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <condition_variable>
 #include <mutex>
 #include <memory>
 #include <optional>
@@ -184,6 +185,10 @@ class Server {
   // Replaces the fault of `method` (a fault of count 0 switches it off).
   void SetFault(const std::string& method, const Fault& fault);
   void ClearFaults();
+  // Requests a DELAY fault held back and not yet answered; EndDelays lets every held one go on at once
+  // (tests end a delay on their own event instead of the clock; Stop ends them too).
+  int Delayed() const;
+  void EndDelays();
 
  private:
   struct Endpoint;
@@ -204,6 +209,10 @@ class Server {
   std::mutex faults_mutex_;
   std::map<std::string, Fault> faults_;
   std::array<std::mutex, 64> account_locks_;
+  mutable std::mutex delay_mutex_;
+  std::condition_variable delay_cv_;
+  int delayed_ = 0;          // guarded by delay_mutex_
+  uint64_t delay_round_ = 0;  // guarded by delay_mutex_: EndDelays counts it up
 };
 
 // Request side, shared with tests: the "body" field back to the MessagePack bytes of the send record.

@@ -15,6 +15,8 @@ size_t PoolJobsInFlight();
 // held jobs to their workers in the order they came).
 void HoldPoolJobs(bool hold);
 bool PoolJobsHeld();
+// Jobs submitted during the hold that have not gone to a worker yet.
+size_t PoolJobsHeldBack();
 
 // For a thread about to block on a job's completion (CompletionFlag::Wait does this): the held jobs go
 // to their workers now, so the wait cannot deadlock. Off a worker, the caller then also waits until

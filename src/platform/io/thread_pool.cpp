@@ -43,6 +43,10 @@ bool PoolJobsHeld() {
   return hold_jobs.load(std::memory_order_acquire);
 }
 
+size_t PoolJobsHeldBack() {
+  return jobs_held.load(std::memory_order_acquire);
+}
+
 void HoldPoolJobs(bool hold) {
   hold_jobs.store(hold, std::memory_order_release);
   if (!hold) ReleaseHeldPoolJobs();
