@@ -54,6 +54,7 @@ class ScriptPlayerTest : public ::testing::Test {
     Script::GachaEndPlay = nullptr;
     Network::System::ClearApi();
     UserData::OnDestroy();
+    Loader::System::OnDestroy();  // frees the requests ended outside a loader walk
     QvTest::ResetWorld();
   }
 
