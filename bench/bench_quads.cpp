@@ -13,7 +13,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "bench_median.h"
+#include "bench_spread.h"
 #include "framework/draw/graphic.h"
 #include "framework/draw/sprite.h"
 #include "platform/gfx/gfx.h"
@@ -193,10 +193,24 @@ void BM_SdlRenderGeometry(benchmark::State& state) {
   SDL_GL_MakeCurrent(g_host_window, g_host_context);
 }
 
-BENCHMARK(BM_OurBatcher)->Name("quads/ours")->Arg(0)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_OurBatcher)
+    ->Name("quads/ours")
+    ->Arg(0)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(1.0)
+    ->Apply(Bench::WithSpread);
 // The same frames with the batches never handed to GL: what the batcher itself costs per quad.
-BENCHMARK(BM_OurBatcher)->Name("quads/ours-no-driver")->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(1.0);
-BENCHMARK(BM_SdlRenderGeometry)->Name("quads/sdl")->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_OurBatcher)
+    ->Name("quads/ours-no-driver")
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(1.0)
+    ->Apply(Bench::WithSpread);
+BENCHMARK(BM_SdlRenderGeometry)
+    ->Name("quads/sdl")
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(1.0)
+    ->Apply(Bench::WithSpread);
 
 // Share of pixels whose channels differ by more than a small tolerance (the two pipelines place quad
 // edges through different matrices, so a few edge pixels may round apart).
@@ -218,9 +232,11 @@ double DifferentShare(const std::vector<uint8_t>& a, const std::vector<uint8_t>&
 
 int main(int argc, char** argv) {
   Bench::Initialize(&argc, argv);
-  const Bench::Results r = Bench::Run();
-  const double ours_cpu = r.Get("quads/ours/0", "cpu ms/frame"), sdl_cpu = r.Get("quads/sdl", "cpu ms/frame");
-  const double ours_ms = r.Get("quads/ours/0", "ms/frame"), sdl_ms = r.Get("quads/sdl", "ms/frame");
+  const Bench::Figures r = Bench::RunFigures();
+  const double ours_cpu = r.Get("quads/ours/0", "cpu ms/frame").median,
+               sdl_cpu = r.Get("quads/sdl", "cpu ms/frame").median;
+  const double ours_ms = r.Get("quads/ours/0", "ms/frame").median,
+               sdl_ms = r.Get("quads/sdl", "ms/frame").median;
   const double differ = DifferentShare(g_ours_frame, g_sdl_frame);
   std::printf("\nmedians of %d repetitions; frames compared: %.3f%% of pixels differ%s\n", r.Repetitions(),
               differ * 100.0, differ < 0.01 ? "" : "  (NOT THE SAME PICTURE)");
@@ -230,8 +246,8 @@ int main(int argc, char** argv) {
       ours_cpu, sdl_cpu, ours_cpu > 0 ? sdl_cpu / ours_cpu : 0.0);
   std::printf("10000 quads per frame, wall with the driver's work: ours %.3f ms, SDL %.3f ms, ratio %.2f\n",
               ours_ms, sdl_ms, ours_ms > 0 ? sdl_ms / ours_ms : 0.0);
-  const double ours_alone = r.Get("quads/ours-no-driver/1", "ns/quad");
-  const double sdl_alone = r.Get("quads/sdl", "queue ns/quad");
+  const double ours_alone = r.Get("quads/ours-no-driver/1", "ns/quad").median;
+  const double sdl_alone = r.Get("quads/sdl", "queue ns/quad").median;
   std::printf(
       "our batcher alone (queue, sort into layers, build batches; no GL): %.1f ns per quad (goal 20)\n",
       ours_alone);

@@ -21,7 +21,7 @@
 #include <string>
 #include <thread>
 
-#include "bench_median.h"
+#include "bench_spread.h"
 #include "data/asset/asset_system.h"
 #include "data/ids/resource_id.h"
 #include "data/loader/loader_ae_player.h"
@@ -282,7 +282,13 @@ void BM_RunBusyFrame(benchmark::State& state) {
   state.counters["batches/frame"] = static_cast<double>(batch_draws) / static_cast<double>(frames);
   state.SetItemsProcessed(frames);
 }
-BENCHMARK(BM_RunBusyFrame)->Name("frame/run")->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RunBusyFrame)
+    ->Name("frame/run")
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->Unit(benchmark::kMillisecond)
+    ->Apply(Bench::WithSpread);
 
 void BM_EmptySceneFrame(benchmark::State& state) {
   const auto sink = static_cast<World::Sink>(state.range(0));
@@ -299,7 +305,13 @@ void BM_EmptySceneFrame(benchmark::State& state) {
     return state.SkipWithError("the empty scene ran a run");
   state.SetItemsProcessed(frames);
 }
-BENCHMARK(BM_EmptySceneFrame)->Name("frame/empty")->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EmptySceneFrame)
+    ->Name("frame/empty")
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->Unit(benchmark::kMillisecond)
+    ->Apply(Bench::WithSpread);
 
 // Models in this scene's Ae cache for the six stake files (144 players between them).
 size_t StakeModels() {
@@ -342,20 +354,22 @@ BENCHMARK(BM_RunSceneStart)
 
 int main(int argc, char** argv) {
   Bench::Initialize(&argc, argv);
-  const Bench::Results r = Bench::Run();
-  auto per_frame = [&](const char* name) { return r.Get(name, "cpu_time") / kFramesPerIteration; };
+  const Bench::Figures r = Bench::RunFigures();
+  auto per_frame = [&](const std::string& name) {
+    return r.Get(name, "cpu_time").Scaled(1.0 / kFramesPerIteration).Show("%.3f");
+  };
   std::printf("\nmedians of %d repetitions\n", r.Repetitions());
   const char* const sinks[] = {"logic only", "logic and submission (goal 1 ms)", "with the GL driver"};
   for (int sink = 0; sink < 3; ++sink) {
     const std::string run = "frame/run/" + std::to_string(sink),
                       empty = "frame/empty/" + std::to_string(sink);
-    std::printf(
-        "busy run frame, %s: CPU %.3f ms per frame (spread %.3f), empty scene %.3f ms (spread %.3f)\n",
-        sinks[sink], per_frame(run.c_str()), r.Spread(run, "cpu_time") / kFramesPerIteration,
-        per_frame(empty.c_str()), r.Spread(empty, "cpu_time") / kFramesPerIteration);
+    std::printf("busy run frame, %s: CPU %s ms per frame, empty scene %s ms (median, lowest-highest)\n",
+                sinks[sink], per_frame(run).c_str(), per_frame(empty).c_str());
   }
-  const double shared_wall = r.Get("start/run/1", "real_time"), own_wall = r.Get("start/run/0", "real_time");
-  const double shared_cpu = r.Get("start/run/1", "cpu_time"), own_cpu = r.Get("start/run/0", "cpu_time");
+  const double shared_wall = r.Get("start/run/1", "real_time").median,
+               own_wall = r.Get("start/run/0", "real_time").median;
+  const double shared_cpu = r.Get("start/run/1", "cpu_time").median,
+               own_cpu = r.Get("start/run/0", "cpu_time").median;
   std::printf(
       "run scene start, shared models: %.1f ms wall, %.1f ms CPU; every player parsing: %.1f ms wall, "
       "%.1f ms CPU; ratio (parsing / shared) wall %.2f, CPU %.2f\n",

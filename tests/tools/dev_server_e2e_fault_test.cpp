@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
+#include <memory>
 #include <string>
 
 #include "e2e_fixture.h"
@@ -59,6 +59,36 @@ class E2eFaultFixture : public E2e::Fixture {
     ResetUserData();
     ASSERT_TRUE(Login());
   }
+
+  // A gold single draw under `fault`, its ends counted by the caller's screen.
+  struct Draw {
+    std::shared_ptr<ApiGachaPlay> api;
+    int ends = 0;
+    size_t drawn = 0;
+  };
+  std::unique_ptr<Draw> StartDraw(const DevServer::Fault& fault) {
+    server_->SetFault(ApiGachaPlay::method, fault);
+    auto draw = std::make_unique<Draw>();
+    draw->api = Network::Api::Create<ApiGachaPlay>(kGoldGacha, kGoldSingle, false);
+    WebUtility::Connect<ApiGachaPlay>(draw->api, [d = draw.get()](ApiGachaPlay& a) {
+      ++d->ends;
+      d->drawn = a.Result().charas.size();
+    });
+    return draw;
+  }
+
+  // The draw ended once, from `sends` requests of one frame (`iv`), carried out once and paid once.
+  void ExpectDrawnOnce(const Draw& draw, const std::string& iv, int sends) {
+    EXPECT_EQ(draw.ends, 1);
+    EXPECT_EQ(draw.drawn, 1u);
+    EXPECT_EQ(draw.api->Send().retry, sends - 1);
+    EXPECT_EQ(draw.api->Send().iv, iv);
+    EXPECT_EQ(server_->Calls(ApiGachaPlay::method), sends);
+    EXPECT_EQ(server_->Runs(ApiGachaPlay::method), 1);
+    Relogin();
+    EXPECT_EQ(UserData::Player()->Credit, 0) << "the draw was paid more than once";
+    EXPECT_EQ(UserData::Chara()->Count(), 1);
+  }
 };
 
 struct TransportCase {
@@ -70,17 +100,10 @@ class E2eTransportFaultTest : public E2eFaultFixture, public ::testing::WithPara
 
 TEST_P(E2eTransportFaultTest, TheRetryWindowResendsTheSameFrameUntilTheDrawGoesThroughOnce) {
   SignUpAndLogin();
-  server_->SetFault(ApiGachaPlay::method, GetParam().fault);
-  auto api = Network::Api::Create<ApiGachaPlay>(kGoldGacha, kGoldSingle, false);
-  int ends = 0;
-  size_t drawn = 0;
-  WebUtility::Connect<ApiGachaPlay>(api, [&](ApiGachaPlay& a) {
-    ++ends;
-    drawn = a.Result().charas.size();
-  });
+  const auto draw = StartDraw(GetParam().fault);
   const std::string iv = [&] {
     EXPECT_TRUE(RunUntil([&] { return server_->Calls(ApiGachaPlay::method) > 0; }));
-    return api->Send().iv;
+    return draw->api->Send().iv;
   }();
   for (int attempt = 0; attempt < GetParam().fault.count; ++attempt) {
     SCOPED_TRACE(attempt);
@@ -88,36 +111,27 @@ TEST_P(E2eTransportFaultTest, TheRetryWindowResendsTheSameFrameUntilTheDrawGoesT
     ASSERT_NE(win, nullptr);
     EXPECT_EQ(win->Text(), UserText::WEB_NORMAL_ERROR_TEXT());
     EXPECT_EQ(win->Button(), UserText::WEB_NORMAL_ERROR_BTN());
-    EXPECT_EQ(ends, 0);
+    EXPECT_EQ(draw->ends, 0);
     Tap(UiContent::kButtonOk);
   }
-  ASSERT_TRUE(RunUntil([&] { return ends > 0; }));
+  ASSERT_TRUE(RunUntil([&] { return draw->ends > 0; }));
   ASSERT_TRUE(Settle());
-  EXPECT_EQ(ends, 1);
-  EXPECT_EQ(drawn, 1u);
-  EXPECT_EQ(api->Send().retry, GetParam().fault.count);
-  EXPECT_EQ(api->Send().iv, iv);
-  EXPECT_EQ(server_->Calls(ApiGachaPlay::method), GetParam().fault.count + 1);
-  EXPECT_EQ(server_->Runs(ApiGachaPlay::method), 1);
-  Relogin();
-  EXPECT_EQ(UserData::Player()->Credit, 0) << "the draw was paid more than once";
-  EXPECT_EQ(UserData::Chara()->Count(), 1);
+  ExpectDrawnOnce(*draw, iv, GetParam().fault.count + 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    E2e, E2eTransportFaultTest,
-    ::testing::Values(TransportCase{"Status500", F(Kind::HTTP_STATUS, 2)},
-                      TransportCase{"Status503", F(Kind::HTTP_STATUS, 1, 0, {}, 503)},
-                      TransportCase{"EmptyBody", F(Kind::EMPTY_BODY, 1)},
-                      TransportCase{"Junk", F(Kind::JUNK, 1)},
-                      TransportCase{"Undecipherable", F(Kind::UNDECIPHERABLE, 1)},
-                      TransportCase{"DroppedBefore", F(Kind::DROP_BEFORE, 2)},
-                      TransportCase{"DroppedAfterTheDraw", F(Kind::DROP_AFTER, 1)},
-                      TransportCase{"DroppedAfterTheDrawTwice", F(Kind::DROP_AFTER, 2)},
-                      TransportCase{"TransError", F(Kind::RESULT_CODE, 1, 1003)},
-                      TransportCase{"MessageError", F(Kind::RESULT_CODE, 1, 9000)},
-                      TransportCase{"UnknownCode", F(Kind::RESULT_CODE, 1, 4321)}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(E2e, E2eTransportFaultTest,
+                         ::testing::Values(TransportCase{"Status500", F(Kind::HTTP_STATUS, 2)},
+                                           TransportCase{"Status503", F(Kind::HTTP_STATUS, 1, 0, {}, 503)},
+                                           TransportCase{"EmptyBody", F(Kind::EMPTY_BODY, 1)},
+                                           TransportCase{"Junk", F(Kind::JUNK, 1)},
+                                           TransportCase{"Undecipherable", F(Kind::UNDECIPHERABLE, 1)},
+                                           TransportCase{"DroppedBefore", F(Kind::DROP_BEFORE, 2)},
+                                           TransportCase{"DroppedAfterTheDraw", F(Kind::DROP_AFTER, 1)},
+                                           TransportCase{"DroppedAfterTheDrawTwice", F(Kind::DROP_AFTER, 2)},
+                                           TransportCase{"TransError", F(Kind::RESULT_CODE, 1, 1003)},
+                                           TransportCase{"MessageError", F(Kind::RESULT_CODE, 1, 9000)},
+                                           TransportCase{"UnknownCode", F(Kind::RESULT_CODE, 1, 4321)}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // A reply held back past the client's stall limit: the client gives up, the retry window resends the
 // same frame, and the draw is carried out once, whichever of the two requests reaches the draw first.
@@ -132,36 +146,21 @@ TEST_F(E2eFaultFixture, AReplyDelayedPastTheClientsLimitIsResentAndTheDrawRunsOn
   } restore;
   DevServer::Fault delay = F(Kind::DELAY, 1);
   delay.delay_ms = 60000;
-  server_->SetFault(ApiGachaPlay::method, delay);
-  auto api = Network::Api::Create<ApiGachaPlay>(kGoldGacha, kGoldSingle, false);
-  int ends = 0;
-  size_t drawn = 0;
-  WebUtility::Connect<ApiGachaPlay>(api, [&](ApiGachaPlay& a) {
-    ++ends;
-    drawn = a.Result().charas.size();
-  });
+  const auto draw = StartDraw(delay);
   ASSERT_TRUE(RunUntil([&] { return server_->Delayed() == 1; }));
-  const std::string iv = api->Send().iv;
+  const std::string iv = draw->api->Send().iv;
   Popup::OneWindow* win = WaitForWindow(false);
   ASSERT_NE(win, nullptr);
   EXPECT_EQ(server_->Delayed(), 1) << "the client waited for the delayed reply instead of giving up";
   EXPECT_EQ(win->Text(), UserText::WEB_NORMAL_ERROR_TEXT());
-  EXPECT_EQ(ends, 0);
+  EXPECT_EQ(draw->ends, 0);
   Tap(UiContent::kButtonOk);
-  ASSERT_TRUE(RunUntil([&] { return ends > 0; }));
+  ASSERT_TRUE(RunUntil([&] { return draw->ends > 0; }));
   ASSERT_TRUE(Settle());
   // The held-back request goes on inside the server: let it finish before looking at the account.
   server_->EndDelays();
   ASSERT_TRUE(RunUntil([&] { return server_->Delayed() == 0; }));
-  Relogin();
-  EXPECT_EQ(ends, 1);
-  EXPECT_EQ(drawn, 1u);
-  EXPECT_EQ(api->Send().retry, 1);
-  EXPECT_EQ(api->Send().iv, iv);
-  EXPECT_EQ(server_->Calls(ApiGachaPlay::method), 2);
-  EXPECT_EQ(server_->Runs(ApiGachaPlay::method), 1);
-  EXPECT_EQ(UserData::Player()->Credit, 0) << "the draw was paid more than once";
-  EXPECT_EQ(UserData::Chara()->Count(), 1);
+  ExpectDrawnOnce(*draw, iv, 2);
 }
 
 struct FatalCase {

@@ -25,15 +25,13 @@
 #include "support/child_process.h"
 #include "tools/dev_server/dev_server.h"
 #include "tools/dev_server/handlers.h"
+#include "tools/game_process.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string Bytes(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+using QvTest::FileBytes;
 
 // One run of the game: its folder (the store in data/, the server's records in server.sqlite, its
 // pictures and log), its server, its process.
@@ -43,43 +41,11 @@ class GameRun {
 
   // Starts the server over this run's records, then the game with `args`.
   bool Start(const std::vector<std::string>& args, std::string* error) {
-    DevServer::Options options;
-    options.port = 0;
-    options.content_root = QV_DEVCONTENT_DIR;
-    options.db_path = (dir_ / "server.sqlite").string();
-    server_ = std::make_unique<DevServer::Server>(options);
-    DevServer::RegisterAll(*server_);
-    if (!server_->Start()) {
-      *error = server_->Error();
-      return false;
-    }
-    const std::string base = server_->BaseUrl();
-    const std::string log = (dir_ / "play.log").string();
-    pid_ = fork();
-    if (pid_ == 0) {
-      if (chdir(dir_.c_str()) != 0) _exit(126);
-      const int fd = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-      if (fd < 0) _exit(126);
-      dup2(fd, STDOUT_FILENO);
-      dup2(fd, STDERR_FILENO);
-      setenv("QV_DATA_DIR", (dir_ / "data").c_str(), 1);
-      setenv("LP_NUM_THREADS", threads_.c_str(), 1);
-      setenv("UNKAI_DEV_SERVER_PORT", std::to_string(server_->Port()).c_str(), 1);
-      // A release build has no environment switch: it asks this server's lookup service.
-      setenv("UNKAI_PROJECT_MANAGER_URL", base.c_str(), 1);
-      setenv("UNKAI_RESOURCE_URL", (base + "resource/").c_str(), 1);
-      setenv("UNKAI_MASTERDATA_URL", (base + "master/").c_str(), 1);
-      setenv("UNKAI_BANNER_URL", (base + "banner/").c_str(), 1);
-      // As in the play command's test: the game's exit skips the leak check of a library it unloads.
-      if (const char* asan = std::getenv("ASAN_OPTIONS"))
-        setenv("ASAN_OPTIONS", (std::string(asan) + ":detect_leaks=0").c_str(), 1);
-      std::vector<char*> argv;
-      argv.push_back(const_cast<char*>(QV_PLAY_BIN));
-      for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-      argv.push_back(nullptr);
-      execv(QV_PLAY_BIN, argv.data());
-      _exit(127);
-    }
+    server_ = QvTest::StartDevServer(dir_ / "server.sqlite", error);
+    if (!server_) return false;
+    QvTest::GameEnv env = QvTest::GameEnvFor(*server_);
+    env.emplace_back("LP_NUM_THREADS", threads_);
+    pid_ = QvTest::StartGame(args, dir_, env);
     if (pid_ < 0) *error = "fork failed";
     return pid_ > 0;
   }
@@ -100,7 +66,7 @@ class GameRun {
 
   ~GameRun() { Finish(); }
 
-  std::string Log() const { return Bytes(dir_ / "play.log"); }
+  std::string Log() const { return FileBytes(dir_ / "play.log"); }
   const fs::path& Dir() const { return dir_; }
 
  private:
@@ -164,7 +130,7 @@ fs::path RunTwiceAndCompare(const fs::path& root, const Script& script, const fs
       char name[32];
       std::snprintf(name, sizeof name, "shot-%06ld.png", f);
       EXPECT_TRUE(fs::is_regular_file(run->Dir() / name)) << script.name << " " << name;
-      shots.push_back(Bytes(run->Dir() / name));
+      shots.push_back(FileBytes(run->Dir() / name));
     }
     pictures.push_back(std::move(shots));
   }
@@ -212,7 +178,7 @@ TEST(FixedStepReproTest, OneScriptGivesTheSamePicturesOnEveryRun) {
   const fs::path signed_up = RunTwiceAndCompare(root, {"signup", kSignUp, {}, 900, 30}, {});
   ASSERT_FALSE(HasFailure());
   // The script's taps met the sign-up's buttons: the store keeps the new account's login.
-  EXPECT_NE(Bytes(signed_up / "data" / "prefs.json").find("\"UserId\""), std::string::npos)
+  EXPECT_NE(FileBytes(signed_up / "data" / "prefs.json").find("\"UserId\""), std::string::npos)
       << "the sign-up saved no account: the script's taps missed its screens";
 
   // The warm store that left: a start-up with nothing to download, then a run with jumps, its end and

@@ -27,6 +27,7 @@
 #include "support/child_process.h"
 #include "tools/dev_server/dev_server.h"
 #include "tools/dev_server/handlers.h"
+#include "tools/game_process.h"
 
 namespace {
 
@@ -46,33 +47,9 @@ fs::path Folder(const std::string& name) {
 }
 
 // Runs the game in `cwd` with `env` added to this process's environment, its data folder inside `cwd`.
-Outcome Play(const std::vector<std::string>& args, const fs::path& cwd,
-             const std::vector<std::pair<std::string, std::string>>& env = {}) {
+Outcome Play(const std::vector<std::string>& args, const fs::path& cwd, const QvTest::GameEnv& env = {}) {
   const std::string log = (cwd / "play.log").string();
-  const pid_t pid = fork();
-  if (pid == 0) {
-    if (chdir(cwd.c_str()) != 0) _exit(126);
-    const int fd = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    if (fd < 0) _exit(126);
-    dup2(fd, STDOUT_FILENO);
-    dup2(fd, STDERR_FILENO);
-    setenv("QV_DATA_DIR", (cwd / "data").c_str(), 1);
-    // Nothing reaches the play command's own server port.
-    setenv("UNKAI_DEV_SERVER_PORT", "9", 1);
-    for (const auto& [k, v] : env) setenv(k.c_str(), v.c_str(), 1);
-    // Under the sanitizers the game's exit skips the leak check: a library it unloads at exit leaves
-    // allocations LeakSanitizer can no longer attribute (an unknown module), and its abort would lose
-    // the output under test. The game's own leaks are checked by the tests that run it in-process.
-    if (const char* asan = std::getenv("ASAN_OPTIONS")) {
-      setenv("ASAN_OPTIONS", (std::string(asan) + ":detect_leaks=0").c_str(), 1);
-    }
-    std::vector<char*> argv;
-    argv.push_back(const_cast<char*>(QV_PLAY_BIN));
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    execv(QV_PLAY_BIN, argv.data());
-    _exit(127);
-  }
+  const pid_t pid = QvTest::StartGame(args, cwd, env);
   Outcome outcome;
   if (pid < 0) return outcome;
   // The game's own frames are not waited on here, only the process: a generous bound.
@@ -295,11 +272,6 @@ TEST(PlayScriptTest, HandsThePortItsServerTookToTheGame) {
 }
 
 #if QV_DEVELOP
-std::string Bytes(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 // The development server with the build's own content, as the play command starts it (a release build
 // speaks to its https servers only, so this runs in development builds).
 TEST(PlayCommandTest, TheSameScriptGivesTheSamePicturesOnEveryRun) {
@@ -320,23 +292,14 @@ TEST(PlayCommandTest, TheSameScriptGivesTheSamePicturesOnEveryRun) {
   for (int run = 0; run < 2; ++run) {
     const fs::path cwd = root / ("run" + std::to_string(run));
     fs::create_directories(cwd);
-    DevServer::Options options;
-    options.port = 0;
-    options.content_root = QV_DEVCONTENT_DIR;
-    options.db_path = (cwd / "server.sqlite").string();
-    DevServer::Server server(options);
-    DevServer::RegisterAll(server);
-    ASSERT_TRUE(server.Start()) << server.Error();
-    const std::string base = server.BaseUrl();
-    const std::string port = base.substr(base.rfind(':') + 1, base.size() - base.rfind(':') - 2);
+    std::string error;
+    const auto server_owner = QvTest::StartDevServer(cwd / "server.sqlite", &error);
+    ASSERT_NE(server_owner, nullptr) << error;
+    DevServer::Server& server = *server_owner;
     const Outcome o =
         Play({"--input", (root / "script.txt").string(), "--fixed-step", "--screenshot",
               (cwd / "shot.png").string(), "--screenshot-at", "60,240,360,480,560", "--size", "640x360"},
-             cwd,
-             {{"UNKAI_DEV_SERVER_PORT", port},
-              {"UNKAI_RESOURCE_URL", base + "resource/"},
-              {"UNKAI_MASTERDATA_URL", base + "master/"},
-              {"UNKAI_BANNER_URL", base + "banner/"}});
+             cwd, QvTest::GameEnvFor(server));
     server.Stop();
     ASSERT_EQ(o.exit_code, 0) << o.output;
     std::vector<std::string> shots;
@@ -344,7 +307,7 @@ TEST(PlayCommandTest, TheSameScriptGivesTheSamePicturesOnEveryRun) {
       char name[32];
       std::snprintf(name, sizeof name, "shot-%06ld.png", f);
       ASSERT_TRUE(fs::is_regular_file(cwd / name)) << name << "\n" << o.output;
-      shots.push_back(Bytes(cwd / name));
+      shots.push_back(QvTest::FileBytes(cwd / name));
     }
     pictures.push_back(std::move(shots));
   }
@@ -376,22 +339,13 @@ TEST(PlayCommandTest, ADevelopmentRunChecksItsIdsAndPlaysAsAnAccount) {
                                                         : c.run[0] == '5' ? "stage"
                                                                           : "chara"));
     fs::create_directories(cwd);
-    DevServer::Options options;
-    options.port = 0;
-    options.content_root = QV_DEVCONTENT_DIR;
-    options.db_path = (cwd / "server.sqlite").string();
-    DevServer::Server server(options);
-    DevServer::RegisterAll(server);
-    ASSERT_TRUE(server.Start()) << server.Error();
-    const std::string base = server.BaseUrl();
-    const std::string port = base.substr(base.rfind(':') + 1, base.size() - base.rfind(':') - 2);
+    std::string error;
+    const auto server_owner = QvTest::StartDevServer(cwd / "server.sqlite", &error);
+    ASSERT_NE(server_owner, nullptr) << error;
+    DevServer::Server& server = *server_owner;
     const Outcome o = Play({"--run", c.run, "--input", (root / "splash.txt").string(), "--fixed-step",
                             "--frames", "1500", "--size", "320x180"},
-                           cwd,
-                           {{"UNKAI_DEV_SERVER_PORT", port},
-                            {"UNKAI_RESOURCE_URL", base + "resource/"},
-                            {"UNKAI_MASTERDATA_URL", base + "master/"},
-                            {"UNKAI_BANNER_URL", base + "banner/"}});
+                           cwd, QvTest::GameEnvFor(server));
     const int created = server.Calls("user/create");
     const int logins = server.Calls("user/login");
     server.Stop();
