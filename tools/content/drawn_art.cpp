@@ -49,6 +49,14 @@ void Set(cairo_t* cr, Rgb c, double a = 1) {
   cairo_set_source_rgba(cr, c.r, c.g, c.b, a);
 }
 
+// Makes `gradient` (a new pattern, taken over) the source, running from `from` to `to`.
+void SetGradient(cairo_t* cr, cairo_pattern_t* gradient, Rgb from, Rgb to, double a = 1) {
+  cairo_pattern_add_color_stop_rgba(gradient, 0, from.r, from.g, from.b, a);
+  cairo_pattern_add_color_stop_rgba(gradient, 1, to.r, to.g, to.b, a);
+  cairo_set_source(cr, gradient);
+  cairo_pattern_destroy(gradient);  // the source keeps its own reference
+}
+
 void RoundRect(cairo_t* cr, double x, double y, double w, double h, double r) {
   r = std::max(0.0, std::min({r, w / 2, h / 2}));
   cairo_new_sub_path(cr);
@@ -74,13 +82,8 @@ void Panel(cairo_t* cr, int w, int h, Rgb c, double alpha, bool outline_only) {
   const double r = std::max(3.0, std::min(s * 0.18, 28.0));
   RoundRect(cr, line / 2, line / 2, w - line, h - line, r);
   if (!outline_only) {
-    cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, 0, h);
-    const Rgb top = Shade(c, 0.15), bottom = Shade(c, -0.2);
-    cairo_pattern_add_color_stop_rgba(p, 0, top.r, top.g, top.b, alpha);
-    cairo_pattern_add_color_stop_rgba(p, 1, bottom.r, bottom.g, bottom.b, alpha);
-    cairo_set_source(cr, p);
+    SetGradient(cr, cairo_pattern_create_linear(0, 0, 0, h), Shade(c, 0.15), Shade(c, -0.2), alpha);
     cairo_fill_preserve(cr);
-    cairo_pattern_destroy(p);
   }
   Set(cr, outline_only ? Shade(c, 0.5) : Shade(c, 0.55), outline_only ? 1.0 : std::min(1.0, alpha + 0.2));
   cairo_set_line_width(cr, line);
@@ -299,13 +302,8 @@ void Stake(cairo_t* cr, int w, int h, int material, int frame) {
   cairo_line_to(cr, x + pw, top + tip);
   cairo_line_to(cr, x + pw, h);
   cairo_close_path(cr);
-  cairo_pattern_t* p = cairo_pattern_create_linear(x, 0, x + pw, 0);
-  const Rgb l = Shade(post, 0.3), d = Shade(post, -0.3);
-  cairo_pattern_add_color_stop_rgb(p, 0, l.r, l.g, l.b);
-  cairo_pattern_add_color_stop_rgb(p, 1, d.r, d.g, d.b);
-  cairo_set_source(cr, p);
+  SetGradient(cr, cairo_pattern_create_linear(x, 0, x + pw, 0), Shade(post, 0.3), Shade(post, -0.3));
   cairo_fill_preserve(cr);
-  cairo_pattern_destroy(p);
   Set(cr, Shade(post, -0.55));
   cairo_set_line_width(cr, std::max(1.0, pw * 0.08));
   cairo_stroke(cr);
@@ -416,14 +414,10 @@ void Slime(cairo_t* cr, int w, int h, Rgb c, bool squashed, int element) {
   cairo_curve_to(cr, w * 0.0, top + (bottom - top) * 0.3, w * 0.3, top, w * 0.5, top);
   cairo_curve_to(cr, w * 0.7, top, w * 1.0, top + (bottom - top) * 0.3, w * 0.95, bottom);
   cairo_close_path(cr);
-  cairo_pattern_t* p =
-      cairo_pattern_create_radial(w * 0.4, top + (bottom - top) * 0.3, 1, w * 0.5, bottom, w * 0.6);
-  const Rgb l = Shade(c, 0.45), d = Shade(c, -0.2);
-  cairo_pattern_add_color_stop_rgb(p, 0, l.r, l.g, l.b);
-  cairo_pattern_add_color_stop_rgb(p, 1, d.r, d.g, d.b);
-  cairo_set_source(cr, p);
+  SetGradient(cr,
+              cairo_pattern_create_radial(w * 0.4, top + (bottom - top) * 0.3, 1, w * 0.5, bottom, w * 0.6),
+              Shade(c, 0.45), Shade(c, -0.2));
   cairo_fill_preserve(cr);
-  cairo_pattern_destroy(p);
   Set(cr, Shade(c, -0.55));
   cairo_set_line_width(cr, std::max(1.5, h * 0.03));
   cairo_stroke(cr);
@@ -475,13 +469,10 @@ void Coin(cairo_t* cr, int w, int h, int variant) {
 
 void Power(cairo_t* cr, int w, int h) {
   const double cx = w / 2.0, cy = h / 2.0, r = std::min(w, h) * 0.45;
-  cairo_pattern_t* p = cairo_pattern_create_radial(cx - r * 0.3, cy - r * 0.3, 1, cx, cy, r);
-  cairo_pattern_add_color_stop_rgb(p, 0, 0.85, 0.7, 1.0);
-  cairo_pattern_add_color_stop_rgb(p, 1, 0.4, 0.2, 0.75);
-  cairo_set_source(cr, p);
+  SetGradient(cr, cairo_pattern_create_radial(cx - r * 0.3, cy - r * 0.3, 1, cx, cy, r), {0.85, 0.7, 1.0},
+              {0.4, 0.2, 0.75});
   Ellipse(cr, cx, cy, r, r);
   cairo_fill(cr);
-  cairo_pattern_destroy(p);
   // a bolt
   cairo_move_to(cr, cx + r * 0.15, cy - r * 0.75);
   cairo_line_to(cr, cx - r * 0.4, cy + r * 0.1);
@@ -531,14 +522,9 @@ double Hash01(int a, int b) {
 void Skyline(cairo_t* cr, int w, int h, Rgb c, int variant) {
   const int set = variant / 3, depth = variant % 3;
   if (depth == 0) {
-    cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, 0, h);
     const Rgb sky_top[] = {{0.35, 0.6, 0.95}, {0.45, 0.75, 0.9}, {0.55, 0.45, 0.75}, {0.95, 0.6, 0.4}};
-    const Rgb top = sky_top[set], bottom = Shade(top, 0.6);
-    cairo_pattern_add_color_stop_rgb(p, 0, top.r, top.g, top.b);
-    cairo_pattern_add_color_stop_rgb(p, 1, bottom.r, bottom.g, bottom.b);
-    cairo_set_source(cr, p);
+    SetGradient(cr, cairo_pattern_create_linear(0, 0, 0, h), sky_top[set], Shade(sky_top[set], 0.6));
     cairo_paint(cr);
-    cairo_pattern_destroy(p);
     // clouds high up
     Set(cr, {1, 1, 1}, 0.75);
     for (int k = 0; k < 4; ++k) {
@@ -609,30 +595,25 @@ void Skyline(cairo_t* cr, int w, int h, Rgb c, int variant) {
 }
 
 void Backdrop(cairo_t* cr, int w, int h, Rgb c) {
-  cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, 0, h);
-  const Rgb top = Shade(c, 0.25), bottom = Shade(c, -0.35);
-  cairo_pattern_add_color_stop_rgb(p, 0, top.r, top.g, top.b);
-  cairo_pattern_add_color_stop_rgb(p, 1, bottom.r, bottom.g, bottom.b);
-  cairo_set_source(cr, p);
+  SetGradient(cr, cairo_pattern_create_linear(0, 0, 0, h), Shade(c, 0.25), Shade(c, -0.35));
   cairo_paint(cr);
-  cairo_pattern_destroy(p);
   // soft clouds along the bottom
   Set(cr, {1, 1, 1}, 0.18);
   for (int k = 0; k < 9; ++k) Ellipse(cr, w * k / 8.0, h * (0.95 - 0.05 * (k % 2)), w * 0.09, h * 0.12);
   cairo_fill(cr);
 }
 
-void Gauge(cairo_t* cr, int w, int h, Rgb c, bool fill) {
-  const double r = h * 0.5;
+void Gauge(cairo_t* cr, int w, int h, Rgb c, bool fill, bool piece) {
+  // A piece is one step of a gauge drawn in steps: nearly square corners, so the filled steps read as
+  // one bar and not as a row of rings.
+  const double r = piece ? std::min(w, h) * 0.12 : h * 0.5;
   RoundRect(cr, 1, 1, w - 2, h - 2, r);
   if (fill) {
-    cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, 0, h);
-    const Rgb top = Shade(c, 0.45), bottom = Shade(c, -0.15);
-    cairo_pattern_add_color_stop_rgb(p, 0, top.r, top.g, top.b);
-    cairo_pattern_add_color_stop_rgb(p, 1, bottom.r, bottom.g, bottom.b);
-    cairo_set_source(cr, p);
+    SetGradient(cr, cairo_pattern_create_linear(0, 0, 0, h), Shade(c, 0.45), Shade(c, -0.15));
     cairo_fill(cr);
-    cairo_pattern_destroy(p);
+  } else if (piece) {
+    Set(cr, {0.08, 0.1, 0.15}, 0.75);
+    cairo_fill(cr);
   } else {
     Set(cr, {0.08, 0.1, 0.15}, 0.75);
     cairo_fill_preserve(cr);
@@ -728,8 +709,8 @@ Look Classify(std::string_view n, const std::array<uint8_t, 4>& argb) {
   if (Ends(n, "Bg")) return {F::BACKDROP};
   if (Starts(n, "Skill_Effect") || n == "SkillFlash") return {F::GLOW};
   if (Starts(n, "Gauge") || n == "SkillGauge") return {F::GAUGE, n == "SkillGauge" ? 1 : 0};
-  if (n == "Piece" || n == "SkillPiece") return {F::GAUGE, 1};
-  if (n == "PieceBlank" || n == "SkillPieceBlank") return {F::GAUGE, 0};
+  if (n == "Piece" || n == "SkillPiece") return {F::GAUGE, 3};
+  if (n == "PieceBlank" || n == "SkillPieceBlank") return {F::GAUGE, 2};
   // the pieces of windows drawn in parts (quarters, corners)
   if (n == "Win" || n == "SysWin" || n == "SysWin7" || n == "Dialog_" || n == "ConnectFrame" ||
       n == "Ticker_")
@@ -832,7 +813,7 @@ void Paint(cairo_t* cr, int w, int h, const Look& look, const std::array<uint8_t
       Backdrop(cr, w, h, c);
       break;
     case Figure::GAUGE:
-      Gauge(cr, w, h, c, look.variant == 1);
+      Gauge(cr, w, h, c, look.variant % 2 == 1, look.variant >= 2);
       break;
     case Figure::ICON:
       Icon(cr, w, h, c, a);

@@ -29,7 +29,7 @@ enum class Figure {
   ARROW,      // an arrow: variant = 0 right, 1 left, 2 up, 3 down
   SKYLINE,    // a background layer: variant = set * 3 + (0 far, 1 middle, 2 near)
   BACKDROP,   // a screen-filling background
-  GAUGE,      // a bar: variant 0 the empty trough, 1 the fill
+  GAUGE,      // a bar: variant 0 the empty trough, 1 the fill; 2 and 3 the same as one step of a bar
   ICON,       // a round badge (its word, if any, in the middle)
   STAR,       // a star (rarity, shine)
   CHEST,      // a treasure box (gacha)

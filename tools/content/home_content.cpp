@@ -321,17 +321,22 @@ std::vector<uint8_t> CharaIconAe() {
 }
 
 std::vector<uint8_t> CharaTypeAe(int parts) {
-  // The character picture: one part, or six parts stacked (sprite 0 into the last layer). The tile's
-  // atlas is the file's; the game swaps in the character's own sprites.
+  // The character picture: one still, or a six-frame run cycle (the character's six run frames in order,
+  // each held for five frames of the 30-frame loop). The tile's atlas is the file's; the game swaps in the
+  // character's own sprites.
   constexpr int last = 29;
+  constexpr Box kPicture{-150, -130, 300, 300};
   AeModel m = NewModel(last);
   if (parts <= 1) {
-    m.layers.push_back(Still("load_00", AeLayerKind::SPRITE, "Change", {-150, -130, 300, 300}, last));
+    m.layers.push_back(Still("load_00", AeLayerKind::SPRITE, "Change", kPicture, last));
   } else {
+    constexpr int kHold = (last + 1) / 6;
     for (int layer = 0; layer < 6; ++layer) {
-      const int k = 5 - layer;  // layer 5 takes sprite 0: the lowest part
-      const float y = -130 + 50 * static_cast<float>(k);
-      m.layers.push_back(Still("load_0" + std::to_string(k), AeLayerKind::SPRITE, "Change", {-150, y, 300, 50}, last));
+      const int k = 5 - layer;  // the game gives layer 5 - k the run frame k
+      AeLayerDef l = Still("load_0" + std::to_string(k), AeLayerKind::SPRITE, "Change", kPicture, last);
+      l.in_frame = k * kHold;
+      l.out_frame = k * kHold + kHold - 1;
+      m.layers.push_back(std::move(l));
     }
   }
   return Qv::AeWriter::Write(m);

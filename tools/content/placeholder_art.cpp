@@ -348,7 +348,7 @@ void DrawCell(Canvas& cv, int left, int bottom, const Cell& cell, const Layout& 
   // The words: a button's in its middle, a window's title in the band along its top, a word picture's
   // over all of it; none over the middle of a frame, where the game puts its texts and numbers.
   std::string label = cell.label.empty() ? PlayerLabel(cell.name) : cell.label;
-  if (CaptionedByGame(cell.name)) label.clear();
+  if (cell.worded_by_game || CaptionedByGame(cell.name)) label.clear();
   DrawnArt::Area area = DrawnArt::TextArea(look, l.tw, l.th);
   if (!cell.show_name && !label.empty()) area = {0.04f, 0.04f, 0.92f, 0.92f};  // a picture of its text alone
   const int max_px = cell.text_px > 0 ? cell.text_px : 64;
@@ -509,7 +509,6 @@ std::string PlayerLabel(std::string_view sprite) {
       {"See_Ads", "広告を見る"},
       {"NoButton", "いいえ"},
       {"button1", "強化する"},
-      {"StageBotton", "ステージ"},
       {"ArrowLeft", "←"},
       {"ArrowRight", "→"},
       // the run
@@ -528,7 +527,7 @@ std::string PlayerLabel(std::string_view sprite) {
       {"HiscoreRoku", "録"},
       {"HiscoreTou", "到"},
       {"HiscoreTatsu", "達"},
-      {"HiscoreDai", "！"},
+      {"HiscoreDai", "大"},
       {"count3", "3"},
       {"count2", "2"},
       {"count1", "1"},

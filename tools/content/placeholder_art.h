@@ -41,6 +41,8 @@ struct Cell {
   int text_px = 0;        // largest text height in texels (0: as large as fits); dimmers keep theirs small
   // What is drawn (AUTO: chosen from the name and colour, DrawnArt::Classify).
   DrawnArt::Look look = {DrawnArt::Figure::AUTO};
+  // The game writes this button's word itself (a text layer over it): the picture is a plain face.
+  bool worded_by_game = false;
 };
 
 // A development switch: the sprite's name as a small tag in the bottom-left corner of every picture, for

@@ -122,9 +122,15 @@ std::vector<uint8_t> ResultAe() {
 
 std::vector<uint8_t> HiscoreAe() {
   AeModel m = NewModel(59);
-  const char* names[] = {"HiscoreSai", "HiscoreKi", "HiscoreRoku", "HiscoreTou", "HiscoreTatsu", "HiscoreDai"};
-  for (int i = 0; i < 6; ++i)
-    m.layers.push_back(Fade(names[i], names[i], {-540.0f + 180.0f * i, 380, 160, 120}, 59, 255, 0));
+  // The layers in the file's order; each letter's place in the words 最大記録到達, in one row inside the
+  // result window between its title and the distance.
+  const struct {
+    const char* name;
+    int place;
+  } letters[] = {{"HiscoreRoku", 3}, {"HiscoreKi", 2}, {"HiscoreTatsu", 5},
+                 {"HiscoreTou", 4},  {"HiscoreDai", 1}, {"HiscoreSai", 0}};
+  for (const auto& l : letters)
+    m.layers.push_back(Fade(l.name, l.name, {-325.0f + 110.0f * l.place, 212, 100, 80}, 59, 255, 0));
   return Qv::AeWriter::Write(m);
 }
 

@@ -46,7 +46,12 @@ std::vector<uint8_t> TutorialAtlas() {
     // The veil darkens without hiding; the highlight copies of buttons are see-through.
     if (n == "Black") {
       cells.push_back({n, {110, 0, 0, 0}});
-    } else if (n == "ButtonDraw" || n == "GachaBotton" || n == "Start" || n == "BackButton" || n == "ButtonClose" ||
+    } else if (n == "ButtonDraw") {
+      // The free draw's highlight: a button of its own over the gacha's, worded by the script (無料).
+      PlaceholderArt::Cell free_draw{n, {255, 225, 120, 40}};
+      free_draw.worded_by_game = true;
+      cells.push_back(free_draw);
+    } else if (n == "GachaBotton" || n == "Start" || n == "BackButton" || n == "ButtonClose" ||
                n == "MenuGacha" || n == "MenuHome") {
       cells.push_back({n, {90, 255, 230, 120}});
     } else {
@@ -78,9 +83,11 @@ std::vector<uint8_t> WindowAe() {
   return Qv::AeWriter::Write(m);
 }
 
+// A highlight over a button of the screen below: a ring around it, or, where the script writes the
+// button's word (the free draws), a button of its own that carries that word in place of the one below.
 std::vector<uint8_t> HighlightAe(const Box& b, bool with_text) {
   AeModel m = NewModel(kLast);
-  m.layers.push_back(Still("Button", AeLayerKind::BUTTON, "GachaBotton", b, kLast));
+  m.layers.push_back(Still("Button", AeLayerKind::BUTTON, with_text ? "ButtonDraw" : "GachaBotton", b, kLast));
   // The arrow points from the left, level with the button, so that what is written above the button
   // (its price) stays readable; it never leaves the screen.
   const float arrow_x = std::max(-960.0f, b.x - 110);
