@@ -11,6 +11,13 @@
 #include <malloc.h>
 #include <unistd.h>
 
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+// The sanitizer runtimes' count of the bytes their allocator has handed out (g++ ships no header
+// declaring it).
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
+#define QV_SANITIZER_ALLOCATOR 1
+#endif
+
 #include <cstdio>
 #include <memory>
 #include <set>
@@ -95,10 +102,15 @@ long ResidentKiB() {
 
 // Bytes the allocator has handed out and not had back, in KiB: what a restart leaving things behind
 // grows. Resident memory also moves with fragmentation and the GL driver's threads, by several MiB
-// under load, so it only gets a coarse bound.
+// under load, so it only gets a coarse bound. The sanitizers replace malloc, so there their own
+// allocator says what is in use.
 long HeapInUseKiB() {
+#ifdef QV_SANITIZER_ALLOCATOR
+  return static_cast<long>(__sanitizer_get_current_allocated_bytes() / 1024);
+#else
   const struct mallinfo2 mi = mallinfo2();
   return static_cast<long>((mi.uordblks + mi.hblkhd) / 1024);
+#endif
 }
 
 class AppRestartTest : public StartupTest::Fixture {
@@ -424,11 +436,11 @@ TEST_F(AppRestartTest, HundredRestartsLeaveNothingBehind) {
   std::printf("after the first restart and the hundredth: heap in use %ld and %ld KiB (%+ld KiB), resident %ld and "
               "%ld KiB (%+ld KiB)\n",
               heap_first, heap_last, heap_last - heap_first, rss_first, rss_last, rss_last - rss_first);
-  // One font page or atlas kept per restart would pass 1 MiB within a few restarts. ThreadSanitizer's
-  // allocator reports no heap in use and its own records of every thread the restarts ran count in the
-  // resident size, so there the census above is the check (the other builds measure the memory).
-  if (QvTest::kThreadSanitizedBuild) return;
+  // One font page or atlas kept per restart would pass 1 MiB within a few restarts.
   EXPECT_LT(heap_last - heap_first, 1024);
+  // Under the sanitizers freed blocks wait in a quarantine and every thread the restarts ran leaves its
+  // shadow records, both resident: there the heap figure above is the bound.
+  if (QvTest::kSanitizedBuild) return;
   EXPECT_LT(rss_last - rss_first, 32 * 1024);
 }
 
