@@ -35,7 +35,7 @@ std::vector<uint8_t> Plain(size_t size, int i) {
 // A store of kItems items of `size` bytes each, published as the active registry.
 Store MakeStore(size_t size) {
   Store s;
-  const std::string root = Platform::Files::TemporaryCachePath() + "/bench_asset_reader";
+  const std::string root = Platform::Files::CacheFolder() + "/bench_asset_reader";
   Asset::System::OnDestroy();
   Asset::System::SetStoragePath(root);
   s.path = Asset::System::StoragePath() + Asset::System::DATA_FILE;

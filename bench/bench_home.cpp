@@ -91,26 +91,26 @@ struct ListRig {
   float offset = 0, step = 150;
 
   explicit ListRig(const CharaIconList& tiles) {
-    using Platform::GameObject;
+    using Platform::SceneObject;
     using Platform::UiRect;
-    GameObject* canvas = GameObject::Create("Canvas");
-    canvas->AddComponent<Platform::UiCanvas>();
-    canvas->AddComponent<ScrollViewCanvas>();
-    GameObject* obj = GameObject::Create("List", canvas);
-    obj->AddComponent<UiRect>()->Size = {900, 700};
-    auto* sv = obj->AddComponent<Platform::ScrollView>();
-    GameObject* content = GameObject::Create("Content", obj);
-    sv->Content = content->AddComponent<UiRect>();
+    SceneObject* canvas = SceneObject::Create("Canvas");
+    canvas->Attach<Platform::UiCanvas>();
+    canvas->Attach<ScrollViewCanvas>();
+    SceneObject* obj = SceneObject::Create("List", canvas);
+    obj->Attach<UiRect>()->Size = {900, 700};
+    auto* sv = obj->Attach<Platform::ScrollView>();
+    SceneObject* content = SceneObject::Create("Content", obj);
+    sv->Content = content->Attach<UiRect>();
     sv->Content->Size = {900, 700};
-    list = obj->AddComponent<ScrollViewVerticalListSelect>();
+    list = obj->Attach<ScrollViewVerticalListSelect>();
     list->ScrollRect = sv;
     list->ElementSize = {190, 190};
     list->MaxRawNum = 4;
     std::vector<uint8_t> white(64, 0xFF);
     list->MaskTex = Platform::Texture::FromRgba(4, 4, white);
     for (int i = 0; i < 6; ++i) {
-      GameObject* line = GameObject::Create("Line", content);
-      line->AddComponent<UiRect>()->Size = {900, 190};
+      SceneObject* line = SceneObject::Create("Line", content);
+      line->Attach<UiRect>()->Size = {900, 190};
       list->LineObject.push_back(line);
     }
     list->Initialize(Id::Ae::CharaIcon, TileAtlas(), AeId::CharaIcon::CharaSelectSmall, home.get());

@@ -90,10 +90,10 @@ void BM_PresentList(benchmark::State& state) {
     return;
   }
   const Files& f = Load();
-  Platform::GameObject* root = Platform::GameObject::Create("BenchRoot");
-  Platform::GameObject* obj = nullptr;
+  Platform::SceneObject* root = Platform::SceneObject::Create("BenchRoot");
+  Platform::SceneObject* obj = nullptr;
   AeScrollView* view = Home::SceneUi::MakeAeScrollView(root, "List", &obj);
-  view->Element = [](Platform::GameObject* o) { return o->AddComponent<ModelEntry>(); };
+  view->Element = [](Platform::SceneObject* o) { return o->Attach<ModelEntry>(); };
   const Qv::AeLayer* frame = f.box->Item(AeId::MailBox::MailBoxFrame);
   const Qv::AeLayer* tmpl = f.box->Item(AeId::MailBox::Mail);
   int playing = 0;
@@ -112,7 +112,7 @@ void BM_PresentList(benchmark::State& state) {
     Platform::ObjectWorld::FlushDestroyed();
   }
   state.counters["playing"] = playing;  // players the last build left running
-  Platform::GameObject::Destroy(root);
+  Platform::SceneObject::Destroy(root);
   Platform::ObjectWorld::FlushDestroyed();
 }
 BENCHMARK(BM_PresentList)->Unit(benchmark::kMicrosecond)->Apply(Bench::WithSpread);

@@ -80,7 +80,7 @@ bool WritePackage(const std::string& root) {
 bool TakingTaps() {
   if (Qv::SceneManager::ActiveSceneName() != Title::SCENE_NAME) return false;
   auto* root = Platform::ObjectWorld::FindByPath(Title::SCENE_NAME);
-  Title* t = root ? root->GetComponent<Title>() : nullptr;
+  Title* t = root ? root->Attached<Title>() : nullptr;
   return t != nullptr && t->Step() == Title::STEP::MAIN;
 }
 

@@ -29,7 +29,7 @@ namespace AppTest {
 // in parallel processes) and points the package reader at it.
 inline std::string WritePackage(const std::string& tag, bool with_side_texture = true) {
   namespace fs = std::filesystem;
-  const std::string dir = Platform::Files::PersistentDataPath() + "/app_pkg_" + tag;
+  const std::string dir = Platform::Files::DataFolder() + "/app_pkg_" + tag;
   fs::remove_all(dir);
   std::string error;
   EXPECT_TRUE(UiContent::WritePackage(dir, &error)) << error;

@@ -33,7 +33,7 @@ class DebugSettingsTest : public StartupTest::Fixture {
   void SetUp() override {
     StartupTest::Fixture::SetUp();
     if (HasFatalFailure()) return;
-    menu_ = Platform::GameObject::Create(DebugSettings::SCENE_NAME)->AddComponent<DebugSettings>();
+    menu_ = Platform::SceneObject::Create(DebugSettings::SCENE_NAME)->Attach<DebugSettings>();
     ASSERT_TRUE(RunUntil([&] { return menu_->State == S::IDLE; }, 30));
   }
   void TearDown() override {
@@ -210,10 +210,10 @@ int GlyphsOn(Qv::Layer layer) {
 // The menu is the boot scene, made before the framework's own object as the game starts it: the waiting
 // text after a scene choice still reaches the picture of its frame.
 TEST_F(DebugSettingsTest, TheWaitingTextReachesTheFrameWhenTheMenuRunsFirst) {
-  Platform::GameObject::Destroy(menu_->Owner());
-  Platform::GameObject::Destroy(Qv::Sys::Object);
+  Platform::SceneObject::Destroy(menu_->Owner());
+  Platform::SceneObject::Destroy(Qv::Sys::Object);
   QvTest::RunFrames(1);
-  menu_ = Platform::GameObject::Create(DebugSettings::SCENE_NAME)->AddComponent<DebugSettings>();
+  menu_ = Platform::SceneObject::Create(DebugSettings::SCENE_NAME)->Attach<DebugSettings>();
   Qv::Sys::Create();
   Qv::Graphic::CreateLayer(Qv::Layer::LOADER, 99, 0, true);
   ASSERT_TRUE(RunUntil([&] { return menu_->State == S::IDLE; }, 30));

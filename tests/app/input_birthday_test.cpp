@@ -41,12 +41,12 @@ class InputBirthdayTest : public ::testing::Test {
     Qv::Sys::SetEntry({});
     Qv::Sys::Create();
     InputBirthday::Today = [this] { return today_; };
-    Platform::GameObject* root = Platform::GameObject::Create("Canvas");
-    root->AddComponent<Platform::UiEventSystem>();
+    Platform::SceneObject* root = Platform::SceneObject::Create("Canvas");
+    root->Attach<Platform::UiEventSystem>();
     // Canvas units are the design screen's, whatever the headless screen's size.
-    root->AddComponent<Platform::UiCanvas>()->Scale =
+    root->Attach<Platform::UiCanvas>()->Scale =
         static_cast<float>(Platform::Host::ScreenWidth()) / 1920.0f;
-    root->AddComponent<Platform::UiRect>()->Size = {1920.0f, 1080.0f};
+    root->Attach<Platform::UiRect>()->Size = {1920.0f, 1080.0f};
     root_ = root;
   }
   void TearDown() override {
@@ -62,7 +62,7 @@ class InputBirthdayTest : public ::testing::Test {
   static std::vector<int> Numbers(const InputBirthday& p, L list, bool shown_only) {
     std::vector<int> out;
     for (const InputBirthday::Entry* e : p.Entries(list)) {
-      if (!shown_only || e->Owner()->ActiveSelf()) out.push_back(e->Number);
+      if (!shown_only || e->Owner()->ActiveFlag()) out.push_back(e->Number);
     }
     return out;
   }
@@ -73,7 +73,7 @@ class InputBirthdayTest : public ::testing::Test {
   }
 
   InputBirthday::Date today_{2026, 12, 28};
-  Platform::GameObject* root_ = nullptr;
+  Platform::SceneObject* root_ = nullptr;
 };
 
 TEST_F(InputBirthdayTest, ListsHoldTheYearsMonthsAndDaysAndStartHidden) {
@@ -94,7 +94,7 @@ TEST_F(InputBirthdayTest, ListsHoldTheYearsMonthsAndDaysAndStartHidden) {
   // Entries are the template's size; a list is at most the layout's rows tall.
   for (const L list : {L::YEAR, L::MONTH, L::DAY}) {
     for (const InputBirthday::Entry* e : p->Entries(list)) {
-      const auto* r = e->Owner()->GetComponent<Platform::UiRect>();
+      const auto* r = e->Owner()->Attached<Platform::UiRect>();
       ASSERT_NE(r, nullptr);
       EXPECT_EQ(r->Size.x, BirthdayContent::kEntryWidth);
       EXPECT_EQ(r->Size.y, BirthdayContent::kEntryHeight);

@@ -43,7 +43,7 @@ class SceneTableTest : public ::testing::Test {
     ASSERT_TRUE(QvTest::StartHeadlessHost()) << Platform::Host::Error();
     QvTest::ResetWorld();
     g_updates = 0;
-    Platform::Scenes::Register("Counting", [] { Platform::GameObject::Create("Counting")->AddComponent<CountingScene>(); });
+    Platform::Scenes::Register("Counting", [] { Platform::SceneObject::Create("Counting")->Attach<CountingScene>(); });
     Platform::Scenes::LoadNow("Counting");
     Qv::Sys::SetEntry({});
     Qv::Sys::Create();

@@ -44,7 +44,7 @@
 namespace StartupTest {
 
 inline std::string Root() {
-  return Platform::Files::PersistentDataPath() + "/startup";
+  return Platform::Files::DataFolder() + "/startup";
 }
 inline std::string PackageRoot() {
   return Root() + "/package";

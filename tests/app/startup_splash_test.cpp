@@ -32,7 +32,7 @@ class StartupSplashTest : public Fixture {
       Platform::Files::ResetPathsForTest();
     }
     App::RegisterScenes();
-    Platform::Scenes::Register("Other", [] { Platform::GameObject::Create("Other"); });
+    Platform::Scenes::Register("Other", [] { Platform::SceneObject::Create("Other"); });
     Platform::Scenes::LoadNow(App::START_SCENE);
   }
 

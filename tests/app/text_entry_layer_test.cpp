@@ -22,16 +22,16 @@ class TextEntryLayerTest : public QvTest::RenderTest {
     Platform::Input::Shutdown();
     Platform::Input::Init();
     Platform::TextInput::Shutdown();
-    object_ = Platform::GameObject::Create("entry");
-    entry_ = object_->AddComponent<QvUtil::InputText>("", 8);
+    object_ = Platform::SceneObject::Create("entry");
+    entry_ = object_->Attach<QvUtil::InputText>("", 8);
   }
   void TearDown() override {
-    Platform::GameObject::Destroy(object_);
+    Platform::SceneObject::Destroy(object_);
     Platform::TextInput::Shutdown();
     Qv::Graphic::DeleteLayer(Qv::Layer::LOADER);
     RenderTest::TearDown();
   }
-  Platform::GameObject* object_ = nullptr;
+  Platform::SceneObject* object_ = nullptr;
   QvUtil::InputText* entry_ = nullptr;
 };
 

@@ -89,7 +89,7 @@ class Fixture : public ::testing::Test {
     PopupWrapper::Init();
     Qv::Graphic::CreateLayer(Qv::Layer::LOADER, 99, 0, true);
     ASSERT_TRUE(MasterData::InitForTest(kMasterJson, Platform::SystemLanguage::JAPANESE));
-    Platform::GameObject::Create("InputText")->AddComponent<QvUtil::InputText>();
+    Platform::SceneObject::Create("InputText")->Attach<QvUtil::InputText>();
   }
 
   void TearDown() override {

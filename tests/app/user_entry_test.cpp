@@ -101,7 +101,7 @@ class UserEntryTest : public ::testing::Test {
                          wake.graphics = Qv::Graphic::Initialized();
                          wake.system_instance = Qv::Sys::Instance != nullptr;
                          wake.listener = Qv::Sys::Object != nullptr &&
-                                         Qv::Sys::Object->GetComponent<Qv::AudioListener>() != nullptr;
+                                         Qv::Sys::Object->Attached<Qv::AudioListener>() != nullptr;
                          UserEntry::Init();
                        },
                        [] {
@@ -111,7 +111,7 @@ class UserEntryTest : public ::testing::Test {
                        }});
   }
   void TearDown() override {
-    if (Qv::Sys::Object != nullptr) Platform::GameObject::Destroy(Qv::Sys::Object);
+    if (Qv::Sys::Object != nullptr) Platform::SceneObject::Destroy(Qv::Sys::Object);
     UserEntry::OnDestroy();
     StartUp::ResetForTest();
     Qv::Sys::SetEntry({});
@@ -147,7 +147,7 @@ TEST_F(UserEntryTest, AFixedSeedRepeatsEveryDrawOfTheWakeUp) {
     std::vector<uint32_t> d;
     for (int i = 0; i < 4; ++i) d.push_back(static_cast<uint32_t>(Qv::Rand::Get()));
     for (int i = 0; i < 4; ++i) d.push_back(Qv::AeParticleRandom::Next());
-    Platform::GameObject::Destroy(Qv::Sys::Object);
+    Platform::SceneObject::Destroy(Qv::Sys::Object);
     UserEntry::OnDestroy();
     return d;
   };
@@ -196,7 +196,7 @@ TEST_F(UserEntryTest, TheStartUpBeginsHereOnlyOutsideTheBootScene) {
   for (const Case c : {Case{App::START_SCENE, false}, Case{"DevScene", true}}) {
     Boot(c.scene);
     EXPECT_EQ(StartUp::Current() != nullptr, c.started) << c.scene;
-    Platform::GameObject::Destroy(Qv::Sys::Object);
+    Platform::SceneObject::Destroy(Qv::Sys::Object);
     StartUp::ResetForTest();
     QvTest::ResetWorld();
   }
@@ -242,12 +242,12 @@ TEST(UserEntrySeed, LowThirtyTwoBitsOfTheTicks) {
 
 TEST_F(UserEntryTest, QuitTearsDownInReverseOrderAfterTheSystemObjectIsCleared) {
   Boot(App::START_SCENE);
-  ServerSetting::Instance()->Owner()->AddComponent<Probe>("ServerSetting");
-  UserUpdate::Instance()->Owner()->AddComponent<Probe>("UserUpdate");
-  SaveLoad::Instance()->Owner()->AddComponent<Probe>("SaveLoad");
-  TouchEffect::Object()->AddComponent<Probe>("TouchEffect");
+  ServerSetting::Instance()->Owner()->Attach<Probe>("ServerSetting");
+  UserUpdate::Instance()->Owner()->Attach<Probe>("UserUpdate");
+  SaveLoad::Instance()->Owner()->Attach<Probe>("SaveLoad");
+  TouchEffect::Object()->Attach<Probe>("TouchEffect");
 
-  Platform::GameObject::Destroy(Qv::Sys::Object);  // quit
+  Platform::SceneObject::Destroy(Qv::Sys::Object);  // quit
   EXPECT_EQ(wake.destroy_calls, 1);
   EXPECT_TRUE(wake.object_cleared_at_quit);
   ASSERT_EQ(Probe::log.size(), 4u);

@@ -9,7 +9,7 @@
 
 namespace {
 
-using Platform::GameObject;
+using Platform::SceneObject;
 using Platform::ScrollView;
 using Platform::UiRect;
 
@@ -17,16 +17,16 @@ class ScrollEngineTest : public UiTest::World {
  protected:
   void SetUp() override {
     World::SetUp();
-    es_ = GameObject::Create("EventSystem")->AddComponent<Platform::UiEventSystem>();
-    auto* canvas = GameObject::Create("Canvas");
-    canvas->AddComponent<Platform::UiCanvas>();
-    auto* view_obj = GameObject::Create("Scroll", canvas);
-    view_ = view_obj->AddComponent<UiRect>();
+    es_ = SceneObject::Create("EventSystem")->Attach<Platform::UiEventSystem>();
+    auto* canvas = SceneObject::Create("Canvas");
+    canvas->Attach<Platform::UiCanvas>();
+    auto* view_obj = SceneObject::Create("Scroll", canvas);
+    view_ = view_obj->Attach<UiRect>();
     view_->Position = {100, 0};
     view_->Size = {400, 400};
-    sv_ = view_obj->AddComponent<ScrollView>();
-    auto* content_obj = GameObject::Create("Content", view_obj);
-    content_ = content_obj->AddComponent<UiRect>();
+    sv_ = view_obj->Attach<ScrollView>();
+    auto* content_obj = SceneObject::Create("Content", view_obj);
+    content_ = content_obj->Attach<UiRect>();
     content_->Size = {400, 1000};
     content_->ChildLayout = UiRect::Layout::VERTICAL;
     sv_->Content = content_;
@@ -57,29 +57,29 @@ TEST_F(ScrollEngineTest, NormalizedPositionMapsToContentOffset) {
 
 TEST_F(ScrollEngineTest, StackingLayoutsPlaceChildrenByPreferredSize) {
   for (int i = 0; i < 2; ++i) {
-    auto* row = GameObject::Create("Row", content_->Owner());
-    auto* r = row->AddComponent<UiRect>();
+    auto* row = SceneObject::Create("Row", content_->Owner());
+    auto* r = row->Attach<UiRect>();
     r->Size = {300, 120};
     r->Preferred = {300, 120};
     r->ChildLayout = UiRect::Layout::HORIZONTAL;
     for (int k = 0; k < 3; ++k) {
-      auto* e = GameObject::Create("E", row)->AddComponent<UiRect>();
+      auto* e = SceneObject::Create("E", row)->Attach<UiRect>();
       e->Preferred = {100, 120};
     }
   }
   UiRect::LayoutTree(content_->Owner());
   const auto& rows = content_->Owner()->Children();
-  EXPECT_FLOAT_EQ(rows[0]->GetComponent<UiRect>()->Position.y, 440);  // 500 - 60
-  EXPECT_FLOAT_EQ(rows[1]->GetComponent<UiRect>()->Position.y, 320);
+  EXPECT_FLOAT_EQ(rows[0]->Attached<UiRect>()->Position.y, 440);  // 500 - 60
+  EXPECT_FLOAT_EQ(rows[1]->Attached<UiRect>()->Position.y, 320);
   const float xs[3] = {-100, 0, 100};
   for (int k = 0; k < 3; ++k)
-    EXPECT_FLOAT_EQ(rows[1]->Children()[k]->GetComponent<UiRect>()->Position.x, xs[k]);
+    EXPECT_FLOAT_EQ(rows[1]->Children()[k]->Attached<UiRect>()->Position.x, xs[k]);
   // Centres add up through the tree: view (100, 0), content at the top (-300), row 1, entry 2.
-  const auto c = rows[1]->Children()[2]->GetComponent<UiRect>()->CanvasCenter();
+  const auto c = rows[1]->Children()[2]->Attached<UiRect>()->CanvasCenter();
   EXPECT_FLOAT_EQ(c.x, 200);
   EXPECT_FLOAT_EQ(c.y, 20);
   // World position of an overlay canvas: screen pixels around the screen centre.
-  const auto w = rows[1]->Children()[2]->GetComponent<UiRect>()->WorldPosition();
+  const auto w = rows[1]->Children()[2]->Attached<UiRect>()->WorldPosition();
   EXPECT_FLOAT_EQ(w.x, 1160);
   EXPECT_FLOAT_EQ(w.y, 560);
 }

@@ -14,7 +14,7 @@
 
 namespace {
 
-using Platform::GameObject;
+using Platform::SceneObject;
 using Platform::UiRect;
 using Qv::AeLayerKind;
 
@@ -51,16 +51,16 @@ class AeScrollViewTest : public UiTest::World {
  protected:
   void SetUp() override {
     World::SetUp();
-    auto* canvas = GameObject::Create("Canvas");
-    canvas->AddComponent<Platform::UiCanvas>();
-    auto* obj = GameObject::Create("ScrollView", canvas);
-    obj->AddComponent<UiRect>();
-    sv_ = obj->AddComponent<Platform::ScrollView>();
-    view_ = obj->AddComponent<AeScrollView>();
-    auto* content = GameObject::Create("Content", obj);
-    content_ = content->AddComponent<UiRect>();
+    auto* canvas = SceneObject::Create("Canvas");
+    canvas->Attach<Platform::UiCanvas>();
+    auto* obj = SceneObject::Create("ScrollView", canvas);
+    obj->Attach<UiRect>();
+    sv_ = obj->Attach<Platform::ScrollView>();
+    view_ = obj->Attach<AeScrollView>();
+    auto* content = SceneObject::Create("Content", obj);
+    content_ = content->Attach<UiRect>();
     content_->ChildLayout = UiRect::Layout::VERTICAL;
-    view_->Parent = content->AddComponent<AeScrollRect>();
+    view_->Parent = content->Attach<AeScrollRect>();
     sv_->Content = content_;
     atlas_ = Qv::Atlas::Create(UiContent::SysWindowAtlas());
     popup_ = Qv::AePlayer::Create(PopupAe(-400, -300, 800, 600), Qv::AePlayer::Atlases{atlas_}, false);
@@ -114,10 +114,10 @@ TEST_F(AeScrollViewTest, RowsFillUpToTheirMaxAndEntriesStopAtElementMax) {
   EXPECT_EQ(view_->ElmList().size(), 6u);
   const auto& rows = view_->Parent->Owner()->Children();
   ASSERT_EQ(rows.size(), 3u);
-  for (GameObject* row : rows) {
-    ASSERT_NE(row->GetComponent<AeScrollLine>(), nullptr);
-    EXPECT_EQ(row->GetComponent<AeScrollLine>()->Count(), 2);
-    EXPECT_TRUE(row->GetComponent<AeScrollLine>()->IsMax());
+  for (SceneObject* row : rows) {
+    ASSERT_NE(row->Attached<AeScrollLine>(), nullptr);
+    EXPECT_EQ(row->Attached<AeScrollLine>()->Count(), 2);
+    EXPECT_TRUE(row->Attached<AeScrollLine>()->IsMax());
     EXPECT_EQ(row->Children().size(), 2u);
   }
   // Entries lie in the rows in creation order.
@@ -130,7 +130,7 @@ TEST_F(AeScrollViewTest, RowsFillUpToTheirMaxAndEntriesStopAtElementMax) {
 TEST_F(AeScrollViewTest, PlacedOnTheLayerAndScrolledToTheTopByUpdateList) {
   Configure(10, 1, 1, {800, 100});
   view_->Init(*rect_, Id::Ae{0}, atlas_);
-  const UiRect* r = view_->Owner()->GetComponent<UiRect>();
+  const UiRect* r = view_->Owner()->Attached<UiRect>();
   EXPECT_FLOAT_EQ(r->Position.x, 0);
   EXPECT_FLOAT_EQ(r->Position.y, 0);
   EXPECT_FLOAT_EQ(r->Size.x, 800);
@@ -297,16 +297,16 @@ TEST_F(AeScrollViewTest, MonoLayerPlacesLikeAnAtlasLayer) {
 
 TEST(FindUtilTest, FindsByNameOrPathDepthFirst) {
   QvTest::ResetWorld();
-  auto* root = GameObject::Create("Root");
-  auto* a = GameObject::Create("A", root);
-  auto* b = GameObject::Create("B", a);
-  auto* c = GameObject::Create("C", b);
-  auto* b2 = GameObject::Create("B", root);  // a later sibling of the same name
+  auto* root = SceneObject::Create("Root");
+  auto* a = SceneObject::Create("A", root);
+  auto* b = SceneObject::Create("B", a);
+  auto* c = SceneObject::Create("C", b);
+  auto* b2 = SceneObject::Create("B", root);  // a later sibling of the same name
   (void)b2;
   struct Case {
-    GameObject* from;
+    SceneObject* from;
     const char* name;
-    GameObject* expect;
+    SceneObject* expect;
   };
   const Case cases[] = {
       {root, "A", a}, {root, "C", c},       {root, "A/B", b},

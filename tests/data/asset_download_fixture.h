@@ -30,7 +30,7 @@ namespace AssetTest {
 class DownloadFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    root_ = Platform::Files::PersistentDataPath() + "/asset_download_test";
+    root_ = Platform::Files::DataFolder() + "/asset_download_test";
     Platform::Files::RemoveTree(root_);
     server_dir_ = root_ + "/server";
     ASSERT_TRUE(Platform::Files::CreateDirectories(server_dir_));

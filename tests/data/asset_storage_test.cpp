@@ -18,7 +18,7 @@ using Asset::StorageWriter;
 class AssetStorageTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = Platform::Files::PersistentDataPath() + "/asset_storage_test";
+    dir_ = Platform::Files::DataFolder() + "/asset_storage_test";
     Platform::Files::RemoveTree(dir_);
     ASSERT_TRUE(Storage::CreateDirectory(dir_ + "/a/b"));
   }

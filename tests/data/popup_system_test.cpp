@@ -115,7 +115,7 @@ TEST_F(PopupQueueTest, WindowOpenedByHeadInLifoIsDrawnAtOnceButUpdatedNextFrame)
 TEST_F(PopupQueueTest, TouchAndEventSystemFollowTheQueue) {
   // The reference is taken at scene loads.
   Platform::Scenes::Register("PopupScene", [] {
-    Platform::GameObject::Create("EventSystem")->AddComponent<Platform::UiEventSystem>();
+    Platform::SceneObject::Create("EventSystem")->Attach<Platform::UiEventSystem>();
   });
   Platform::Scenes::LoadNow("PopupScene");
   auto* es = Platform::UiEventSystem::Current();
@@ -141,7 +141,7 @@ TEST_F(PopupQueueTest, EventSystemSwitchWithoutOneDoesNothing) {
   EXPECT_FALSE(System::EventSystem());
   // A stale reference after its scene went is not touched either.
   Platform::Scenes::Register(
-      "WithEs", [] { Platform::GameObject::Create("Es")->AddComponent<Platform::UiEventSystem>(); });
+      "WithEs", [] { Platform::SceneObject::Create("Es")->Attach<Platform::UiEventSystem>(); });
   Platform::Scenes::Register("Plain", [] {});
   Platform::Scenes::LoadNow("WithEs");
   EXPECT_TRUE(System::EventSystem());
@@ -436,11 +436,11 @@ class FakeDialog : public Popup::IPopup {
   }
   void Disp() override { log += "disp "; }
   bool Done() const override { return done; }
-  Platform::GameObject* PopupObject() const override { return object; }
+  Platform::SceneObject* PopupObject() const override { return object; }
   std::string log;
   int left = 2;
   bool done = false;
-  Platform::GameObject* object = nullptr;
+  Platform::SceneObject* object = nullptr;
 };
 
 TEST_F(PopupQueueTest, UiWindowOpensAtOnceStepsWhileHeadAndDrawsBehind) {
@@ -463,13 +463,13 @@ TEST_F(PopupQueueTest, UiWindowOpensAtOnceStepsWhileHeadAndDrawsBehind) {
 }
 
 TEST_F(PopupQueueTest, UiWindowWhoseDialogObjectWentFinishesWithoutCallingIt) {
-  auto* obj = Platform::GameObject::Create("Dialog");
+  auto* obj = Platform::SceneObject::Create("Dialog");
   FakeDialog d;
   d.object = obj;
   d.left = 99;
   auto w = System::Open<Popup::UIWindow>(&d);
   Frame();
-  Platform::GameObject::Destroy(obj);
+  Platform::SceneObject::Destroy(obj);
   Frame();
   const std::string before = d.log;
   Frame(2);

@@ -18,7 +18,7 @@ using Sort = Home::CharaSelComBaseSortType;
 class SaveLoadTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    path_ = Platform::Files::PersistentDataPath() + "/save_load_test_prefs.json";
+    path_ = Platform::Files::DataFolder() + "/save_load_test_prefs.json";
     Platform::Files::RemoveFile(path_);
     Platform::Preferences::SetPathForTest(path_);
     SavePlayerPrefs::ResetForTest();
@@ -189,7 +189,7 @@ TEST_F(SaveLoadTest, ComponentLivesOnOnePersistentObject) {
   EXPECT_EQ(SaveLoad::Instance(), nullptr);
   SaveLoad::Create();
   ASSERT_NE(SaveLoad::Instance(), nullptr);
-  Platform::GameObject* object = SaveLoad::Instance()->Owner();
+  Platform::SceneObject* object = SaveLoad::Instance()->Owner();
   EXPECT_EQ(object->Name(), "SaveLoad");
   EXPECT_TRUE(object->Persistent());
   EXPECT_EQ(SaveLoad::State(), SaveLoad::STATE::IDOL);

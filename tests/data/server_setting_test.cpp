@@ -36,7 +36,7 @@ class ServerSettingTest : public ::testing::Test {
 };
 
 std::string Beside() {
-  const std::string d = Platform::Files::PersistentDataPath();
+  const std::string d = Platform::Files::DataFolder();
   return d.substr(0, d.rfind('/'));
 }
 

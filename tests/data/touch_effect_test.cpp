@@ -90,14 +90,14 @@ TEST_F(TouchEffectTest, RipplesRunOutAndTheFifthRestartsTheOldest) {
 TEST_F(TouchEffectTest, TeardownIsCompleteAndSafeTwice) {
   const int tasks = Qv::Task::Count();
   auto* obj = TouchEffect::Object();
-  ASSERT_TRUE(Platform::GameObject::Alive(obj));
+  ASSERT_TRUE(Platform::SceneObject::Alive(obj));
   EXPECT_TRUE(obj->Persistent());
   EXPECT_EQ(obj->Name(), "TouchEffect");
   TouchEffect::OnDestroy();
   TouchEffect::OnDestroy();
   Frame();
   EXPECT_EQ(Qv::Task::Count(), tasks - 1);
-  EXPECT_FALSE(Platform::GameObject::Alive(obj));
+  EXPECT_FALSE(Platform::SceneObject::Alive(obj));
   EXPECT_FALSE(TouchEffect::Player(0));
   Down(0, 0);
   Frame();  // nothing left to react

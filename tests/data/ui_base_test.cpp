@@ -213,7 +213,7 @@ TEST_F(UiBaseTest, PlainBaseLoadsShowsRunsAndDeletes) {
   p->UpdateMain();
   EXPECT_EQ(p->uis, 1);
   auto ae = p->Ae;
-  Platform::GameObject::Destroy(p->Owner());  // the engine's destruction deletes both
+  Platform::SceneObject::Destroy(p->Owner());  // the engine's destruction deletes both
   EXPECT_FALSE(ae->Active);
 }
 
@@ -273,12 +273,12 @@ TEST_F(DialogTest, RoundTripThroughThePopupQueue) {
 
 TEST_F(DialogTest, InstanceForgottenWhenItsObjectGoes) {
   TestDialog* d = TestDialog::Instance();
-  Platform::GameObject::Destroy(d->Owner());
+  Platform::SceneObject::Destroy(d->Owner());
   EXPECT_FALSE(TestDialog::HasInstance());
   TestDialog* again = TestDialog::Instance();
   ASSERT_NE(again, nullptr);
   EXPECT_TRUE(TestDialog::HasInstance());
-  Platform::GameObject::Destroy(again->Owner());
+  Platform::SceneObject::Destroy(again->Owner());
 }
 
 TEST_F(DialogTest, FilterClosesWithTheDialog) {
@@ -293,7 +293,7 @@ TEST_F(DialogTest, FilterClosesWithTheDialog) {
   EXPECT_FALSE(d->FilterAe()->Active);
   d->Delete();
   EXPECT_FALSE(d->FilterAe());
-  Platform::GameObject::Destroy(d->Owner());
+  Platform::SceneObject::Destroy(d->Owner());
 }
 
 }  // namespace

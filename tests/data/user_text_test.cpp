@@ -85,7 +85,7 @@ class UserTextTest : public ::testing::Test {
   }
   // A package folder holding just a built-in text file with `text`.
   std::string FakePackage(const std::string& name, const std::string& text) {
-    const std::string dir = Platform::Files::PersistentDataPath() + "/user_text_test_" + name;
+    const std::string dir = Platform::Files::DataFolder() + "/user_text_test_" + name;
     Platform::Files::CreateDirectories(dir + "/PkgBytes");
     std::ofstream(dir + "/PkgBytes/UserText.bytes", std::ios::binary) << text;
     return dir;
@@ -140,7 +140,7 @@ TEST_F(UserTextTest, MissingOrBrokenFileLeavesNoTexts) {
     EXPECT_EQ(UserText::Count(), 0);
     EXPECT_EQ(UserText::OK(), "");
   }
-  UseAssets(Platform::Files::PersistentDataPath() + "/user_text_test_none");
+  UseAssets(Platform::Files::DataFolder() + "/user_text_test_none");
   EXPECT_FALSE(UserText::Init());
   EXPECT_EQ(UserText::Count(), 0);
 }

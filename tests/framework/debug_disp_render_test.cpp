@@ -31,7 +31,7 @@ int WhiteIn(const std::vector<uint8_t>& rgba, int w, int x0, int y0, int x1, int
 TEST(DebugDispRender, OverlayTextDrawsInTheTopLeftCorner) {
   ASSERT_TRUE(QvTest::StartHeadlessHost()) << Platform::Host::Error();
   QvTest::ResetWorld();
-  Platform::Scenes::Register("_Start_", [] { Platform::GameObject::Create("_Start_"); });
+  Platform::Scenes::Register("_Start_", [] { Platform::SceneObject::Create("_Start_"); });
   Platform::Scenes::LoadNow("_Start_");
   Qv::Sys::Create();
   std::vector<uint8_t> pixels;
@@ -62,7 +62,7 @@ TEST(DebugDispRender, OverlayTextDrawsInTheTopLeftCorner) {
 TEST(DebugDispRender, OverlayGlyphsAreLaidOutWithTheFramesOtherTexts) {
   ASSERT_TRUE(QvTest::StartHeadlessHost()) << Platform::Host::Error();
   QvTest::ResetWorld();
-  Platform::Scenes::Register("_Start_", [] { Platform::GameObject::Create("_Start_"); });
+  Platform::Scenes::Register("_Start_", [] { Platform::SceneObject::Create("_Start_"); });
   Platform::Scenes::LoadNow("_Start_");
   Qv::Sys::Create();
   const std::shared_ptr<Platform::Font> old_font = Qv::Text::Font();

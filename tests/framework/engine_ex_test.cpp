@@ -11,7 +11,7 @@
 
 namespace {
 
-using Platform::GameObject;
+using Platform::SceneObject;
 using Qv::EngineEx;
 
 class EngineExTest : public ::testing::Test {
@@ -20,12 +20,12 @@ class EngineExTest : public ::testing::Test {
 };
 
 TEST_F(EngineExTest, FindChildByPathAndNested) {
-  GameObject* root = GameObject::Create("root");
-  GameObject* a = GameObject::Create("a", root);
-  GameObject* b = GameObject::Create("b", a);
-  GameObject* deep = GameObject::Create("deep", b);
-  GameObject* a2 = GameObject::Create("a2", root);
-  GameObject* dup = GameObject::Create("deep", a2);
+  SceneObject* root = SceneObject::Create("root");
+  SceneObject* a = SceneObject::Create("a", root);
+  SceneObject* b = SceneObject::Create("b", a);
+  SceneObject* deep = SceneObject::Create("deep", b);
+  SceneObject* a2 = SceneObject::Create("a2", root);
+  SceneObject* dup = SceneObject::Create("deep", a2);
 
   EXPECT_EQ(EngineEx::FindChild(root, "a"), a);
   EXPECT_EQ(EngineEx::FindChild(root, "a/b"), b);
@@ -38,19 +38,19 @@ TEST_F(EngineExTest, FindChildByPathAndNested) {
 }
 
 TEST_F(EngineExTest, SetParentAndDeleteTolerateMissingObjects) {
-  GameObject* p = GameObject::Create("p");
-  GameObject* c = GameObject::Create("c");
+  SceneObject* p = SceneObject::Create("p");
+  SceneObject* c = SceneObject::Create("c");
   EngineEx::SetParent(c, p);
   EXPECT_EQ(c->Parent(), p);
   EngineEx::SetParent(c, nullptr);  // detaches to the scene root
   EXPECT_EQ(c->Parent(), nullptr);
 
-  GameObject* gone = GameObject::Create("gone");
+  SceneObject* gone = SceneObject::Create("gone");
   EngineEx::Delete(gone);
   EngineEx::Delete(gone);        // twice: nothing
   EngineEx::SetParent(gone, p);  // destroyed object: nothing
   EXPECT_TRUE(p->Children().empty());
-  GameObject* dead_parent = GameObject::Create("dead");
+  SceneObject* dead_parent = SceneObject::Create("dead");
   EngineEx::Delete(dead_parent);
   EngineEx::SetParent(c, dead_parent);
   EXPECT_EQ(c->Parent(), nullptr);
@@ -66,27 +66,27 @@ TEST_F(EngineExTest, CreateNamesObjectAfterComponent) {
   EXPECT_EQ(m->Owner()->Name(), "Marker");
   Marker* n = EngineEx::Create<Marker>("named");
   EXPECT_EQ(n->Owner()->Name(), "named");
-  EXPECT_EQ(n->Owner()->GetComponent<Marker>(), n);
+  EXPECT_EQ(n->Owner()->Attached<Marker>(), n);
 }
 
 TEST_F(EngineExTest, TemplateReusesReturnedInstances) {
   int made = 0;
   Qv::Template t([&] {
     ++made;
-    return GameObject::Create("inst" + std::to_string(made));
+    return SceneObject::Create("inst" + std::to_string(made));
   });
   EXPECT_TRUE(t.Ready());
-  GameObject* one = t.GetObject(false);
-  GameObject* two = t.GetObject(false);
+  SceneObject* one = t.GetObject(false);
+  SceneObject* two = t.GetObject(false);
   EXPECT_EQ(made, 2);
   t.ReturnObject(one);
-  EXPECT_FALSE(one->ActiveSelf());
+  EXPECT_FALSE(one->ActiveFlag());
   ASSERT_NE(Qv::Template::PoolRoot(), nullptr);
   EXPECT_EQ(one->Parent(), Qv::Template::PoolRoot());
   EXPECT_EQ(t.Waiting(), 1);
-  GameObject* again = t.GetObject(false);
+  SceneObject* again = t.GetObject(false);
   EXPECT_EQ(again, one);  // the returned one, not a new instance
-  EXPECT_TRUE(again->ActiveSelf());
+  EXPECT_TRUE(again->ActiveFlag());
   EXPECT_EQ(again->Parent(), nullptr);
   EXPECT_EQ(made, 2);
   t.ReturnObject(nullptr);
@@ -108,7 +108,7 @@ TEST_F(EngineExTest, TemplateReusesReturnedInstances) {
   t.Delete();
   EXPECT_FALSE(t.Ready());
   Platform::ObjectWorld::FlushDestroyed();
-  EXPECT_FALSE(GameObject::Alive(one));
+  EXPECT_FALSE(SceneObject::Alive(one));
   EXPECT_EQ(t.GetObject(false), nullptr);
   t.Delete();  // twice
 }

@@ -23,11 +23,11 @@ class InputTextRenderTest : public QvTest::RenderTest {
     Platform::Input::Shutdown();
     Platform::Input::Init();
     Platform::TextInput::Shutdown();
-    object_ = Platform::GameObject::Create("entry");
-    entry_ = object_->AddComponent<InputText>("", 8);
+    object_ = Platform::SceneObject::Create("entry");
+    entry_ = object_->Attach<InputText>("", 8);
   }
   void TearDown() override {
-    Platform::GameObject::Destroy(object_);
+    Platform::SceneObject::Destroy(object_);
     Platform::TextInput::Shutdown();
     RenderTest::TearDown();
   }
@@ -37,7 +37,7 @@ class InputTextRenderTest : public QvTest::RenderTest {
     entry_->Gui();
     EndFrame();
   }
-  Platform::GameObject* object_ = nullptr;
+  Platform::SceneObject* object_ = nullptr;
   InputText* entry_ = nullptr;
 };
 

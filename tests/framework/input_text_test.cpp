@@ -83,11 +83,11 @@ class InputTextTest : public ::testing::Test {
     Platform::Host::SetScreenSize(1920, 1080);
     Platform::GetClock().Reset();
     Platform::GetClock().SetManual(true);
-    object_ = Platform::GameObject::Create("entry");
-    entry_ = object_->AddComponent<InputText>("", 8);
+    object_ = Platform::SceneObject::Create("entry");
+    entry_ = object_->Attach<InputText>("", 8);
   }
   void TearDown() override {
-    Platform::GameObject::Destroy(object_);
+    Platform::SceneObject::Destroy(object_);
     Platform::ScreenKeyboard::InstallScripted(false);
     Platform::Input::Shutdown();
     TextInput::Shutdown();
@@ -135,7 +135,7 @@ class InputTextTest : public ::testing::Test {
   }
 
   bool scripted_ = false;
-  Platform::GameObject* object_ = nullptr;
+  Platform::SceneObject* object_ = nullptr;
   InputText* entry_ = nullptr;
 };
 
@@ -423,8 +423,8 @@ TEST(InputTextHostTest, WindowRunsAsATaskThroughHostFrames) {
   Platform::Input::Shutdown();
   Platform::Input::Init();
   Qv::Sys::Create();
-  Platform::GameObject* object = Platform::GameObject::Create("entry");
-  InputText* entry = object->AddComponent<InputText>("", 8);
+  Platform::SceneObject* object = Platform::SceneObject::Create("entry");
+  InputText* entry = object->Attach<InputText>("", 8);
   entry->Open("ab#", 8);
   QvTest::RunFrames(1);
   ASSERT_FALSE(entry->GuiState().Commands().empty());

@@ -37,12 +37,12 @@ class SceneManagerTest : public ::testing::Test {
     for (const char* name : {"A", "B", "C"}) {
       Platform::Scenes::Register(name, [n = std::string(name)] {
         // A plain root first: the search takes the first root that carries a scene component.
-        Platform::GameObject::Create("plain");
-        Platform::GameObject::Create(n)->AddComponent<NamedScene>(n);
-        Platform::GameObject::Create("second")->AddComponent<NamedScene>(n + "-second");
+        Platform::SceneObject::Create("plain");
+        Platform::SceneObject::Create(n)->Attach<NamedScene>(n);
+        Platform::SceneObject::Create("second")->Attach<NamedScene>(n + "-second");
       });
     }
-    Platform::Scenes::Register("Empty", [] { Platform::GameObject::Create("nothing"); });
+    Platform::Scenes::Register("Empty", [] { Platform::SceneObject::Create("nothing"); });
     Platform::Scenes::LoadNow("A");
     Qv::Sys::Create();
   }

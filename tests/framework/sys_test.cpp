@@ -51,7 +51,7 @@ class SysTest : public ::testing::Test {
   }
   void Boot() {
     Platform::Scenes::Register("_Start_",
-                               [] { Platform::GameObject::Create("_Start_")->AddComponent<LoggingScene>(); });
+                               [] { Platform::SceneObject::Create("_Start_")->Attach<LoggingScene>(); });
     Platform::Scenes::LoadNow("_Start_");
     Qv::Sys::SetEntry({[] {
                          // Last in the wake-up: the scene manager's task and the scene are there.
@@ -71,8 +71,8 @@ TEST_F(SysTest, WakeUpEndsWithTheEntryAndCreateIsOnce) {
   ASSERT_NE(Qv::Sys::Object, nullptr);
   EXPECT_EQ(Qv::Sys::Object->Name(), "kelmo2-ver1.0");
   EXPECT_TRUE(Qv::Sys::Object->Persistent());
-  EXPECT_NE(Qv::Sys::Object->GetComponent<Qv::AudioListener>(), nullptr);
-  Platform::GameObject* first = Qv::Sys::Object;
+  EXPECT_NE(Qv::Sys::Object->Attached<Qv::AudioListener>(), nullptr);
+  Platform::SceneObject* first = Qv::Sys::Object;
   Qv::Sys::Create();
   EXPECT_EQ(Qv::Sys::Object, first);
   ASSERT_EQ(g_log.size(), 1u);

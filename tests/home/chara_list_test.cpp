@@ -175,7 +175,7 @@ TEST_F(CharaListTest, LongTapRecordsTheCharacterWithoutChangingTheSelection) {
   Frame();
   Frame();
   // Tile 1 sits in the second cell of the first line.
-  const auto* view = list->ScrollRect->Owner()->GetComponent<Platform::UiRect>();
+  const auto* view = list->ScrollRect->Owner()->Attached<Platform::UiRect>();
   const float cell = view->Size.x / 4;
   const float x = view->Position.x - view->Size.x / 2 + cell * 1.5f;
   const float y = view->Position.y + view->Size.y / 2 - 24 - (190 + 24) / 2.0f;

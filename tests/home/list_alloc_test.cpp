@@ -68,7 +68,7 @@ TEST_F(ListAllocTest, AFastScrollThroughAFullBoxAllocatesNothingOnceWarm) {
         }
         g_counting = true;
         auto* content = list->ScrollRect->Content;
-        const float v = list->ScrollRect->Owner()->GetComponent<Platform::UiRect>()->Size.y;
+        const float v = list->ScrollRect->Owner()->Attached<Platform::UiRect>()->Size.y;
         content->Position.y = (v * 0.5f - content->Size.y * 0.5f) + offset;
         list->Update();
         (void)list->Tap();

@@ -27,28 +27,28 @@ struct ListLayout {
 
 template <class List>
 List* MakeList(const ListLayout& layout) {
-  using Platform::GameObject;
+  using Platform::SceneObject;
   using Platform::UiRect;
-  GameObject* canvas = GameObject::Create("Canvas");
-  canvas->AddComponent<Platform::UiCanvas>();
-  canvas->AddComponent<ScrollViewCanvas>();
-  GameObject* obj = GameObject::Create("List", canvas);
-  auto* view = obj->AddComponent<UiRect>();
+  SceneObject* canvas = SceneObject::Create("Canvas");
+  canvas->Attach<Platform::UiCanvas>();
+  canvas->Attach<ScrollViewCanvas>();
+  SceneObject* obj = SceneObject::Create("List", canvas);
+  auto* view = obj->Attach<UiRect>();
   view->Size = {layout.w, layout.h};
-  auto* sv = obj->AddComponent<Platform::ScrollView>();
-  GameObject* content_obj = GameObject::Create("Content", obj);
-  auto* content = content_obj->AddComponent<UiRect>();
+  auto* sv = obj->Attach<Platform::ScrollView>();
+  SceneObject* content_obj = SceneObject::Create("Content", obj);
+  auto* content = content_obj->Attach<UiRect>();
   content->Size = {layout.w, layout.h};
   sv->Content = content;
-  auto* list = obj->AddComponent<List>();
+  auto* list = obj->Attach<List>();
   list->ScrollRect = sv;
   list->ElementSize = layout.element;
   list->MaxRawNum = layout.per_line;
   std::vector<uint8_t> white(64, 0xFF);
   list->MaskTex = Platform::Texture::FromRgba(4, 4, white);
   for (int i = 0; i < layout.lines; ++i) {
-    GameObject* line = GameObject::Create("Line" + std::to_string(i), content_obj);
-    line->AddComponent<UiRect>()->Size = {layout.w, layout.element.y};
+    SceneObject* line = SceneObject::Create("Line" + std::to_string(i), content_obj);
+    line->Attach<UiRect>()->Size = {layout.w, layout.element.y};
     list->LineObject.push_back(line);
   }
   return list;
@@ -65,7 +65,7 @@ inline int ShownElements(const ScrollViewVerticalListBase& list) {
   int n = 0;
   for (const auto& line : list.ColumnList)
     for (const auto& item : line.ObjectList)
-      if (item.Obj->ActiveInHierarchy()) ++n;
+      if (item.Obj->ActiveWithParents()) ++n;
   return n;
 }
 

@@ -38,7 +38,7 @@ class ScrollListTest : public HomeSceneTest::World {
   // The content moved by `lines` pitches, as a drag would, and the frame that notices it.
   void ScrollTo(RecordingList* list, float lines) {
     list->ScrollRect->Content->Position.y =
-        list->ScrollRect->Content->Size.y * -0.5f + list->ScrollRect->Owner()->GetComponent<Platform::UiRect>()->Size.y * 0.5f +
+        list->ScrollRect->Content->Size.y * -0.5f + list->ScrollRect->Owner()->Attached<Platform::UiRect>()->Size.y * 0.5f +
         lines * list->ColumnSpan;
     list->Update();
   }
@@ -51,12 +51,12 @@ TEST_F(ScrollListTest, TenItemsOfFourPerLineMakeThreeLinesTheLastHalfFull) {
   // Line 2 holds items 8 and 9; its two other elements are hidden.
   EXPECT_EQ(HomeSceneTest::ShownElements(*list), 10);
   const auto& third = list->ColumnList[2];
-  EXPECT_TRUE(third.ObjectList[0].Obj->ActiveInHierarchy());
-  EXPECT_TRUE(third.ObjectList[1].Obj->ActiveInHierarchy());
-  EXPECT_FALSE(third.ObjectList[2].Obj->ActiveInHierarchy());
-  EXPECT_FALSE(third.ObjectList[3].Obj->ActiveInHierarchy());
+  EXPECT_TRUE(third.ObjectList[0].Obj->ActiveWithParents());
+  EXPECT_TRUE(third.ObjectList[1].Obj->ActiveWithParents());
+  EXPECT_FALSE(third.ObjectList[2].Obj->ActiveWithParents());
+  EXPECT_FALSE(third.ObjectList[3].Obj->ActiveWithParents());
   // Lines past the data are hidden.
-  EXPECT_FALSE(list->ColumnList[3].Root->ActiveSelf());
+  EXPECT_FALSE(list->ColumnList[3].Root->ActiveFlag());
 }
 
 TEST_F(ScrollListTest, AnEmptyListIsOneLineHighWithEveryElementHidden) {
@@ -70,8 +70,8 @@ TEST_F(ScrollListTest, ScrollingThreeLinesAtOnceShiftsThreeTimesAndFadesTheNewLi
   RecordingList* list = Make(40);
   std::vector<const ScrollViewVerticalListBase::ListItemObject*> before;
   for (const auto& l : list->ColumnList) before.push_back(&l);
-  const Platform::GameObject* first_root = list->ColumnList[0].Root;
-  const Platform::GameObject* fourth_root = list->ColumnList[3].Root;
+  const Platform::SceneObject* first_root = list->ColumnList[0].Root;
+  const Platform::SceneObject* fourth_root = list->ColumnList[3].Root;
   list->applied.clear();
   ScrollTo(list, 3.2f);
   EXPECT_EQ(list->CurrentColumnIndex, 3);
@@ -115,7 +115,7 @@ TEST_F(ScrollListTest, HiddenListIgnoresScrollingAndShowsNothing) {
   list->applied.clear();
   ScrollTo(list, 2.0f);
   EXPECT_TRUE(list->applied.empty());
-  EXPECT_FALSE(list->ColumnList[0].Root->ActiveSelf());
+  EXPECT_FALSE(list->ColumnList[0].Root->ActiveFlag());
 }
 
 }  // namespace

@@ -68,7 +68,7 @@ class GameErrorUiTest : public ::testing::Test {
  protected:
   void SetUp() override {
     namespace fs = std::filesystem;
-    dir_ = Platform::Files::PersistentDataPath() + "/net_error_ui_pkg";
+    dir_ = Platform::Files::DataFolder() + "/net_error_ui_pkg";
     fs::create_directories(dir_ + "/PkgBytes");
     fs::copy_file(std::string(QV_TEST_DATA_DIR) + "/../../package/PkgBytes/UserText.bytes",
                   dir_ + "/PkgBytes/UserText.bytes", fs::copy_options::overwrite_existing);
@@ -133,7 +133,7 @@ TEST_F(GameErrorUiTest, ApiErrorWindowAppendsTheServerTextAsPlainText) {
 
 TEST_F(GameErrorUiTest, ARequestWithoutAScriptedUiOpensTheRealWindow) {
   using namespace NetTest;
-  Platform::Preferences::SetPathForTest(Platform::Files::PersistentDataPath() + "/net_prefs_error_ui.json");
+  Platform::Preferences::SetPathForTest(Platform::Files::DataFolder() + "/net_prefs_error_ui.json");
   Server::Get().Reset();
   Server::Get().SetScript([](const Posted&) {
     Reply r;
@@ -185,8 +185,8 @@ class GameRestartTest : public ::testing::Test {
     Popup::System::Init();
     // The client asks for the restart scene by name; the game registers it in a layer above this one,
     // and the scene manager refuses names nobody registered.
-    Platform::Scenes::Register("Restart", [] { Platform::GameObject::Create("Restart"); });
-    Platform::Preferences::SetPathForTest(Platform::Files::PersistentDataPath() + "/net_prefs_restart.json");
+    Platform::Scenes::Register("Restart", [] { Platform::SceneObject::Create("Restart"); });
+    Platform::Preferences::SetPathForTest(Platform::Files::DataFolder() + "/net_prefs_restart.json");
     NetTest::Server::Get().Reset();
     Network::ServerAddress::SetApiUrlForTest(NetTest::Server::Get().Base());
     Network::System::SetErrorUi(nullptr);

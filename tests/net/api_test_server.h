@@ -237,7 +237,7 @@ class NetFixture : public ::testing::Test {
     for (char& ch : name) {
       if (ch == '/') ch = '_';
     }
-    Platform::Preferences::SetPathForTest(Platform::Files::PersistentDataPath() + "/net_prefs_" + name +
+    Platform::Preferences::SetPathForTest(Platform::Files::DataFolder() + "/net_prefs_" + name +
                                           ".json");
     Platform::Preferences::DeleteAll();
     Server::Get().Reset();

@@ -119,7 +119,7 @@ TEST_F(UserDataHubTest, InitMakesFreshStoresAndOnDestroyDropsThem) {
 }
 
 TEST(UserDataAccountTest, UserExistsOnceAHashIsSaved) {
-  Platform::Preferences::SetPathForTest(Platform::Files::PersistentDataPath() + "/net_prefs_user_exist.json");
+  Platform::Preferences::SetPathForTest(Platform::Files::DataFolder() + "/net_prefs_user_exist.json");
   Platform::Preferences::DeleteAll();
   EXPECT_FALSE(UserData::IsUserExist());
   Platform::Preferences::SetString(PlayerData::kPrefUserId, "");

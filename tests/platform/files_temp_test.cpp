@@ -19,7 +19,7 @@ class FilesTempTest : public ::testing::Test {
  protected:
   void SetUp() override {
     saved_ = std::getenv("QV_DATA_DIR");
-    dir_ = Files::PersistentDataPath() + "/files_temp_test";
+    dir_ = Files::DataFolder() + "/files_temp_test";
     fs::remove_all(dir_);
     fs::create_directories(dir_ + "/data/Banner");
   }
@@ -69,7 +69,7 @@ TEST_F(FilesTempTest, OpeningTheDataFolderClearsEveryStaleTemporaryInIt) {
   for (const auto& f : kKept) Put(f);
   setenv("QV_DATA_DIR", dir_.c_str(), 1);
   Files::ResetPathsForTest();
-  EXPECT_EQ(Files::PersistentDataPath(), dir_);
+  EXPECT_EQ(Files::DataFolder(), dir_);
   for (const auto& f : kStale) EXPECT_FALSE(Has(f)) << f;
   for (const auto& f : kKept) EXPECT_TRUE(Has(f)) << f;
   EXPECT_EQ(Files::RemoveStaleTemporariesIn(dir_), 0);

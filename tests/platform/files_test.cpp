@@ -19,7 +19,7 @@ class FilesTest : public ::testing::Test {
   void SetUp() override {
     if (std::getenv("QV_DATA_DIR") == nullptr) setenv("QV_DATA_DIR", QV_TEST_OUT_DIR "/data", 1);
     Files::ResetPathsForTest();
-    dir_ = Files::PersistentDataPath() + "/files_test_" +
+    dir_ = Files::DataFolder() + "/files_test_" +
            ::testing::UnitTest::GetInstance()->current_test_info()->name();
     fs::remove_all(dir_);
     fs::create_directories(dir_);
@@ -32,14 +32,14 @@ TEST_F(FilesTest, DataPathFollowsEnvironment) {
   const std::string saved = std::getenv("QV_DATA_DIR");
   setenv("QV_DATA_DIR", (dir_ + "/alt/").c_str(), 1);
   Files::ResetPathsForTest();
-  EXPECT_EQ(Files::PersistentDataPath(), dir_ + "/alt");
+  EXPECT_EQ(Files::DataFolder(), dir_ + "/alt");
   EXPECT_TRUE(Files::IsDirectory(dir_ + "/alt"));
-  EXPECT_EQ(Files::TemporaryCachePath(), dir_ + "/alt/.cache");
+  EXPECT_EQ(Files::CacheFolder(), dir_ + "/alt/.cache");
 
   unsetenv("QV_DATA_DIR");
   setenv("XDG_DATA_HOME", (dir_ + "/xdg").c_str(), 1);
   Files::ResetPathsForTest();
-  EXPECT_EQ(Files::PersistentDataPath(), dir_ + "/xdg/" + Files::kGameFolder);
+  EXPECT_EQ(Files::DataFolder(), dir_ + "/xdg/" + Files::kGameFolder);
   unsetenv("XDG_DATA_HOME");
   setenv("QV_DATA_DIR", saved.c_str(), 1);
   Files::ResetPathsForTest();
@@ -109,8 +109,8 @@ TEST_F(FilesTest, RemoveTreeRefusesOutsideTheDataFolder) {
       {dir_ + "/../../" + fs::path(outside).filename().string(), false},
       {dir_ + "/link_out", false},  // resolves outside
       {dir_ + "/link_out/sub", false},
-      {Files::PersistentDataPath(), false},  // the root itself
-      {Files::PersistentDataPath() + "/", false},
+      {Files::DataFolder(), false},  // the root itself
+      {Files::DataFolder() + "/", false},
       {"/", false},
       {"", false},
       {dir_ + "/victim", true},

@@ -111,7 +111,7 @@ bool WriteCertificate(const std::string& cert_path, const std::string& key_path)
 class HttpPolicyTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    const std::string dir = Platform::Files::PersistentDataPath();
+    const std::string dir = Platform::Files::DataFolder();
     cert_ = dir + "/http_policy_cert.pem";
     key_ = dir + "/http_policy_key.pem";
     ASSERT_TRUE(WriteCertificate(cert_, key_));

@@ -11,7 +11,7 @@
 namespace {
 
 using Platform::Component;
-using Platform::GameObject;
+using Platform::SceneObject;
 using Platform::ObjectWorld;
 
 std::vector<std::string> g_log;
@@ -19,7 +19,7 @@ std::vector<std::string> g_log;
 class Recorder : public Component {
  public:
   explicit Recorder(std::string name) : name_(std::move(name)) {}
-  void Awake() override { g_log.push_back(name_ + ".awake"); }
+  void OnAttach() override { g_log.push_back(name_ + ".awake"); }
   void Start() override { g_log.push_back(name_ + ".start"); }
   void Update() override { g_log.push_back(name_ + ".update"); }
   void OnDestroy() override { g_log.push_back(name_ + ".destroy"); }
@@ -38,13 +38,13 @@ class ObjectTest : public ::testing::Test {
 };
 
 TEST_F(ObjectTest, PathAndNestedLookup) {
-  GameObject* root = GameObject::Create("root");
-  GameObject* a = GameObject::Create("a", root);
-  GameObject* b = GameObject::Create("b", a);
-  GameObject* c = GameObject::Create("c", b);
+  SceneObject* root = SceneObject::Create("root");
+  SceneObject* a = SceneObject::Create("a", root);
+  SceneObject* b = SceneObject::Create("b", a);
+  SceneObject* c = SceneObject::Create("c", b);
   struct Case {
     const char* path;
-    GameObject* expect;
+    SceneObject* expect;
   };
   for (const Case& k : {Case{"a", a}, Case{"a/b", b}, Case{"a/b/c", c}, Case{"b", nullptr}, Case{"a/x", nullptr},
                         Case{"", root}}) {
@@ -58,13 +58,13 @@ TEST_F(ObjectTest, PathAndNestedLookup) {
 }
 
 TEST_F(ObjectTest, ActiveFlagStopsUpdatesOfTheSubtree) {
-  GameObject* root = GameObject::Create("root");
-  GameObject* child = GameObject::Create("child", root);
-  child->AddComponent<Recorder>("c");
+  SceneObject* root = SceneObject::Create("root");
+  SceneObject* child = SceneObject::Create("child", root);
+  child->Attach<Recorder>("c");
   ObjectWorld::UpdateAll();
   root->SetActive(false);
-  EXPECT_FALSE(child->ActiveInHierarchy());
-  EXPECT_TRUE(child->ActiveSelf());
+  EXPECT_FALSE(child->ActiveWithParents());
+  EXPECT_TRUE(child->ActiveFlag());
   ObjectWorld::UpdateAll();
   root->SetActive(true);
   ObjectWorld::UpdateAll();
@@ -72,31 +72,31 @@ TEST_F(ObjectTest, ActiveFlagStopsUpdatesOfTheSubtree) {
 }
 
 TEST_F(ObjectTest, SceneObjectsUpdateBeforePersistentOnes) {
-  GameObject* persistent = GameObject::Create("sys");
-  persistent->AddComponent<Recorder>("sys");
-  persistent->DontDestroyOnLoad();
-  GameObject::Create("scene")->AddComponent<Recorder>("scene");
+  SceneObject* persistent = SceneObject::Create("sys");
+  persistent->Attach<Recorder>("sys");
+  persistent->KeepAcrossScenes();
+  SceneObject::Create("scene")->Attach<Recorder>("scene");
   g_log.clear();
   ObjectWorld::UpdateAll();
   EXPECT_EQ(g_log, (std::vector<std::string>{"scene.start", "scene.update", "sys.start", "sys.update"}));
 }
 
 TEST_F(ObjectTest, SceneLoadKeepsPersistentObjectsOnly) {
-  Platform::Scenes::Register("One", [] { GameObject::Create("one")->AddComponent<Recorder>("one"); });
-  Platform::Scenes::Register("Two", [] { GameObject::Create("two"); });
+  Platform::Scenes::Register("One", [] { SceneObject::Create("one")->Attach<Recorder>("one"); });
+  Platform::Scenes::Register("Two", [] { SceneObject::Create("two"); });
   std::vector<std::string> changes;
   Platform::Scenes::SubscribeActiveSceneChanged(
       [&](const std::string& prev, const std::string& next) { changes.push_back(prev + ">" + next); });
   Platform::Scenes::LoadNow("One");
-  GameObject* keep = GameObject::Create("keep");
-  GameObject* kid = GameObject::Create("kid", keep);
-  keep->DontDestroyOnLoad();
+  SceneObject* keep = SceneObject::Create("keep");
+  SceneObject* kid = SceneObject::Create("kid", keep);
+  keep->KeepAcrossScenes();
   Platform::Scenes::LoadAsync("Two");
   EXPECT_EQ(Platform::Scenes::ActiveName(), "One") << "the switch waits for the next frame";
   EXPECT_TRUE(Platform::Scenes::ProcessPending());
   EXPECT_EQ(Platform::Scenes::ActiveName(), "Two");
-  EXPECT_TRUE(GameObject::Alive(keep));
-  EXPECT_TRUE(GameObject::Alive(kid));
+  EXPECT_TRUE(SceneObject::Alive(keep));
+  EXPECT_TRUE(SceneObject::Alive(kid));
   EXPECT_TRUE(kid->Persistent());
   EXPECT_EQ(ObjectWorld::FindByPath("one"), nullptr);
   EXPECT_NE(ObjectWorld::FindByPath("two"), nullptr);
@@ -109,26 +109,26 @@ TEST_F(ObjectTest, SceneLoadKeepsPersistentObjectsOnly) {
 
 TEST_F(ObjectTest, DestroyDuringUpdateIsDeferredAndChildrenGoFirst) {
   struct Killer : Component {
-    GameObject* victim = nullptr;
-    void Update() override { GameObject::Destroy(victim); }
+    SceneObject* victim = nullptr;
+    void Update() override { SceneObject::Destroy(victim); }
   };
-  GameObject* victim = GameObject::Create("victim");
-  GameObject::Create("inner", victim)->AddComponent<Recorder>("inner");
-  victim->AddComponent<Recorder>("victim");
-  GameObject* killer = GameObject::Create("killer");
-  killer->AddComponent<Killer>()->victim = victim;
+  SceneObject* victim = SceneObject::Create("victim");
+  SceneObject::Create("inner", victim)->Attach<Recorder>("inner");
+  victim->Attach<Recorder>("victim");
+  SceneObject* killer = SceneObject::Create("killer");
+  killer->Attach<Killer>()->victim = victim;
   g_log.clear();
   ObjectWorld::UpdateAll();
-  EXPECT_FALSE(GameObject::Alive(victim));
+  EXPECT_FALSE(SceneObject::Alive(victim));
   EXPECT_EQ(g_log, (std::vector<std::string>{"victim.start", "victim.update", "inner.start", "inner.update",
                                              "inner.destroy", "victim.destroy"}));
-  GameObject::Destroy(victim);  // twice: nothing
-  GameObject::Destroy(nullptr);
+  SceneObject::Destroy(victim);  // twice: nothing
+  SceneObject::Destroy(nullptr);
 }
 
 TEST_F(ObjectTest, ReparentingRefusesCyclesAndDetachesToTheRoot) {
-  GameObject* a = GameObject::Create("a");
-  GameObject* b = GameObject::Create("b", a);
+  SceneObject* a = SceneObject::Create("a");
+  SceneObject* b = SceneObject::Create("b", a);
   a->SetParent(b);  // would be a cycle
   EXPECT_EQ(a->Parent(), nullptr);
   b->SetParent(nullptr);

@@ -55,9 +55,9 @@ class RewardVideoTest : public ::testing::Test {
   }
   RewardVideo* Make(RewardVideo::Script s) {
     RewardVideo::SetScript(s);
-    auto* object = Platform::GameObject::Create("sdk");
-    object->DontDestroyOnLoad();
-    auto* sdk = object->AddComponent<RewardVideo>();
+    auto* object = Platform::SceneObject::Create("sdk");
+    object->KeepAcrossScenes();
+    auto* sdk = object->Attach<RewardVideo>();
     RewardVideo::Listener l;
     l.prepared = [this](std::string_view) { calls_.push_back("prepared"); };
     l.started = [this](std::string_view, std::string_view) { calls_.push_back("started"); };
@@ -103,7 +103,7 @@ TEST_F(RewardVideoTest, TheCardsCloseButtonAndTheScriptedOutcomes) {
   QvTest::RunFrames(1);
   EXPECT_TRUE(sdk->IsPrepared()) << "the next advert is prepared after this one";
 
-  Platform::GameObject::Destroy(sdk->Owner());
+  Platform::SceneObject::Destroy(sdk->Owner());
   calls_.clear();
   RewardVideo* failing = Make({true, 0, RewardVideo::Outcome::FAIL, 0.1f});
   QvTest::RunFrames(1);

@@ -32,7 +32,7 @@ class RoutineTest : public ::testing::Test {
 
 TEST_F(RoutineTest, FirstLegAtOnceThenOneLegPerPass) {
   std::vector<int> log;
-  auto* host = Platform::GameObject::Create("host")->AddComponent<Platform::Component>();
+  auto* host = Platform::SceneObject::Create("host")->Attach<Platform::Component>();
   Platform::StartRoutine(host, Counter(log, 1, 2));
   EXPECT_EQ(log, (std::vector<int>{10}));
   Platform::ResumeRoutines();
@@ -46,7 +46,7 @@ TEST_F(RoutineTest, FirstLegAtOnceThenOneLegPerPass) {
 
 TEST_F(RoutineTest, RoutineStartedDuringThePassWaitsForTheNextPass) {
   std::vector<int> log;
-  auto* host = Platform::GameObject::Create("host")->AddComponent<Platform::Component>();
+  auto* host = Platform::SceneObject::Create("host")->Attach<Platform::Component>();
   auto spawner = [&]() -> Routine {
     co_await NextFrame{};
     Platform::StartRoutine(host, Counter(log, 2, 1));
@@ -61,10 +61,10 @@ TEST_F(RoutineTest, RoutineStartedDuringThePassWaitsForTheNextPass) {
 
 TEST_F(RoutineTest, DestroyingTheHostEndsItsRoutines) {
   std::vector<int> log;
-  Platform::GameObject* obj = Platform::GameObject::Create("host");
-  auto* host = obj->AddComponent<Platform::Component>();
+  Platform::SceneObject* obj = Platform::SceneObject::Create("host");
+  auto* host = obj->Attach<Platform::Component>();
   Platform::StartRoutine(host, Counter(log, 3, 5));
-  Platform::GameObject::Destroy(obj);
+  Platform::SceneObject::Destroy(obj);
   Platform::ResumeRoutines();
   EXPECT_EQ(log, (std::vector<int>{30}));
   EXPECT_EQ(Platform::LiveRoutineCount(), 0);
@@ -72,7 +72,7 @@ TEST_F(RoutineTest, DestroyingTheHostEndsItsRoutines) {
 
 TEST_F(RoutineTest, RoutineThatStopsItsOwnHostWhileRunning) {
   std::vector<int> log;
-  auto* host = Platform::GameObject::Create("host")->AddComponent<Platform::Component>();
+  auto* host = Platform::SceneObject::Create("host")->Attach<Platform::Component>();
   auto self_stop = [&]() -> Routine {
     co_await NextFrame{};
     log.push_back(1);
@@ -90,7 +90,7 @@ TEST_F(RoutineTest, RoutineThatStopsItsOwnHostWhileRunning) {
 // A routine ended by an exception is logged with its name (or where it was started), whichever leg
 // threw; one that ends normally logs nothing.
 TEST_F(RoutineTest, FailedRoutinesAreLoggedWithTheirName) {
-  auto* host = Platform::GameObject::Create("host")->AddComponent<Platform::Component>();
+  auto* host = Platform::SceneObject::Create("host")->Attach<Platform::Component>();
   auto throwing = [](int legs, const char* what) -> Routine {
     for (int i = 0; i < legs; ++i) co_await NextFrame{};
     throw std::runtime_error(what);

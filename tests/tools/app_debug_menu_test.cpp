@@ -75,7 +75,7 @@ class AppDebugMenuTest : public StartupTest::Fixture {
   }
   static DebugSettings* Menu() {
     auto* root = Platform::ObjectWorld::FindByPath(DebugSettings::SCENE_NAME);
-    return root ? root->GetComponent<DebugSettings>() : nullptr;
+    return root ? root->Attached<DebugSettings>() : nullptr;
   }
   bool UntilIdle() {
     return RunUntil([] { return Menu() != nullptr && Menu()->State == S::IDLE; }, 60);
@@ -95,7 +95,7 @@ TEST_P(AppDebugMenuTitleTest, TitleIsReachedAfterTheStartUpWithoutALogin) {
   ASSERT_TRUE(RunUntil(
       [] {
         auto* root = Platform::ObjectWorld::FindByPath(Title::SCENE_NAME);
-        Title* t = root ? root->GetComponent<Title>() : nullptr;
+        Title* t = root ? root->Attached<Title>() : nullptr;
         return t != nullptr && t->Step() == Title::STEP::MAIN;
       },
       3000));

@@ -151,18 +151,18 @@ class AppRestartTest : public StartupTest::Fixture {
 
   // The login leads to "Home"; until that scene exists a bare scene of the name stands in for it.
   static void RegisterStillToBuild() {
-    if (!Platform::Scenes::Exists("Home")) Platform::Scenes::Register("Home", [] { Platform::GameObject::Create("Home"); });
+    if (!Platform::Scenes::Exists("Home")) Platform::Scenes::Register("Home", [] { Platform::SceneObject::Create("Home"); });
   }
 
   static Title* CurrentTitle() {
     if (Qv::SceneManager::ActiveSceneName() != Title::SCENE_NAME) return nullptr;
     auto* root = Platform::ObjectWorld::FindByPath(Title::SCENE_NAME);
-    return root ? root->GetComponent<Title>() : nullptr;
+    return root ? root->Attached<Title>() : nullptr;
   }
   static FullInstall* CurrentFullInstall() {
     if (Qv::SceneManager::ActiveSceneName() != FullInstall::SCENE_NAME) return nullptr;
     auto* root = Platform::ObjectWorld::FindByPath(FullInstall::SCENE_NAME);
-    return root ? root->GetComponent<FullInstall>() : nullptr;
+    return root ? root->Attached<FullInstall>() : nullptr;
   }
 
   // Frames until the title takes taps.

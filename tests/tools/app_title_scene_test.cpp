@@ -75,7 +75,7 @@ class AppTitleSceneTest : public E2e::Fixture {
     RegisterTitleScene();
     App::RegisterRestartScenes();
     // The login leads to "Home"; until that scene exists a bare scene of the name stands in for it.
-    if (!Platform::Scenes::Exists("Home")) Platform::Scenes::Register("Home", [] { Platform::GameObject::Create("Home"); });
+    if (!Platform::Scenes::Exists("Home")) Platform::Scenes::Register("Home", [] { Platform::SceneObject::Create("Home"); });
   }
   void TearDown() override {
     StopLoader();
@@ -89,7 +89,7 @@ class AppTitleSceneTest : public E2e::Fixture {
     Title* title = nullptr;
     EXPECT_TRUE(RunUntil([&] {
       auto* root = Platform::ObjectWorld::FindByPath(Title::SCENE_NAME);
-      title = root ? root->GetComponent<Title>() : nullptr;
+      title = root ? root->Attached<Title>() : nullptr;
       return title != nullptr && title->Step() == Title::STEP::MAIN;
     }));
     return title;

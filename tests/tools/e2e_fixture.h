@@ -65,7 +65,7 @@ inline constexpr const char* kMasterVersion = "3";
 
 // The process's data folder (each test program has its own).
 inline std::string Root() {
-  return Platform::Files::PersistentDataPath() + "/e2e";
+  return Platform::Files::DataFolder() + "/e2e";
 }
 inline std::string ContentRoot() {
   return Root() + "/server";

@@ -50,7 +50,7 @@ class HomePopupsE2e : public E2e::Fixture {
     if (HasFatalFailure()) return;
     StartLoader(MasterContent::BuildJson());
     if (HasFatalFailure()) return;
-    root_ = Platform::GameObject::Create("HomeTest");
+    root_ = Platform::SceneObject::Create("HomeTest");
     ui_ = Home::SceneUi::Build(root_);
     ASSERT_FALSE(SignUp("ソラ").empty());
     ASSERT_TRUE(Login());
@@ -91,7 +91,7 @@ class HomePopupsE2e : public E2e::Fixture {
     EXPECT_TRUE(faults.empty()) << name << ":\n" << QvTest::JoinFindings(faults);
   }
 
-  Platform::GameObject* root_ = nullptr;
+  Platform::SceneObject* root_ = nullptr;
   Home::SceneUi ui_;
   std::vector<std::shared_ptr<Qv::Atlas>> atlases_;
 };
@@ -174,7 +174,7 @@ TEST_F(HomePopupsE2e, QuestRewardClaimed) {
 }
 
 TEST_F(HomePopupsE2e, NameChanged) {
-  Platform::GameObject::Create("InputText")->AddComponent<QvUtil::InputText>();
+  Platform::SceneObject::Create("InputText")->Attach<QvUtil::InputText>();
   auto atlas = Atlas(Id::Atlas::ChangeUserName);
   auto ae = Ae(Id::Ae::ChangeUserName, atlas);
   auto qatlas = Atlas(Id::Atlas::QuestList);

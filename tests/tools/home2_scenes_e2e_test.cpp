@@ -60,7 +60,7 @@ class HomeScenesE2e : public E2e::Fixture {
     Home::RegisterGachaScene();
     Home::RegisterStageSelectScene();
     for (const char* other : {"Home", "MainGame"}) {
-      Platform::Scenes::Register(other, [other] { Platform::GameObject::Create(other); });
+      Platform::Scenes::Register(other, [other] { Platform::SceneObject::Create(other); });
     }
     ASSERT_FALSE(SignUp("ソラ").empty());
     ASSERT_TRUE(Login());
@@ -83,7 +83,7 @@ class HomeScenesE2e : public E2e::Fixture {
     T* scene = nullptr;
     EXPECT_TRUE(RunUntil([&] {
       auto* root = Platform::ObjectWorld::FindByPath(name);
-      scene = root ? root->GetComponent<T>() : nullptr;
+      scene = root ? root->Attached<T>() : nullptr;
       return scene != nullptr && ready(scene);
     })) << name;
     return scene;

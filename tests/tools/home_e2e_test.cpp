@@ -81,7 +81,7 @@ class HomeE2eTest : public E2e::Fixture {
     RegisterTitleScene();
     Home::RegisterHomeScene();
     for (const char* other : {"Gacha", "StageSelect", "MainGame", "FullInstall", "Restart"})
-      Platform::Scenes::Register(other, [other] { Platform::GameObject::Create(other); });
+      Platform::Scenes::Register(other, [other] { Platform::SceneObject::Create(other); });
   }
   void TearDown() override {
     if (Header* h = Header::Instance()) h->Destroy();
@@ -121,14 +121,14 @@ class HomeE2eTest : public E2e::Fixture {
     Qv::SceneManager::LoadScene(Title::SCENE_NAME);
     EXPECT_TRUE(RunUntil([] {
       auto* root = Platform::ObjectWorld::FindByPath(Title::SCENE_NAME);
-      auto* t = root ? root->GetComponent<Title>() : nullptr;
+      auto* t = root ? root->Attached<Title>() : nullptr;
       return t != nullptr && t->Step() == Title::STEP::MAIN;
     }));
     Tap({-100, -100, 200, 200});
     Home::Home* home = nullptr;
     EXPECT_TRUE(RunUntil([&] {
       auto* root = Platform::ObjectWorld::FindByPath(Home::Home::SCENE_NAME);
-      home = root ? root->GetComponent<Home::Home>() : nullptr;
+      home = root ? root->Attached<Home::Home>() : nullptr;
       return home != nullptr && home->GetState() == Home::Home::State::MAIN;
     })) << "home state " << (home != nullptr ? static_cast<int>(home->GetState()) : -1);
     return home;
@@ -542,7 +542,7 @@ TEST_F(GachaAdvertTest, AFailedVideoShowsItsTextAndAWatchedOneDraws) {
   Home::Gacha* g = nullptr;
   ASSERT_TRUE(RunUntil([&] {
     auto* root = Platform::ObjectWorld::FindByPath(Home::Gacha::SCENE_NAME);
-    g = root ? root->GetComponent<Home::Gacha>() : nullptr;
+    g = root ? root->Attached<Home::Gacha>() : nullptr;
     return g != nullptr && g->GetState() == Home::Gacha::State::MAIN && !LoaderScreen::IsBusy();
   }));
   const Home::Gacha::Element* advert = nullptr;
@@ -611,7 +611,7 @@ class DebugScenesTest : public HomeE2eTest {
   template <class T>
   static T* Scene(const char* name) {
     auto* root = Platform::ObjectWorld::FindByPath(name);
-    return root ? root->GetComponent<T>() : nullptr;
+    return root ? root->Attached<T>() : nullptr;
   }
   static constexpr UiContent::Box kOptionBack{-180, -420, 360, 100};
 };

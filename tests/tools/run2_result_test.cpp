@@ -172,7 +172,7 @@ TEST_F(ResultTest, AFailedVideoAsksAndGivingUpKeepsTheOfferHidden) {
 TEST_F(ResultTest, ShareWritesTheScreenshotFirstAndOpensTheSheetAfterIt) {
   namespace fs = std::filesystem;
   const std::string image = Share::ImagePath();
-  const std::string record = Platform::Files::PersistentDataPath() + "/share.json";
+  const std::string record = Platform::Files::DataFolder() + "/share.json";
   std::error_code ec;
   fs::remove(record, ec);
   { std::ofstream(image) << "an old run's picture"; }

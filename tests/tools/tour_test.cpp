@@ -92,7 +92,7 @@ template <class T>
 T* SceneRoot(const char* scene) {
   if (Qv::SceneManager::ActiveSceneName() != scene) return nullptr;
   auto* root = Platform::ObjectWorld::FindByPath(scene);
-  return root ? root->GetComponent<T>() : nullptr;
+  return root ? root->Attached<T>() : nullptr;
 }
 
 class TourTest : public ::testing::Test {
@@ -111,7 +111,7 @@ class TourTest : public ::testing::Test {
     DevServer::Options o;
     o.port = 0;
     o.content_root = QV_DEVCONTENT_DIR;
-    o.db_path = Platform::Files::PersistentDataPath() + "/tour_server.sqlite";
+    o.db_path = Platform::Files::DataFolder() + "/tour_server.sqlite";
     fs::remove(o.db_path);
     server_ = std::make_unique<DevServer::Server>(o);
     DevServer::RegisterAll(*server_);
@@ -126,7 +126,7 @@ class TourTest : public ::testing::Test {
     setenv("UNKAI_BANNER_URL", (base + "banner/").c_str(), 1);
     setenv("QV_ASSETS_DIR", QV_BUILD_ASSETS_DIR, 1);
     Platform::Files::ResetPathsForTest();
-    Platform::Preferences::SetPathForTest(Platform::Files::PersistentDataPath() + "/tour_prefs.json");
+    Platform::Preferences::SetPathForTest(Platform::Files::DataFolder() + "/tour_prefs.json");
     Platform::Preferences::DeleteAll();
 
     App::RegisterScenes();

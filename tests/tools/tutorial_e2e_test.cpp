@@ -89,7 +89,7 @@ class TutorialE2eTest : public E2e::Fixture {
     // The game's own scene table and tutorial hooks; stage select and the full download are not driven here.
     App::RegisterScenes();
     for (const char* other : {"StageSelect", "FullInstall"})
-      Platform::Scenes::Register(other, [other] { Platform::GameObject::Create(other); });
+      Platform::Scenes::Register(other, [other] { Platform::SceneObject::Create(other); });
   }
   void TearDown() override {
     Script::Player::End();
@@ -133,7 +133,7 @@ class TutorialE2eTest : public E2e::Fixture {
   template <class T>
   static T* Scene(const char* name) {
     auto* root = Platform::ObjectWorld::FindByPath(name);
-    return root != nullptr ? root->GetComponent<T>() : nullptr;
+    return root != nullptr ? root->Attached<T>() : nullptr;
   }
 
   // Title to the home's main state.

@@ -269,19 +269,19 @@ bool DebuggerHelper::Init() {
 namespace App {
 void RegisterDebugScenes() {
   Platform::Scenes::Register(DebugSettings::SCENE_NAME, [] {
-    Platform::GameObject::Create(DebugSettings::SCENE_NAME)->AddComponent<DebugSettings>();
+    Platform::SceneObject::Create(DebugSettings::SCENE_NAME)->Attach<DebugSettings>();
   });
   Platform::Scenes::Register(TestObu::SCENE_NAME, [] {
-    Platform::GameObject::Create(TestObu::SCENE_NAME)->AddComponent<TestObu>();
+    Platform::SceneObject::Create(TestObu::SCENE_NAME)->Attach<TestObu>();
   });
   Platform::Scenes::Register(TestPel::SCENE_NAME, [] {
-    Platform::GameObject::Create(TestPel::SCENE_NAME)->AddComponent<TestPel>();
+    Platform::SceneObject::Create(TestPel::SCENE_NAME)->Attach<TestPel>();
   });
   Platform::Scenes::Register(DebugMenu::SCENE_NAME, [] {
-    Platform::GameObject::Create(DebugMenu::SCENE_NAME)->AddComponent<DebugMenu>();
+    Platform::SceneObject::Create(DebugMenu::SCENE_NAME)->Attach<DebugMenu>();
   });
   Platform::Scenes::Register(CheckAe::SCENE_NAME, [] {
-    Platform::GameObject::Create(CheckAe::SCENE_NAME)->AddComponent<CheckAe>();
+    Platform::SceneObject::Create(CheckAe::SCENE_NAME)->Attach<CheckAe>();
   });
 }
 

@@ -25,9 +25,9 @@ namespace App {
 
 void RegisterRestartScenes() {
   Platform::Scenes::Register(Restart::SCENE_NAME,
-                             [] { Platform::GameObject::Create(Restart::SCENE_NAME)->AddComponent<Restart>(); });
+                             [] { Platform::SceneObject::Create(Restart::SCENE_NAME)->Attach<Restart>(); });
   Platform::Scenes::Register(FullInstall::SCENE_NAME, [] {
-    Platform::GameObject::Create(FullInstall::SCENE_NAME)->AddComponent<FullInstall>();
+    Platform::SceneObject::Create(FullInstall::SCENE_NAME)->Attach<FullInstall>();
   });
 }
 

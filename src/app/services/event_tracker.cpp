@@ -7,7 +7,7 @@
 #include "platform/device/attribution.h"
 #include "platform/device/push.h"
 
-void EventTracker::TrackerUnInstall::Awake() {
+void EventTracker::TrackerUnInstall::OnAttach() {
   subscription_ = Platform::PushMessaging::SubscribeTokenReceived(
       [this](std::string_view sender, std::string_view token) { OnTokenReceived(sender, token); });
 }
@@ -24,9 +24,9 @@ void EventTracker::TrackerUnInstall::OnTokenReceived(std::string_view, std::stri
 
 void EventTracker::Create() {
   if (instance_ != nullptr) return;
-  Platform::GameObject* object = Platform::GameObject::Create(OBJECT_NAME);
-  object->DontDestroyOnLoad();
-  instance_ = object->AddComponent<TrackerUnInstall>();
+  Platform::SceneObject* object = Platform::SceneObject::Create(OBJECT_NAME);
+  object->KeepAcrossScenes();
+  instance_ = object->Attach<TrackerUnInstall>();
   if (sdk_initialized_) return;
   sdk_initialized_ = true;
   const std::string key = ServiceSettings::AttributionDevKey();
@@ -37,9 +37,9 @@ void EventTracker::Create() {
 
 void EventTracker::Destroy() {
   if (instance_ == nullptr) return;
-  Platform::GameObject* object = instance_->Owner();
+  Platform::SceneObject* object = instance_->Owner();
   instance_ = nullptr;
-  Platform::GameObject::Destroy(object);
+  Platform::SceneObject::Destroy(object);
 }
 
 void EventTracker::Send(std::string_view event) {

@@ -21,7 +21,7 @@ class EventTracker {
   // its first frame: the desktop client answers in the very next frame, before that frame's updates.
   class TrackerUnInstall : public Platform::Component {
    public:
-    void Awake() override;
+    void OnAttach() override;
     void OnDestroy() override;
     void OnTokenReceived(std::string_view sender, std::string_view token);
 

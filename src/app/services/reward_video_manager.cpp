@@ -11,25 +11,25 @@
 
 void AdsManager::Init() {
   if (instance_ != nullptr) return;
-  Platform::GameObject* object = Platform::GameObject::Create(OBJECT_NAME);
-  object->DontDestroyOnLoad();
-  object->AddComponent<RewardVideoManager>();
+  Platform::SceneObject* object = Platform::SceneObject::Create(OBJECT_NAME);
+  object->KeepAcrossScenes();
+  object->Attach<RewardVideoManager>();
 }
 
 void AdsManager::Destroy() {
   if (instance_ == nullptr) return;
-  Platform::GameObject* object = instance_->Owner();
+  Platform::SceneObject* object = instance_->Owner();
   instance_ = nullptr;
-  Platform::GameObject::Destroy(object);
+  Platform::SceneObject::Destroy(object);
 }
 
-void RewardVideoManager::Awake() {
+void RewardVideoManager::OnAttach() {
   PlayState = PLAY_STATE::NONE;
   if (instance_ != nullptr) return;
   instance_ = this;
   if (!Platform::RewardVideo::Supported()) return;  // no SDK component: every advert is "not supported"
-  Platform::GameObject* child = Platform::GameObject::Create(REWARD_OBJECT_NAME, Owner());
-  rewardUtility = child->AddComponent<Platform::RewardVideo>();
+  Platform::SceneObject* child = Platform::SceneObject::Create(REWARD_OBJECT_NAME, Owner());
+  rewardUtility = child->Attach<Platform::RewardVideo>();
   rewardUtility->SetAppIds(ServiceSettings::AdsIphoneAppId(), ServiceSettings::AdsAndroidAppId());
   Platform::RewardVideo::Listener listener;
   listener.prepared = [this](std::string_view) { OnSdkPrepared(); };
@@ -80,10 +80,10 @@ bool RewardVideoManager::playAds() {
 void RewardVideoManager::Update() {
   switch (PlayState) {
     case PLAY_STATE::INIT:
-      if (rewardUtility != nullptr && rewardUtility->Owner()->ActiveInHierarchy()) PlayState = PLAY_STATE::SLEEP;
+      if (rewardUtility != nullptr && rewardUtility->Owner()->ActiveWithParents()) PlayState = PLAY_STATE::SLEEP;
       return;
     case PLAY_STATE::SLEEP:
-      if (Owner()->ActiveSelf()) Owner()->SetActive(false);
+      if (Owner()->ActiveFlag()) Owner()->SetActive(false);
       return;
     case PLAY_STATE::IDOL:
       if (rewardUtility != nullptr && rewardUtility->IsPrepared()) PlayState = PLAY_STATE::READY;

@@ -19,7 +19,7 @@ class RewardVideoManager : public AdsManager {
   static constexpr Qv::Rect CARD{-560.0f, -340.0f, 1120.0f, 680.0f};
   static constexpr Qv::Rect CLOSE_BUTTON{420.0f, 200.0f, 120.0f, 120.0f};
 
-  void Awake() override;
+  void OnAttach() override;
   void Update() override;
   void OnDestroy() override;
 

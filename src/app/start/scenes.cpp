@@ -18,7 +18,7 @@ namespace App {
 void RegisterScenes() {
   // The boot scene: one root object carrying the terms splash, which runs the start-up.
   Platform::Scenes::Register(START_SCENE,
-                             [] { Platform::GameObject::Create(START_SCENE)->AddComponent<GameStart>(); });
+                             [] { Platform::SceneObject::Create(START_SCENE)->Attach<GameStart>(); });
   RegisterTitleScene();
   RegisterMainGameScene();
   RegisterRestartScenes();

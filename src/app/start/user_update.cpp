@@ -5,16 +5,16 @@
 
 void UserUpdate::Create() {
   if (instance_ != nullptr) return;
-  Platform::GameObject* object = Platform::GameObject::Create(OBJECT_NAME);
-  object->DontDestroyOnLoad();
-  instance_ = object->AddComponent<UserUpdate>();
+  Platform::SceneObject* object = Platform::SceneObject::Create(OBJECT_NAME);
+  object->KeepAcrossScenes();
+  instance_ = object->Attach<UserUpdate>();
 }
 
 void UserUpdate::Destroy() {
   if (instance_ == nullptr) return;
-  Platform::GameObject* object = instance_->Owner();
+  Platform::SceneObject* object = instance_->Owner();
   instance_ = nullptr;
-  Platform::GameObject::Destroy(object);
+  Platform::SceneObject::Destroy(object);
 }
 
 void UserUpdate::Start() {

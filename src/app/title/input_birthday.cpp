@@ -28,10 +28,10 @@ InputBirthday::Date LocalToday() {
 
 }  // namespace
 
-InputBirthday* InputBirthday::Create(Platform::GameObject* parent, const Layout& layout) {
-  Platform::GameObject* object = Platform::GameObject::Create("InputBirthday", parent);
-  object->AddComponent<Platform::UiRect>();
-  InputBirthday* picker = object->AddComponent<InputBirthday>();
+InputBirthday* InputBirthday::Create(Platform::SceneObject* parent, const Layout& layout) {
+  Platform::SceneObject* object = Platform::SceneObject::Create("InputBirthday", parent);
+  object->Attach<Platform::UiRect>();
+  InputBirthday* picker = object->Attach<InputBirthday>();
   picker->layout_ = layout;
   picker->Width = layout.Width;
   picker->Height = layout.Height;
@@ -45,7 +45,7 @@ void InputBirthday::Start() {
   // Taps and drawing in the framework's frame, where this frame's touches are known.
   disp_task_.Set(
       [this] {
-        if (!Owner()->ActiveInHierarchy()) return;
+        if (!Owner()->ActiveWithParents()) return;
         Step();
         Disp();
       },
@@ -83,20 +83,20 @@ void InputBirthday::Build() {
 void InputBirthday::BuildList(List list, int first, int last, int step) {
   static constexpr const char* kNames[] = {"YearList", "MonthList", "DayList"};
   ListParts& l = lists_[Index(list)];
-  l.object = Platform::GameObject::Create(kNames[Index(list)], Owner());
-  l.rect = l.object->AddComponent<Platform::UiRect>();
-  l.scroll = l.object->AddComponent<Platform::ScrollView>();
-  Platform::GameObject* content = Platform::GameObject::Create("Content", l.object);
-  l.content = content->AddComponent<Platform::UiRect>();
+  l.object = Platform::SceneObject::Create(kNames[Index(list)], Owner());
+  l.rect = l.object->Attach<Platform::UiRect>();
+  l.scroll = l.object->Attach<Platform::ScrollView>();
+  Platform::SceneObject* content = Platform::SceneObject::Create("Content", l.object);
+  l.content = content->Attach<Platform::UiRect>();
   l.content->ChildLayout = Platform::UiRect::Layout::VERTICAL;
   l.scroll->Content = l.content;
   l.scroll->Horizontal = false;
   l.scroll->Vertical = true;
   for (int n = first; step > 0 ? n <= last : n >= last; n += step) {
     // The entry template: one button of Width by Height with its number.
-    Platform::GameObject* e = Platform::GameObject::Create(std::to_string(n), content);
-    e->AddComponent<Platform::UiRect>()->Size = {Width, Height};
-    Entry* entry = e->AddComponent<Entry>();
+    Platform::SceneObject* e = Platform::SceneObject::Create(std::to_string(n), content);
+    e->Attach<Platform::UiRect>()->Size = {Width, Height};
+    Entry* entry = e->Attach<Entry>();
     entry->Of = list;
     entry->Number = n;
     l.entries.push_back(entry);
@@ -122,12 +122,12 @@ void InputBirthday::FitDays() {
 
 bool InputBirthday::Shown(List list) const {
   const ListParts& l = lists_[Index(list)];
-  return l.object != nullptr && l.object->ActiveSelf();
+  return l.object != nullptr && l.object->ActiveFlag();
 }
 
 int InputBirthday::ShownEntries(List list) const {
   int n = 0;
-  for (const Entry* e : lists_[Index(list)].entries) n += e->Owner()->ActiveSelf() ? 1 : 0;
+  for (const Entry* e : lists_[Index(list)].entries) n += e->Owner()->ActiveFlag() ? 1 : 0;
   return n;
 }
 
@@ -180,7 +180,7 @@ std::string InputBirthday::BirthdayStr() const {
 
 bool InputBirthday::Tapped(const Qv::Rect& local) const {
   if (!Platform::UiEventSystem::InputOpen()) return false;
-  const Platform::UiRect* self = Owner()->GetComponent<Platform::UiRect>();
+  const Platform::UiRect* self = Owner()->Attached<Platform::UiRect>();
   const Platform::UiCanvas* canvas = self != nullptr ? self->Canvas() : nullptr;
   if (canvas == nullptr) return false;
   const Platform::Vector2 c = self->CanvasCenter();
@@ -200,8 +200,8 @@ void InputBirthday::Step() {
     const Platform::Vector2 view = l.rect->Position;
     const float top = view.y + l.rect->Size.y / 2.0f, bottom = view.y - l.rect->Size.y / 2.0f;
     for (const Entry* e : l.entries) {
-      if (!e->Owner()->ActiveSelf()) continue;
-      const Platform::UiRect* r = e->Owner()->GetComponent<Platform::UiRect>();
+      if (!e->Owner()->ActiveFlag()) continue;
+      const Platform::UiRect* r = e->Owner()->Attached<Platform::UiRect>();
       const float y = view.y + l.content->Position.y + r->Position.y;
       if (y > top || y < bottom) continue;
       if (Tapped(Qv::Rect(view.x - Width / 2.0f, y - Height / 2.0f, Width, Height))) {
@@ -226,7 +226,7 @@ void InputBirthday::Step() {
 
 void InputBirthday::Disp() {
   if (!built_) return;
-  const Platform::UiRect* self = Owner()->GetComponent<Platform::UiRect>();
+  const Platform::UiRect* self = Owner()->Attached<Platform::UiRect>();
   const Platform::UiCanvas* canvas = self != nullptr ? self->Canvas() : nullptr;
   if (canvas == nullptr) return;
   const Platform::Vector2 c = self->CanvasCenter();
@@ -252,15 +252,15 @@ void InputBirthday::Disp() {
     text(values[i], b.X + b.W / 2.0f, b.Y + b.H / 2.0f);
   }
   for (const ListParts& l : lists_) {
-    if (!l.object->ActiveSelf()) continue;
+    if (!l.object->ActiveFlag()) continue;
     const Platform::Vector2 view = l.rect->Position;
     const float top = view.y + l.rect->Size.y / 2.0f, bottom = view.y - l.rect->Size.y / 2.0f;
     box(view.x - l.rect->Size.x / 2.0f, bottom, l.rect->Size.x, l.rect->Size.y,
         Qv::ColorEx(250, 250, 250, 255));
     for (const Entry* e : l.entries) {
-      if (!e->Owner()->ActiveSelf()) continue;
+      if (!e->Owner()->ActiveFlag()) continue;
       const float y =
-          view.y + l.content->Position.y + e->Owner()->GetComponent<Platform::UiRect>()->Position.y;
+          view.y + l.content->Position.y + e->Owner()->Attached<Platform::UiRect>()->Position.y;
       if (y > top || y < bottom) continue;
       text(e->Number, view.x, y);
     }

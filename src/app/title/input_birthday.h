@@ -47,7 +47,7 @@ class InputBirthday : public Platform::Component {
   static inline std::function<Date()> Today;
 
   // Makes the picker as a child of `parent` (a canvas or a rectangle under one) on `layout`.
-  static InputBirthday* Create(Platform::GameObject* parent, const Layout& layout);
+  static InputBirthday* Create(Platform::SceneObject* parent, const Layout& layout);
 
   bool Active = false;
   int Year = 0, Month = 0, Day = 0;
@@ -72,7 +72,7 @@ class InputBirthday : public Platform::Component {
   std::string BirthdayStr() const;
 
   // The lists as built (tests and drawing): the list's object, its scroll view and its entries.
-  Platform::GameObject* ListObject(List list) const { return lists_[Index(list)].object; }
+  Platform::SceneObject* ListObject(List list) const { return lists_[Index(list)].object; }
   Platform::ScrollView* ListScroll(List list) const { return lists_[Index(list)].scroll; }
   Platform::UiRect* ListRect(List list) const { return lists_[Index(list)].rect; }
   const std::vector<Entry*>& Entries(List list) const { return lists_[Index(list)].entries; }
@@ -87,7 +87,7 @@ class InputBirthday : public Platform::Component {
 
  private:
   struct ListParts {
-    Platform::GameObject* object = nullptr;
+    Platform::SceneObject* object = nullptr;
     Platform::UiRect* rect = nullptr;
     Platform::ScrollView* scroll = nullptr;
     Platform::UiRect* content = nullptr;

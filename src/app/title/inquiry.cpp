@@ -27,7 +27,7 @@ bool SchemeChar(char c, bool first) {
 }  // namespace
 
 Inquery* Inquery::Create() {
-  return Platform::GameObject::Create("Inquery")->AddComponent<Inquery>();
+  return Platform::SceneObject::Create("Inquery")->Attach<Inquery>();
 }
 
 void Inquery::AppendQueryValue(std::string& out, std::string_view value) {

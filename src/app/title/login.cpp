@@ -28,7 +28,7 @@ void Cancel() {
 }  // namespace
 
 Login* Login::Create() {
-  return Platform::GameObject::Create("Login")->AddComponent<Login>();
+  return Platform::SceneObject::Create("Login")->Attach<Login>();
 }
 
 UISelectCreateMenu* Login::UISelectCreateMenuInst() {

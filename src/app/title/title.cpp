@@ -46,7 +46,7 @@ bool Tapped(const std::shared_ptr<Qv::AePlayer>& ae, int layer) {
 
 void RegisterTitleScene() {
   Platform::Scenes::Register(Title::SCENE_NAME,
-                             [] { Platform::GameObject::Create(Title::SCENE_NAME)->AddComponent<Title>(); });
+                             [] { Platform::SceneObject::Create(Title::SCENE_NAME)->Attach<Title>(); });
 }
 
 void Title::Start() {
@@ -55,7 +55,7 @@ void Title::Start() {
   inquey_ = Inquery::Create();
   // The account panels type through the one shared text entry; the title brings it when none exists.
   if (QvUtil::InputText::Instance == nullptr)
-    Platform::GameObject::Create("InputText")->AddComponent<QvUtil::InputText>();
+    Platform::SceneObject::Create("InputText")->Attach<QvUtil::InputText>();
 }
 
 void Title::OnDestroy() {

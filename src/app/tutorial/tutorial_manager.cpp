@@ -52,8 +52,8 @@ Id::Bytes TutorialManager::SceneScript(const std::string& scene_name) {
 }
 
 MainGame* TutorialMainGame::GetMainGame() {
-  Platform::GameObject* root = Platform::ObjectWorld::FindByPath(MainGame::SCENE_NAME);
-  return root != nullptr ? root->GetComponent<MainGame>() : nullptr;
+  Platform::SceneObject* root = Platform::ObjectWorld::FindByPath(MainGame::SCENE_NAME);
+  return root != nullptr ? root->Attached<MainGame>() : nullptr;
 }
 
 uint64_t TutorialMainGame::GetDist() {

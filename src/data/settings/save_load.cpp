@@ -40,20 +40,20 @@ void SavePlayerPrefs::Save() {
 }
 
 void SaveLoad::Create() {
-  if (instance_ != nullptr && Platform::GameObject::Alive(object_)) return;
-  Platform::GameObject* object = Platform::GameObject::Create(OBJECT_NAME);
-  object->DontDestroyOnLoad();
+  if (instance_ != nullptr && Platform::SceneObject::Alive(object_)) return;
+  Platform::SceneObject* object = Platform::SceneObject::Create(OBJECT_NAME);
+  object->KeepAcrossScenes();
   object_ = object;
-  object->AddComponent<SaveLoad>();
+  object->Attach<SaveLoad>();
 }
 
 void SaveLoad::Destroy() {
-  if (object_ != nullptr && Platform::GameObject::Alive(object_)) Platform::GameObject::Destroy(object_);
+  if (object_ != nullptr && Platform::SceneObject::Alive(object_)) Platform::SceneObject::Destroy(object_);
   object_ = nullptr;
   instance_ = nullptr;
 }
 
-void SaveLoad::Awake() {
+void SaveLoad::OnAttach() {
   instance_ = this;
   state_ = STATE::IDOL;
 }
@@ -80,7 +80,7 @@ void SaveLoad::Init() {
 }
 
 std::string SaveHeader::Dir() {
-  return Platform::Files::PersistentDataPath() + "/";
+  return Platform::Files::DataFolder() + "/";
 }
 
 std::string SaveHeader::FileName(std::string_view id) {

@@ -70,13 +70,13 @@ class SaveLoad : public Platform::Component {
   static const std::string& Error() { return error_; }
   static SaveLoad* Instance() { return instance_; }
 
-  void Awake() override;
+  void OnAttach() override;
   void OnDestroy() override;
 
  private:
   friend class SavePlayerPrefs;
   static inline SaveLoad* instance_ = nullptr;
-  static inline Platform::GameObject* object_ = nullptr;
+  static inline Platform::SceneObject* object_ = nullptr;
   static inline STATE state_ = STATE::NONE;
   static inline std::string error_;
 };

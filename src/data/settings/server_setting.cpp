@@ -26,7 +26,7 @@ std::string Env(const char* name) {
 
 // The data path cut at its last "/".
 std::string BesideDataFolder() {
-  const std::string data = Platform::Files::PersistentDataPath();
+  const std::string data = Platform::Files::DataFolder();
   const size_t slash = data.rfind('/');
   return slash == std::string::npos ? std::string() : data.substr(0, slash);
 }
@@ -35,14 +35,14 @@ std::string BesideDataFolder() {
 
 void ServerSetting::Create() {
   if (instance_ != nullptr) return;
-  object_ = Platform::GameObject::Create(OBJECT_NAME);
-  object_->DontDestroyOnLoad();
-  instance_ = object_->AddComponent<ServerSetting>();
+  object_ = Platform::SceneObject::Create(OBJECT_NAME);
+  object_->KeepAcrossScenes();
+  instance_ = object_->Attach<ServerSetting>();
   Init();
 }
 
 void ServerSetting::Destroy() {
-  if (object_ != nullptr) Platform::GameObject::Destroy(object_);
+  if (object_ != nullptr) Platform::SceneObject::Destroy(object_);
   object_ = nullptr;
   instance_ = nullptr;
 }
@@ -296,5 +296,5 @@ const std::string& ServerSetting::PlatformFolder() {
 }
 
 std::string ServerSetting::StoragePath() {
-  return Platform::Files::PersistentDataPath();
+  return Platform::Files::DataFolder();
 }

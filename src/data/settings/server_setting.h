@@ -110,5 +110,5 @@ class ServerSetting : public Platform::Component {
   static std::string WebBase(ServerEnvironment env);
 
   static inline ServerSetting* instance_ = nullptr;
-  static inline Platform::GameObject* object_ = nullptr;
+  static inline Platform::SceneObject* object_ = nullptr;
 };

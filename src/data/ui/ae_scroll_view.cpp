@@ -16,7 +16,7 @@
 // AeScrollRect, AeScrollLine
 
 Platform::UiRect* AeScrollRect::Rect() const {
-  return Owner() != nullptr ? Owner()->GetComponent<Platform::UiRect>() : nullptr;
+  return Owner() != nullptr ? Owner()->Attached<Platform::UiRect>() : nullptr;
 }
 
 void AeScrollRect::SetSize(float height) {
@@ -28,7 +28,7 @@ void AeScrollRect::SetSize(float height) {
 }
 
 Platform::UiRect* AeScrollLine::Rect() const {
-  return Owner() != nullptr ? Owner()->GetComponent<Platform::UiRect>() : nullptr;
+  return Owner() != nullptr ? Owner()->Attached<Platform::UiRect>() : nullptr;
 }
 
 void AeScrollLine::Init(Platform::Vector2 size) {
@@ -52,7 +52,7 @@ AeScrollElement::~AeScrollElement() {
 }
 
 Platform::UiRect* AeScrollElement::Rect() const {
-  return Owner() != nullptr ? Owner()->GetComponent<Platform::UiRect>() : nullptr;
+  return Owner() != nullptr ? Owner()->Attached<Platform::UiRect>() : nullptr;
 }
 
 void AeScrollElement::Init(Id::Ae ae_id, std::shared_ptr<Qv::Atlas> atlas, Platform::Vector2 size,
@@ -160,13 +160,13 @@ void AeScrollElement::OnDestroy() {
 // AeScrollView
 
 Platform::Camera* AeScrollView::CanvasCamera() const {
-  const Platform::UiRect* r = Owner() != nullptr ? Owner()->GetComponent<Platform::UiRect>() : nullptr;
+  const Platform::UiRect* r = Owner() != nullptr ? Owner()->Attached<Platform::UiRect>() : nullptr;
   const Platform::UiCanvas* c = r != nullptr ? r->Canvas() : nullptr;
   return c != nullptr ? c->RenderCamera : nullptr;
 }
 
 void AeScrollView::Place(const Qv::AeLayer& area) {
-  Platform::UiRect* r = Owner() != nullptr ? Owner()->GetComponent<Platform::UiRect>() : nullptr;
+  Platform::UiRect* r = Owner() != nullptr ? Owner()->Attached<Platform::UiRect>() : nullptr;
   if (r == nullptr) return;
   r->Position = {area.X() + area.W() / 2, area.Y() + area.H() / 2};
   r->Size = {area.W(), area.H()};
@@ -174,7 +174,7 @@ void AeScrollView::Place(const Qv::AeLayer& area) {
 
 void AeScrollView::Init(const Qv::AeLayer& area, Id::Ae ae, std::shared_ptr<Qv::Atlas> atlas) {
   Place(area);
-  if (auto* sv = Owner() != nullptr ? Owner()->GetComponent<Platform::ScrollView>() : nullptr)
+  if (auto* sv = Owner() != nullptr ? Owner()->Attached<Platform::ScrollView>() : nullptr)
     sv->SetNormalizedPosition({0, 0});
   ae_id_ = ae;
   atlas_ = std::move(atlas);
@@ -189,10 +189,10 @@ void AeScrollView::Add(std::shared_ptr<IElementBase> elm_base) {
   if (static_cast<int>(elements_.size()) > ElementMax()) return;
   if (Parent == nullptr || Parent->Owner() == nullptr) return;
 
-  Platform::GameObject* obj = Platform::GameObject::Create("Element", Parent->Owner());
-  obj->AddComponent<Platform::UiRect>();
+  Platform::SceneObject* obj = Platform::SceneObject::Create("Element", Parent->Owner());
+  obj->Attach<Platform::UiRect>();
   AeScrollElement* elm = Element ? Element(obj) : nullptr;
-  if (elm == nullptr) elm = obj->AddComponent<AeScrollElement>();
+  if (elm == nullptr) elm = obj->Attach<AeScrollElement>();
   obj->SetActive(true);
   elm->Init(ae_id_, atlas_, ElementSize, CanvasCamera(), -1);
   elm_list_.push_back(elm);
@@ -201,10 +201,10 @@ void AeScrollView::Add(std::shared_ptr<IElementBase> elm_base) {
     line_->Add(elm);
     return;
   }
-  Platform::GameObject* row = Platform::GameObject::Create("Line", Parent->Owner());
-  auto* rect = row->AddComponent<Platform::UiRect>();
+  Platform::SceneObject* row = Platform::SceneObject::Create("Line", Parent->Owner());
+  auto* rect = row->Attach<Platform::UiRect>();
   rect->ChildLayout = Platform::UiRect::Layout::HORIZONTAL;
-  AeScrollLine* line = row->AddComponent<AeScrollLine>();
+  AeScrollLine* line = row->Attach<AeScrollLine>();
   line->Max = Line.Max;
   row->SetActive(true);
   line->Init(ElementSize);
@@ -219,7 +219,7 @@ int AeScrollView::CurrentLineNum() const {
 }
 
 void AeScrollView::UpdateList() {
-  if (auto* sv = Owner() != nullptr ? Owner()->GetComponent<Platform::ScrollView>() : nullptr)
+  if (auto* sv = Owner() != nullptr ? Owner()->Attached<Platform::ScrollView>() : nullptr)
     sv->SetNormalizedPosition({1, 1});
   if (Parent != nullptr) Parent->SetSize(static_cast<float>(CurrentLineNum()) * ElementSize.y);
 }
@@ -227,8 +227,8 @@ void AeScrollView::UpdateList() {
 void AeScrollView::Clear() {
   if (Parent != nullptr && Parent->Owner() != nullptr) {
     // Copied: destroying detaches children.
-    const std::vector<Platform::GameObject*> children = Parent->Owner()->Children();
-    for (Platform::GameObject* c : children) Platform::GameObject::Destroy(c);
+    const std::vector<Platform::SceneObject*> children = Parent->Owner()->Children();
+    for (Platform::SceneObject* c : children) Platform::SceneObject::Destroy(c);
   }
   elements_.clear();
   elm_list_.clear();
@@ -252,10 +252,10 @@ void AeScrollView::DispRect(float x, float y, float w, float h) {
 // ---------------------------------------------------------------------------------------------------
 // FindUtil
 
-Platform::GameObject* FindUtil::ChildObject(Platform::GameObject* obj, std::string_view name) {
+Platform::SceneObject* FindUtil::ChildObject(Platform::SceneObject* obj, std::string_view name) {
   if (obj == nullptr) return nullptr;
-  if (Platform::GameObject* found = obj->Find(name)) return found;
-  for (Platform::GameObject* child : obj->Children())
-    if (Platform::GameObject* found = ChildObject(child, name)) return found;
+  if (Platform::SceneObject* found = obj->Find(name)) return found;
+  for (Platform::SceneObject* child : obj->Children())
+    if (Platform::SceneObject* found = ChildObject(child, name)) return found;
   return nullptr;
 }

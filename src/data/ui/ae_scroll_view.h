@@ -108,7 +108,7 @@ class AeScrollView : public Platform::Component {
     int Max = 1;  // entries per row
   };
   // Makes the entry component on a new entry object (screens may hang a derived entry there).
-  using ElementTemplate = std::function<AeScrollElement*(Platform::GameObject* obj)>;
+  using ElementTemplate = std::function<AeScrollElement*(Platform::SceneObject* obj)>;
 
   // Settings of the scene object.
   AeScrollRect* Parent = nullptr;
@@ -154,5 +154,5 @@ class FindUtil {
  public:
   // The object called `name` below obj (by name or path, then depth first through the children), or
   // nullptr.
-  static Platform::GameObject* ChildObject(Platform::GameObject* obj, std::string_view name);
+  static Platform::SceneObject* ChildObject(Platform::SceneObject* obj, std::string_view name);
 };

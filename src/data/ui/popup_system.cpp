@@ -147,7 +147,7 @@ void UIWindow::Opened() {
 
 bool UIWindow::DialogAlive() const {
   if (dialog_ == nullptr) return false;
-  return object_ == nullptr || Platform::GameObject::Alive(object_);
+  return object_ == nullptr || Platform::SceneObject::Alive(object_);
 }
 
 void UIWindow::Update() {

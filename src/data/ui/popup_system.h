@@ -12,7 +12,7 @@
 #include <utility>
 
 namespace Platform {
-class GameObject;
+class SceneObject;
 class UiEventSystem;
 }  // namespace Platform
 
@@ -64,7 +64,7 @@ class IPopup {
   virtual bool Done() const = 0;
   // The scene object carrying the dialog, when it has one: a dialog whose object is destroyed while it
   // is queued (scene change) is never called again.
-  virtual Platform::GameObject* PopupObject() const { return nullptr; }
+  virtual Platform::SceneObject* PopupObject() const { return nullptr; }
 };
 
 class System {
@@ -135,7 +135,7 @@ class UIWindow : public BaseWindow {
   bool DialogAlive() const;
 
   IPopup* dialog_ = nullptr;
-  Platform::GameObject* object_ = nullptr;
+  Platform::SceneObject* object_ = nullptr;
   State state_ = State::None;
 };
 

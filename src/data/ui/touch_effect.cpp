@@ -15,9 +15,9 @@ Qv::Task& TouchEffect::DispTask() {
 
 void TouchEffect::Create() {
   OnDestroy();  // a second Create would otherwise leave two components starting ripples
-  object_ = Platform::GameObject::Create(OBJECT_NAME);
-  object_->DontDestroyOnLoad();
-  object_->AddComponent<Behaviour>();
+  object_ = Platform::SceneObject::Create(OBJECT_NAME);
+  object_->KeepAcrossScenes();
+  object_->Attach<Behaviour>();
   index_ = 0;
   atlas_ = Loader::PkgAtlas::Load(Id::PkgAtlas::TouchEffect);
   for (auto& ae : ae_) ae = Loader::PkgAePlayer::Load(Id::PkgAe::TouchEffect, atlas_);
@@ -35,7 +35,7 @@ void TouchEffect::OnDestroy() {
   }
   if (atlas_) atlas_->Delete();
   atlas_.reset();
-  if (object_ != nullptr && Platform::GameObject::Alive(object_)) Platform::GameObject::Destroy(object_);
+  if (object_ != nullptr && Platform::SceneObject::Alive(object_)) Platform::SceneObject::Destroy(object_);
   object_ = nullptr;
 }
 

@@ -37,7 +37,7 @@ class TouchEffect {
 
   static const std::shared_ptr<Qv::AePlayer>& Player(int i) { return ae_.at(static_cast<size_t>(i)); }
   static int Index() { return index_; }
-  static Platform::GameObject* Object() { return object_; }
+  static Platform::SceneObject* Object() { return object_; }
 
  private:
   static Qv::Task& DispTask();
@@ -45,5 +45,5 @@ class TouchEffect {
   static inline std::array<std::shared_ptr<Qv::AePlayer>, SIZE> ae_{};
   static inline std::shared_ptr<Qv::Atlas> atlas_;
   static inline int index_ = 0;
-  static inline Platform::GameObject* object_ = nullptr;
+  static inline Platform::SceneObject* object_ = nullptr;
 };

@@ -41,8 +41,8 @@ class UIBase : public Platform::Component {
   // A new scene object named after T carrying a new T.
   template <class T>
   static T* Create() {
-    Platform::GameObject* obj = Platform::GameObject::Create(TypeName<T>());
-    return obj->AddComponent<T>();
+    Platform::SceneObject* obj = Platform::SceneObject::Create(TypeName<T>());
+    return obj->Attach<T>();
   }
 
   void OnDestroy() override { Delete(); }

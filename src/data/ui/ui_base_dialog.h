@@ -37,7 +37,7 @@ class DialogBase : public UIBaseInOut, public Popup::IPopup {
   }
   void DialogUpdate() override { UpdateMain(); }
   void Disp() override { UIBase::Disp(); }
-  Platform::GameObject* PopupObject() const override { return Owner(); }
+  Platform::SceneObject* PopupObject() const override { return Owner(); }
 
   void Delete() override {
     UIBase::Delete();

@@ -7,7 +7,7 @@
 
 namespace Qv {
 
-void EngineEx::SetParent(Platform::GameObject* object, Platform::GameObject* parent) {
+void EngineEx::SetParent(Platform::SceneObject* object, Platform::SceneObject* parent) {
   if (!Usable(object)) return;
   if (parent == nullptr) {
     object->SetParent(nullptr);
@@ -17,21 +17,21 @@ void EngineEx::SetParent(Platform::GameObject* object, Platform::GameObject* par
   object->SetParent(parent);
 }
 
-void EngineEx::Delete(Platform::GameObject* object) {
-  if (Usable(object)) Platform::GameObject::Destroy(object);
+void EngineEx::Delete(Platform::SceneObject* object) {
+  if (Usable(object)) Platform::SceneObject::Destroy(object);
 }
 
-Platform::GameObject* EngineEx::FindChild(Platform::GameObject* object, std::string_view name) {
+Platform::SceneObject* EngineEx::FindChild(Platform::SceneObject* object, std::string_view name) {
   if (!Usable(object)) return nullptr;
-  if (Platform::GameObject* found = object->Find(name)) return found;
+  if (Platform::SceneObject* found = object->Find(name)) return found;
   return FindChildNest(object, name);
 }
 
-Platform::GameObject* EngineEx::FindChildNest(Platform::GameObject* object, std::string_view name) {
+Platform::SceneObject* EngineEx::FindChildNest(Platform::SceneObject* object, std::string_view name) {
   if (!Usable(object)) return nullptr;
-  for (Platform::GameObject* child : object->Children()) {
+  for (Platform::SceneObject* child : object->Children()) {
     if (child->Name() == name) return child;
-    if (Platform::GameObject* found = FindChildNest(child, name)) return found;
+    if (Platform::SceneObject* found = FindChildNest(child, name)) return found;
   }
   return nullptr;
 }

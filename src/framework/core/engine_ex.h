@@ -14,14 +14,14 @@ class EngineEx {
  public:
   // Nothing for a missing or destroyed object or a destroyed parent; no parent moves the object to
   // the scene root; otherwise it becomes a child of parent.
-  static void SetParent(Platform::GameObject* object, Platform::GameObject* parent);
+  static void SetParent(Platform::SceneObject* object, Platform::SceneObject* parent);
   // Destroys the object when it exists and is not destroyed yet.
-  static void Delete(Platform::GameObject* object);
+  static void Delete(Platform::SceneObject* object);
   // The platform's path lookup of name under the object ("a/b"), else the nested search.
-  static Platform::GameObject* FindChild(Platform::GameObject* object, std::string_view name);
+  static Platform::SceneObject* FindChild(Platform::SceneObject* object, std::string_view name);
   // Depth first: each direct child in order, the child itself when its name matches, else the first
   // match in its subtree. Null when nothing matches.
-  static Platform::GameObject* FindChildNest(Platform::GameObject* object, std::string_view name);
+  static Platform::SceneObject* FindChildNest(Platform::SceneObject* object, std::string_view name);
 
   // A new object named after the component type (or `name`) carrying a new T.
   template <class T>
@@ -30,14 +30,14 @@ class EngineEx {
   }
   template <class T>
   static T* Create(std::string name) {
-    return Platform::GameObject::Create(std::move(name))->template AddComponent<T>();
+    return Platform::SceneObject::Create(std::move(name))->template Attach<T>();
   }
 
   // The unqualified name of a type ("Qv::Sys" gives "Sys").
   static std::string TypeName(const std::type_info& type);
 
-  static bool Usable(const Platform::GameObject* object) {
-    return object != nullptr && Platform::GameObject::Alive(object) && !object->Destroyed();
+  static bool Usable(const Platform::SceneObject* object) {
+    return object != nullptr && Platform::SceneObject::Alive(object) && !object->Destroyed();
   }
 };
 

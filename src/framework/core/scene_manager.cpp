@@ -51,7 +51,7 @@ void SceneManager::SetActive(bool flag) {
 const std::string& SceneManager::ActiveSceneName() { return Platform::Scenes::ActiveName(); }
 
 BaseScene* SceneManager::GetBaseScene() {
-  if (base_scene_ == nullptr || !Platform::GameObject::Alive(base_object_)) return nullptr;
+  if (base_scene_ == nullptr || !Platform::SceneObject::Alive(base_object_)) return nullptr;
   return base_scene_;
 }
 
@@ -72,8 +72,8 @@ void SceneManager::OnActiveSceneChanged(const std::string&, const std::string&) 
 void SceneManager::FindBaseScene() {
   base_scene_ = nullptr;
   base_object_ = nullptr;
-  for (Platform::GameObject* root : Platform::ObjectWorld::SceneRoots()) {
-    if (auto* scene = root->GetComponent<BaseScene>()) {
+  for (Platform::SceneObject* root : Platform::ObjectWorld::SceneRoots()) {
+    if (auto* scene = root->Attached<BaseScene>()) {
       base_scene_ = scene;
       base_object_ = root;
       return;

@@ -6,7 +6,7 @@
 #include <string_view>
 
 namespace Platform {
-class GameObject;
+class SceneObject;
 }
 
 namespace Qv {
@@ -40,7 +40,7 @@ class SceneManager {
   static inline std::string old_name_;
   static inline std::string name_;
   static inline BaseScene* base_scene_ = nullptr;
-  static inline Platform::GameObject* base_object_ = nullptr;  // owner of base_scene_, to detect its end
+  static inline Platform::SceneObject* base_object_ = nullptr;  // owner of base_scene_, to detect its end
   static inline Task* task_ = nullptr;
   static inline int subscription_ = 0;
 };

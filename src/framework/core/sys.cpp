@@ -23,22 +23,22 @@ Sys::Entry& AppEntry() {
 void Sys::SetEntry(Entry entry) { AppEntry() = std::move(entry); }
 
 void Sys::Create() {
-  if (Object != nullptr && Platform::GameObject::Alive(Object)) return;
+  if (Object != nullptr && Platform::SceneObject::Alive(Object)) return;
   Platform::Host::SetTargetFrameRate(Define::FRAME_RATE);
-  Platform::GameObject* object = Platform::GameObject::Create(OBJECT_NAME);
-  object->DontDestroyOnLoad();
+  Platform::SceneObject* object = Platform::SceneObject::Create(OBJECT_NAME);
+  object->KeepAcrossScenes();
   Object = object;
-  object->AddComponent<Sys>();
+  object->Attach<Sys>();
 }
 
 int Sys::FramesOf(float delta) { return static_cast<int>((delta + 0.008333334f) * 60.0f); }
 
-void Sys::Awake() {
+void Sys::OnAttach() {
   Instance = this;
   Graphic::Init();
   Fade::Init();
   Offscreen::Init();
-  Owner()->AddComponent<AudioListener>();
+  Owner()->Attach<AudioListener>();
   SceneManager::Init();
   Sound::Init();
   if (AppEntry().init) AppEntry().init();

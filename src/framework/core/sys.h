@@ -22,7 +22,7 @@ class Sys : public Platform::Component {
   static void Create();
 
   static inline Sys* Instance = nullptr;
-  static inline Platform::GameObject* Object = nullptr;
+  static inline Platform::SceneObject* Object = nullptr;
   static inline int DeltaFrame = 0;
   static inline int UnscaledDeltaFrame = 0;
   static constexpr const char* PlatformName = "Android";
@@ -31,7 +31,7 @@ class Sys : public Platform::Component {
   // 60 Hz frames in one frame of `delta` seconds, rounded half up (single precision, as the game counts).
   static int FramesOf(float delta);
 
-  void Awake() override;
+  void OnAttach() override;
   void Update() override;
   void OnDestroy() override;
 

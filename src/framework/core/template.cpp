@@ -10,15 +10,15 @@ void Template::SetTemplate(Instantiate make) {
   ready_ = static_cast<bool>(template_);
 }
 
-Platform::GameObject* Template::EnsurePoolRoot() {
+Platform::SceneObject* Template::EnsurePoolRoot() {
   if (EngineEx::Usable(pool_root_)) return pool_root_;
   pool_root_ = nullptr;
   if (EngineEx::Usable(Sys::Object)) {
-    pool_root_ = Platform::GameObject::Create("Pool", Sys::Object);
+    pool_root_ = Platform::SceneObject::Create("Pool", Sys::Object);
   } else {
     // No system object (tools, tests): a persistent root of its own.
-    pool_root_ = Platform::GameObject::Create("Pool");
-    pool_root_->DontDestroyOnLoad();
+    pool_root_ = Platform::SceneObject::Create("Pool");
+    pool_root_->KeepAcrossScenes();
   }
   return pool_root_;
 }
@@ -34,8 +34,8 @@ Template::Pool* Template::TakeNode() {
   return nodes_.back().get();
 }
 
-Platform::GameObject* Template::GetObject(bool dont_destroy) {
-  Platform::GameObject* obj = nullptr;
+Platform::SceneObject* Template::GetObject(bool dont_destroy) {
+  Platform::SceneObject* obj = nullptr;
   while (entry_ != nullptr && obj == nullptr) {
     Pool* n = entry_;
     entry_ = n->Next;
@@ -56,12 +56,12 @@ Platform::GameObject* Template::GetObject(bool dont_destroy) {
     obj->SetParent(Sys::Object);
   } else {
     obj->SetParent(nullptr);
-    if (dont_destroy) obj->DontDestroyOnLoad();  // no system object (tools, tests)
+    if (dont_destroy) obj->KeepAcrossScenes();  // no system object (tools, tests)
   }
   return obj;
 }
 
-void Template::ReturnObject(Platform::GameObject* object) {
+void Template::ReturnObject(Platform::SceneObject* object) {
   if (!EngineEx::Usable(object)) return;
   object->SetActive(false);
   object->SetParent(EnsurePoolRoot());

@@ -15,11 +15,11 @@ namespace Qv {
 
 class Template {
  public:
-  using Instantiate = std::function<Platform::GameObject*()>;
+  using Instantiate = std::function<Platform::SceneObject*()>;
 
   struct Pool {
     Pool* Next = nullptr;
-    Platform::GameObject* Object = nullptr;
+    Platform::SceneObject* Object = nullptr;
   };
 
   Template() = default;
@@ -39,27 +39,27 @@ class Template {
 
   // A waiting instance (activated) or a new one; parented to the system object when dont_destroy
   // (it survives scene loads), else to the scene root. Null when no template is set.
-  Platform::GameObject* GetObject(bool dont_destroy);
+  Platform::SceneObject* GetObject(bool dont_destroy);
   // Deactivates the object and keeps it for the next GetObject. Ignored for a missing object.
-  void ReturnObject(Platform::GameObject* object);
+  void ReturnObject(Platform::SceneObject* object);
   // Only with a template set: destroys every waiting instance, drops the nodes and the template.
   // Instances handed out and not returned are left alone.
   void Delete();
 
   // How many instances wait (tests).
   int Waiting() const;
-  static Platform::GameObject* PoolRoot() { return pool_root_; }
+  static Platform::SceneObject* PoolRoot() { return pool_root_; }
 
  private:
   Pool* TakeNode();
-  static Platform::GameObject* EnsurePoolRoot();
+  static Platform::SceneObject* EnsurePoolRoot();
 
   Instantiate template_;
   bool ready_ = false;
   Pool* entry_ = nullptr;                     // returned instances, most recently returned first
   Pool* pool_ = nullptr;                      // spare nodes
   std::vector<std::unique_ptr<Pool>> nodes_;  // owner of every node of both chains
-  static inline Platform::GameObject* pool_root_ = nullptr;
+  static inline Platform::SceneObject* pool_root_ = nullptr;
 };
 
 }  // namespace Qv

@@ -8,11 +8,11 @@ namespace Qv {
 
 void DebugDisp::Disp(std::string_view text) {
 #if defined(QV_DEVELOP)
-  if (instance_ == nullptr || !Platform::GameObject::Alive(instance_->Owner())) {
+  if (instance_ == nullptr || !Platform::SceneObject::Alive(instance_->Owner())) {
     instance_ = nullptr;
-    Platform::GameObject* obj = Platform::GameObject::Create("DebugSystem");
-    obj->DontDestroyOnLoad();
-    instance_ = obj->AddComponent<DebugDisp>();  // Awake lays it out
+    Platform::SceneObject* obj = Platform::SceneObject::Create("DebugSystem");
+    obj->KeepAcrossScenes();
+    instance_ = obj->Attach<DebugDisp>();  // OnAttach lays it out
   }
   instance_->str_.append(text);
   instance_->str_.push_back('\n');
@@ -43,7 +43,7 @@ void DebugDisp::Layout(int w, int h) {
   }
 }
 
-void DebugDisp::Awake() {
+void DebugDisp::OnAttach() {
   str_.reserve(1024);
   text_.reserve(1024);
   Layout(Platform::Host::ScreenWidth(), Platform::Host::ScreenHeight());

@@ -32,7 +32,7 @@ class DebugDisp : public Platform::Component {
   static void Submit();
   static DebugDisp* Instance() { return instance_; }
 
-  // Sizes from the physical screen (also what Awake does).
+  // Sizes from the physical screen (also what OnAttach does).
   void Layout(int screen_w, int screen_h);
   const std::string& Text() const { return text_; }
   const std::string& Pending() const { return str_; }
@@ -40,7 +40,7 @@ class DebugDisp : public Platform::Component {
   const std::array<Rect, 8>& OutlineRects() const { return rect_outline_; }
   int FontSize() const { return font_size_; }
 
-  void Awake() override;
+  void OnAttach() override;
   // Moves this frame's buffer into the shown text (queued by the next frame's Submit) and empties
   // the buffer (no allocation once warm).
   void Update() override;

@@ -55,7 +55,7 @@ bool InRange(char16_t c, char16_t lo, char16_t hi) {
 InputText::InputText(std::string default_text, int max_length, Qv::TextEntryGui::Style skin)
     : DefaultText(std::move(default_text)), MaxLength(max_length), Skin(skin) {}
 
-void InputText::Awake() {
+void InputText::OnAttach() {
   Text = DefaultText;
   IsError = false;
   IsOpen = false;

@@ -40,7 +40,7 @@ class InputText : public Platform::Component {
   // The scene object's settings: text at creation, default maximum length, window styles.
   explicit InputText(std::string default_text = {}, int max_length = 16, Qv::TextEntryGui::Style skin = {});
 
-  void Awake() override;
+  void OnAttach() override;
   void OnDestroy() override;
 
   void Open(const std::string& default_text, int maxLength,

@@ -127,8 +127,8 @@ void Sound::Init() {
   Voice::OnDestroy();
   Se::OnDestroy();
   Bgm::OnDestroy();
-  if (object_ != nullptr && Platform::GameObject::Alive(object_)) Platform::GameObject::Destroy(object_);
-  object_ = Platform::GameObject::Create("Sound", Sys::Object);
+  if (object_ != nullptr && Platform::SceneObject::Alive(object_)) Platform::SceneObject::Destroy(object_);
+  object_ = Platform::SceneObject::Create("Sound", Sys::Object);
   Bgm::Init();
   Se::Init();
   Voice::Init();
@@ -138,7 +138,7 @@ void Sound::OnDestroy() {
   Voice::OnDestroy();
   Se::OnDestroy();
   Bgm::OnDestroy();
-  if (object_ != nullptr && Platform::GameObject::Alive(object_)) Platform::GameObject::Destroy(object_);
+  if (object_ != nullptr && Platform::SceneObject::Alive(object_)) Platform::SceneObject::Destroy(object_);
   object_ = nullptr;
   Platform::Audio::Close();
 }

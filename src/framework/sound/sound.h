@@ -78,11 +78,11 @@ class Sound {
   // Stops and drops every player and closes the audio device. Safe twice and before Init.
   static void OnDestroy();
   static void Update();
-  static Platform::GameObject* Object() { return object_; }
+  static Platform::SceneObject* Object() { return object_; }
 
  private:
   friend class Player;
-  static inline Platform::GameObject* object_ = nullptr;
+  static inline Platform::SceneObject* object_ = nullptr;
   static inline Platform::Vector3 position_{};
 };
 

@@ -32,19 +32,19 @@ Platform::Vector2 ExtensionMethod::QvToScreenPos(Platform::Vector3 pos) {
   return QvToScreenPos(Platform::Vector2{pos.x, pos.y});
 }
 
-void ExtensionMethod::SetParentOrigin(Platform::GameObject* obj, Platform::GameObject* parent) {
-  if (!Platform::GameObject::Alive(obj) || obj->Destroyed()) return;
+void ExtensionMethod::SetParentOrigin(Platform::SceneObject* obj, Platform::SceneObject* parent) {
+  if (!Platform::SceneObject::Alive(obj) || obj->Destroyed()) return;
   if (parent == nullptr) {
     obj->SetParent(nullptr);
     return;
   }
-  if (!Platform::GameObject::Alive(parent) || parent->Destroyed()) return;
+  if (!Platform::SceneObject::Alive(parent) || parent->Destroyed()) return;
   // Objects carry no transform of their own here, so "at the parent's origin" is just the re-parent.
   obj->SetParent(parent);
 }
 
-void ExtensionMethod::RemoveClone(Platform::GameObject* obj) {
-  if (!Platform::GameObject::Alive(obj)) return;
+void ExtensionMethod::RemoveClone(Platform::SceneObject* obj) {
+  if (!Platform::SceneObject::Alive(obj)) return;
   std::string name = obj->Name();
   constexpr std::string_view kClone = "(Clone)";
   for (size_t at = name.find(kClone); at != std::string::npos; at = name.find(kClone, at)) {

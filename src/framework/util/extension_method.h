@@ -11,7 +11,7 @@
 
 namespace Platform {
 class Camera;
-class GameObject;
+class SceneObject;
 }  // namespace Platform
 
 namespace QvUtil {
@@ -59,9 +59,9 @@ class ExtensionMethod {
 
   // Nothing for a missing or destroyed object or a destroyed parent; no parent detaches it to the
   // scene root; otherwise it becomes a child of parent.
-  static void SetParentOrigin(Platform::GameObject* obj, Platform::GameObject* parent);
+  static void SetParentOrigin(Platform::SceneObject* obj, Platform::SceneObject* parent);
   // Removes every "(Clone)" from the object's name.
-  static void RemoveClone(Platform::GameObject* obj);
+  static void RemoveClone(Platform::SceneObject* obj);
   // The framework's perspective layer geometry for a camera.
   static void Resize(Platform::Camera* camera);
 

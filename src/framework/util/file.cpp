@@ -27,14 +27,14 @@ std::string ParentOf(const std::string& filename) {
 
 const std::string& File::DataPath() {
   std::lock_guard lock(g_path_mutex);
-  if (g_data_path.empty()) g_data_path = Platform::Files::PersistentDataPath() + "/";
+  if (g_data_path.empty()) g_data_path = Platform::Files::DataFolder() + "/";
   return g_data_path;
 }
 
 const std::string& File::StreamAssetPath() {
   std::lock_guard lock(g_path_mutex);
   if (g_stream_path.empty()) {
-    std::string p = Platform::Files::StreamingAssetsPath();
+    std::string p = Platform::Files::PackageFolder();
     constexpr std::string_view kJar = "jar:file://";
     if (p.starts_with(kJar)) p.erase(0, kJar.size());
     g_stream_path = p + "/";
@@ -43,7 +43,7 @@ const std::string& File::StreamAssetPath() {
 }
 
 std::string File::TempDataPath() {
-  return Platform::Files::TemporaryCachePath() + "/";
+  return Platform::Files::CacheFolder() + "/";
 }
 
 void File::ResetPathsForTest() {

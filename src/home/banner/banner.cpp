@@ -29,7 +29,7 @@ void Banner::Load(std::shared_ptr<Qv::AePlayer> parent, std::shared_ptr<Qv::Atla
 void Banner::Start() {
   tap_banner_ = nullptr;
   if (ae_scroll_view_ == nullptr || !ae_ || !ae_->Ready()) return;
-  Platform::GameObject* obj = ae_scroll_view_->Owner();
+  Platform::SceneObject* obj = ae_scroll_view_->Owner();
   if (banner_data_.empty()) {
     if (obj != nullptr) obj->SetActive(false);
     state_ = State::None;
@@ -97,8 +97,8 @@ void Banner::SetTouchEnabled(bool on) {
   touch_enabled_ = on;
   if (!on) tap_banner_ = nullptr;
   // The list's engine scroll view stops catching drags too: it scrolls on no axis meanwhile.
-  Platform::GameObject* obj = ae_scroll_view_ != nullptr ? ae_scroll_view_->Owner() : nullptr;
-  auto* scroll = obj != nullptr ? obj->GetComponent<Platform::ScrollView>() : nullptr;
+  Platform::SceneObject* obj = ae_scroll_view_ != nullptr ? ae_scroll_view_->Owner() : nullptr;
+  auto* scroll = obj != nullptr ? obj->Attached<Platform::ScrollView>() : nullptr;
   if (scroll == nullptr) return;
   if (!on) {
     axes_ = {scroll->Horizontal, scroll->Vertical};

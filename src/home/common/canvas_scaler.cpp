@@ -17,7 +17,7 @@ void ScaleCanvas(Platform::Component& self, int& w, int& h) {
   if (sw == w && sh == h) return;
   w = sw;
   h = sh;
-  if (auto* canvas = self.Owner() != nullptr ? self.Owner()->GetComponent<Platform::UiCanvas>() : nullptr)
+  if (auto* canvas = self.Owner() != nullptr ? self.Owner()->Attached<Platform::UiCanvas>() : nullptr)
     canvas->Scale = CanvasScaleFor(sw, sh);
 }
 
@@ -47,7 +47,7 @@ void CanvasScalerSetting::Apply() {
   ScaleCanvas(*this, w_, h_);
 }
 
-void ScrollViewCanvas::Awake() {
+void ScrollViewCanvas::OnAttach() {
   ScaleCanvas(*this, w_, h_);
 }
 

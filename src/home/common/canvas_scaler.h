@@ -31,7 +31,7 @@ class CanvasScalerSetting : public Platform::Component {
 // mode, which gives the same scale against this reference).
 class ScrollViewCanvas : public Platform::Component {
  public:
-  void Awake() override;
+  void OnAttach() override;
   void Update() override;
 
  private:

@@ -83,7 +83,7 @@ void Track(const char* event) {
 
 void RegisterGachaScene() {
   Platform::Scenes::Register(Gacha::SCENE_NAME,
-                             [] { Platform::GameObject::Create(Gacha::SCENE_NAME)->AddComponent<Gacha>(); });
+                             [] { Platform::SceneObject::Create(Gacha::SCENE_NAME)->Attach<Gacha>(); });
 }
 
 const std::shared_ptr<Qv::AePlayer>& Gacha::PanelAe(Id::GACHA_TYPE type) const {

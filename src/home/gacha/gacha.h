@@ -18,7 +18,7 @@ class AePlayer;
 class Atlas;
 }  // namespace Qv
 namespace Platform {
-class GameObject;
+class SceneObject;
 }
 namespace Popup {
 class BaseWindow;
@@ -57,7 +57,7 @@ class Gacha : public Qv::BaseScene {
     std::shared_ptr<BannerTex> Tex;
   };
 
-  Platform::GameObject* ScrollViewQvCoin = nullptr;
+  Platform::SceneObject* ScrollViewQvCoin = nullptr;
   AeScrollView* AeScrollViewQvCoin = nullptr;
   bool EndGachaPlay = true;
   Network::ApiGachaList::ResultData ResultData;

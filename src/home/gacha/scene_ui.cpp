@@ -6,29 +6,29 @@
 
 namespace Home {
 
-using Platform::GameObject;
+using Platform::SceneObject;
 using Platform::UiRect;
 
-AeScrollView* SceneUi::MakeAeScrollView(GameObject* parent, const char* name, GameObject** obj_out) {
-  GameObject* obj = GameObject::Create(name, parent);
-  obj->AddComponent<UiRect>();
-  auto* sv = obj->AddComponent<Platform::ScrollView>();
-  GameObject* content = GameObject::Create("Content", obj);
-  auto* rect = content->AddComponent<UiRect>();
+AeScrollView* SceneUi::MakeAeScrollView(SceneObject* parent, const char* name, SceneObject** obj_out) {
+  SceneObject* obj = SceneObject::Create(name, parent);
+  obj->Attach<UiRect>();
+  auto* sv = obj->Attach<Platform::ScrollView>();
+  SceneObject* content = SceneObject::Create("Content", obj);
+  auto* rect = content->Attach<UiRect>();
   rect->ChildLayout = UiRect::Layout::VERTICAL;
   sv->Content = rect;
-  auto* view = obj->AddComponent<AeScrollView>();
-  view->Parent = content->AddComponent<AeScrollRect>();
+  auto* view = obj->Attach<AeScrollView>();
+  view->Parent = content->Attach<AeScrollRect>();
   *obj_out = obj;
   return view;
 }
 
-SceneUi SceneUi::Build(GameObject* root) {
+SceneUi SceneUi::Build(SceneObject* root) {
   SceneUi ui;
-  ui.canvas = GameObject::Create("UICanvas", root);
-  ui.canvas->AddComponent<Platform::UiCanvas>();
+  ui.canvas = SceneObject::Create("UICanvas", root);
+  ui.canvas->Attach<Platform::UiCanvas>();
   if (Platform::UiEventSystem::Current() == nullptr)
-    GameObject::Create("EventSystem", root)->AddComponent<Platform::UiEventSystem>();
+    SceneObject::Create("EventSystem", root)->Attach<Platform::UiEventSystem>();
   ui.ae_scroll_view_qv_coin = MakeAeScrollView(ui.canvas, "ScrollViewQvCoin", &ui.scroll_view_qv_coin);
   return ui;
 }

@@ -3,22 +3,22 @@
 // system (the list views and the page dialog need it).
 
 namespace Platform {
-class GameObject;
+class SceneObject;
 }
 class AeScrollView;
 
 namespace Home {
 
 struct SceneUi {
-  Platform::GameObject* canvas = nullptr;
-  Platform::GameObject* scroll_view_qv_coin = nullptr;
+  Platform::SceneObject* canvas = nullptr;
+  Platform::SceneObject* scroll_view_qv_coin = nullptr;
   AeScrollView* ae_scroll_view_qv_coin = nullptr;
 
   // Under `root` (the scene's object).
-  static SceneUi Build(Platform::GameObject* root);
+  static SceneUi Build(Platform::SceneObject* root);
   // A list view (scroll view, content and AeScrollView) under `parent`; its object in `obj_out`.
-  static AeScrollView* MakeAeScrollView(Platform::GameObject* parent, const char* name,
-                                        Platform::GameObject** obj_out);
+  static AeScrollView* MakeAeScrollView(Platform::SceneObject* parent, const char* name,
+                                        Platform::SceneObject** obj_out);
 };
 
 }  // namespace Home

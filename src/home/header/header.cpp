@@ -41,9 +41,9 @@ std::string HeaderAmountText(int64_t amount) {
 
 void Header::Create() {
   if (instance_ != nullptr) return;
-  Platform::GameObject* obj = Platform::GameObject::Create(OBJECT_NAME);
-  obj->DontDestroyOnLoad();
-  Header* header = obj->AddComponent<Header>();
+  Platform::SceneObject* obj = Platform::SceneObject::Create(OBJECT_NAME);
+  obj->KeepAcrossScenes();
+  Header* header = obj->Attach<Header>();
   header->game_object_ = obj;
   instance_ = header;
 }
@@ -64,7 +64,7 @@ void Header::Start() {
   task_.Set([this] { UpdateMain(); }, Qv::Priority::USER_SCENE_HEADER);
 }
 
-void Header::Open(Platform::GameObject* scroll_view_qv_coin, AeScrollView* ae_scroll_view_qv_coin) {
+void Header::Open(Platform::SceneObject* scroll_view_qv_coin, AeScrollView* ae_scroll_view_qv_coin) {
   scroll_view_qv_coin_ = scroll_view_qv_coin;
   ae_scroll_view_qv_coin_ = ae_scroll_view_qv_coin;
   UpdateAeString();
@@ -142,9 +142,9 @@ void Header::Destroy() {
   if (instance_ == this) instance_ = nullptr;
   if (!destroyed_) {
     destroyed_ = true;
-    Platform::GameObject* obj = game_object_;
+    Platform::SceneObject* obj = game_object_;
     game_object_ = nullptr;
-    if (obj != nullptr && Platform::GameObject::Alive(obj)) Platform::GameObject::Destroy(obj);
+    if (obj != nullptr && Platform::SceneObject::Alive(obj)) Platform::SceneObject::Destroy(obj);
   }
 }
 

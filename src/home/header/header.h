@@ -36,7 +36,7 @@ class Header : public Platform::Component {
 
   // A scene's loads are done: the bar belongs to that scene's list view from now on, shows its texts
   // and plays.
-  void Open(Platform::GameObject* scroll_view_qv_coin, AeScrollView* ae_scroll_view_qv_coin);
+  void Open(Platform::SceneObject* scroll_view_qv_coin, AeScrollView* ae_scroll_view_qv_coin);
   // Whether the header took a tap this frame (true: the scene waits for Done).
   bool Tap();
   bool Done() const { return done_; }
@@ -53,13 +53,13 @@ class Header : public Platform::Component {
 
   static inline Header* instance_ = nullptr;
   bool done_ = true;
-  Platform::GameObject* game_object_ = nullptr;
+  Platform::SceneObject* game_object_ = nullptr;
   Qv::Task task_;
   State state_ = State::NONE;
   std::shared_ptr<Qv::Atlas> atlas_;
   std::shared_ptr<Qv::AePlayer> ae_;
   std::shared_ptr<Popup::BaseWindow> popup_window_;
-  Platform::GameObject* scroll_view_qv_coin_ = nullptr;
+  Platform::SceneObject* scroll_view_qv_coin_ = nullptr;
   AeScrollView* ae_scroll_view_qv_coin_ = nullptr;
   std::shared_ptr<Qv::Atlas> atlas_username_;
   std::shared_ptr<Qv::AePlayer> ae_username_;

@@ -10,8 +10,8 @@
 
 namespace {
 
-Platform::UiRect* RectOf(Platform::GameObject* obj) {
-  return obj != nullptr ? obj->GetComponent<Platform::UiRect>() : nullptr;
+Platform::UiRect* RectOf(Platform::SceneObject* obj) {
+  return obj != nullptr ? obj->Attached<Platform::UiRect>() : nullptr;
 }
 
 void ShowAe(AeScrollElement* e, bool visible) {
@@ -74,15 +74,15 @@ void ScrollViewVerticalListBase::Initialize(Id::Ae id, std::shared_ptr<Qv::Atlas
   ColumnList.clear();
   ColumnList.reserve(LineObject.size());
   const int per_line = std::max(1, MaxRawNum);
-  for (Platform::GameObject* line_obj : LineObject) {
+  for (Platform::SceneObject* line_obj : LineObject) {
     ListItemObject line;
     line.Root = line_obj;
     line.RectTransform = RectOf(line_obj);
     line.ObjectList.reserve(static_cast<size_t>(per_line));
     for (int i = 0; i < per_line; ++i) {
-      Platform::GameObject* obj = Platform::GameObject::Create("Element", line_obj);
-      auto* rect = obj->AddComponent<Platform::UiRect>();
-      auto* elm = obj->AddComponent<AeScrollElement>();
+      Platform::SceneObject* obj = Platform::SceneObject::Create("Element", line_obj);
+      auto* rect = obj->Attach<Platform::UiRect>();
+      auto* elm = obj->Attach<AeScrollElement>();
       obj->SetActive(true);
       elm->Init(id, atlas, ElementSize, camera_, marker);
       // Entries side by side across the line, centred in equal cells of the content width.
@@ -97,7 +97,7 @@ void ScrollViewVerticalListBase::Initialize(Id::Ae id, std::shared_ptr<Qv::Atlas
     }
     ColumnList.push_back(std::move(line));
   }
-  if (Platform::GameObject* sv = ScrollRect != nullptr ? ScrollRect->Owner() : nullptr) {
+  if (Platform::SceneObject* sv = ScrollRect != nullptr ? ScrollRect->Owner() : nullptr) {
     scroll_bar_ = sv->Find("Scrollbar Vertical/Image");
     scroll_bar_area_ = sv->Find("Scrollbar Vertical/Sliding Area");
   }
@@ -251,7 +251,7 @@ void ScrollViewVerticalListBase::SetArea(const Qv::AeLayer* layer) {
 }
 
 void ScrollViewVerticalListBase::Disp() {
-  if (Owner() == nullptr || !Owner()->ActiveInHierarchy()) return;
+  if (Owner() == nullptr || !Owner()->ActiveWithParents()) return;
   Mask.Start();
   Mask.Clear(1);
   if (layer_ != nullptr) {
@@ -260,10 +260,10 @@ void ScrollViewVerticalListBase::Disp() {
     Mask.Disp(MaskTex, view->Position.x, view->Position.y, view->Size.x, view->Size.y, false);
   }
   for (ListItemObject& line : ColumnList) {
-    if (line.Root == nullptr || !line.Root->ActiveInHierarchy()) continue;
+    if (line.Root == nullptr || !line.Root->ActiveWithParents()) continue;
     for (ItemObject& item : line.ObjectList) {
       AeScrollElement* e = item.AeElement;
-      if (e == nullptr || item.Obj == nullptr || !item.Obj->ActiveInHierarchy()) continue;
+      if (e == nullptr || item.Obj == nullptr || !item.Obj->ActiveWithParents()) continue;
       if (e->MainFunc) {
         auto step = e->MainFunc;  // the step may clear itself (a one-pointer closure: no allocation)
         step();

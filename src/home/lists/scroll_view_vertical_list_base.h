@@ -38,7 +38,7 @@ class ScrollViewVerticalListBase : public Platform::Component {
   // One pool entry.
   struct ItemObject {
     AeScrollElement* AeElement = nullptr;
-    Platform::GameObject* Obj = nullptr;
+    Platform::SceneObject* Obj = nullptr;
     std::shared_ptr<Qv::Atlas> icon_atlas_;  // an atlas the entry owns, if any
     std::string IconBlankPath;
     bool Ready() const;
@@ -46,7 +46,7 @@ class ScrollViewVerticalListBase : public Platform::Component {
   };
   // One pool line.
   struct ListItemObject {
-    Platform::GameObject* Root = nullptr;
+    Platform::SceneObject* Root = nullptr;
     Platform::UiRect* RectTransform = nullptr;
     std::vector<ItemObject> ObjectList;  // left to right
     Platform::Vector3 StartPos{}, EndPos{};
@@ -59,7 +59,7 @@ class ScrollViewVerticalListBase : public Platform::Component {
   // --- scene values ---
   Platform::Vector2 ElementSize{200, 200};
   int MaxRawNum = 1;
-  std::vector<Platform::GameObject*> LineObject;  // children of the content, top to bottom
+  std::vector<Platform::SceneObject*> LineObject;  // children of the content, top to bottom
   Platform::ScrollView* ScrollRect = nullptr;
   int PaddingTop = 24;
   int PaddingBottom = 24;
@@ -123,7 +123,7 @@ class ScrollViewVerticalListBase : public Platform::Component {
  private:
   Qv::AeLayer* layer_ = nullptr;
   Qv::Position4 mask_area_{};
-  Platform::GameObject* scroll_bar_ = nullptr;
-  Platform::GameObject* scroll_bar_area_ = nullptr;
+  Platform::SceneObject* scroll_bar_ = nullptr;
+  Platform::SceneObject* scroll_bar_area_ = nullptr;
   Platform::Camera* camera_ = nullptr;
 };

@@ -30,7 +30,7 @@ std::string Line(Id::SYSTEM_TEXT id, int64_t amount) {
 }  // namespace
 
 NoticeWindow::NoticeWindow(Token t, std::shared_ptr<Qv::Atlas> atlas, std::shared_ptr<Qv::AePlayer> ae,
-                           AeScrollView* ae_scroll_view, Platform::GameObject* scroll_view)
+                           AeScrollView* ae_scroll_view, Platform::SceneObject* scroll_view)
     : ScrollViewWindow(t, std::move(atlas), std::move(ae), ae_scroll_view, scroll_view) {}
 
 std::string NoticeWindow::ReceiveItemText(const Present& p) {

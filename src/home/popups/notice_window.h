@@ -24,7 +24,7 @@ class NoticeWindow : public ScrollViewWindow {
   };
 
   NoticeWindow(Token t, std::shared_ptr<Qv::Atlas> atlas, std::shared_ptr<Qv::AePlayer> ae,
-               AeScrollView* ae_scroll_view, Platform::GameObject* scroll_view);
+               AeScrollView* ae_scroll_view, Platform::SceneObject* scroll_view);
 
   void Update() override;
   bool Result() const { return result_; }

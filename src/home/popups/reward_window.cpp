@@ -44,7 +44,7 @@ std::string RewardSetName(int32_t quest_id) {
 
 RewardWindow::RewardWindow(Token t, std::shared_ptr<Qv::Atlas> atlas, std::shared_ptr<Qv::AePlayer> ae,
                            std::shared_ptr<Qv::AePlayer> ae_get, AeScrollView* ae_scroll_view,
-                           Platform::GameObject* scroll_view)
+                           Platform::SceneObject* scroll_view)
     : ScrollViewWindow(t, std::move(atlas), std::move(ae), ae_scroll_view, scroll_view), ae_get_(std::move(ae_get)) {}
 
 bool RewardWindow::Split(const std::vector<Quest>& quests, std::array<std::vector<Quest>, 2>& tabs) {

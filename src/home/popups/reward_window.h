@@ -28,7 +28,7 @@ class RewardWindow : public ScrollViewWindow {
   };
 
   RewardWindow(Token t, std::shared_ptr<Qv::Atlas> atlas, std::shared_ptr<Qv::AePlayer> ae,
-               std::shared_ptr<Qv::AePlayer> ae_get, AeScrollView* ae_scroll_view, Platform::GameObject* scroll_view);
+               std::shared_ptr<Qv::AePlayer> ae_get, AeScrollView* ae_scroll_view, Platform::SceneObject* scroll_view);
 
   void Update() override;
   void Delete() override;

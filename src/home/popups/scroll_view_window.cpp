@@ -51,7 +51,7 @@ Qv::AeLayer* LayerOf(const std::shared_ptr<Qv::AePlayer>& ae, int no) {
 }
 
 ScrollViewWindow::ScrollViewWindow(Token t, std::shared_ptr<Qv::Atlas> atlas, std::shared_ptr<Qv::AePlayer> ae,
-                                   AeScrollView* ae_scroll_view, Platform::GameObject* scroll_view)
+                                   AeScrollView* ae_scroll_view, Platform::SceneObject* scroll_view)
     : BaseWindow(t),
       ae_(std::move(ae)),
       atlas_(std::move(atlas)),
@@ -77,7 +77,7 @@ void ScrollViewWindow::Delete() {
 }
 
 void ScrollViewWindow::SetListActive(bool on) {
-  if (scroll_view_ != nullptr && Platform::GameObject::Alive(scroll_view_)) scroll_view_->SetActive(on);
+  if (scroll_view_ != nullptr && Platform::SceneObject::Alive(scroll_view_)) scroll_view_->SetActive(on);
 }
 
 void ScrollViewWindow::ClearList() {

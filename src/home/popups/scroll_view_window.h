@@ -15,7 +15,7 @@ class AePlayer;
 class Atlas;
 }  // namespace Qv
 namespace Platform {
-class GameObject;
+class SceneObject;
 }
 class AeScrollView;
 
@@ -51,7 +51,7 @@ class ScrollViewWindow : public BaseWindow {
   };
 
   ScrollViewWindow(Token t, std::shared_ptr<Qv::Atlas> atlas, std::shared_ptr<Qv::AePlayer> ae,
-                   AeScrollView* ae_scroll_view, Platform::GameObject* scroll_view);
+                   AeScrollView* ae_scroll_view, Platform::SceneObject* scroll_view);
 
   void Disp() override;
   void Delete() override;
@@ -74,7 +74,7 @@ class ScrollViewWindow : public BaseWindow {
   std::shared_ptr<Qv::Atlas> atlas_;
   std::shared_ptr<BaseWindow> popup_window_;
   AeScrollView* ae_scroll_view_ = nullptr;
-  Platform::GameObject* scroll_view_ = nullptr;
+  Platform::SceneObject* scroll_view_ = nullptr;
 };
 
 class CommonWindow : public BaseWindow {

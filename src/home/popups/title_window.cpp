@@ -18,7 +18,7 @@ using TC = AeId::TrophyChange;
 using TR = AeId::Trophy;
 
 TitleWindow::TitleWindow(Token t, std::shared_ptr<Qv::Atlas> atlas, std::shared_ptr<Qv::AePlayer> ae,
-                         AeScrollView* ae_scroll_view, Platform::GameObject* scroll_view,
+                         AeScrollView* ae_scroll_view, Platform::SceneObject* scroll_view,
                          Network::ApiUserTitleList::ResultData user_title_list)
     : ScrollViewWindow(t, std::move(atlas), std::move(ae), ae_scroll_view, scroll_view),
       user_title_list_(std::move(user_title_list)) {

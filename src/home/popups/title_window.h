@@ -18,7 +18,7 @@ class TitleWindow : public ScrollViewWindow {
   };
 
   TitleWindow(Token t, std::shared_ptr<Qv::Atlas> atlas, std::shared_ptr<Qv::AePlayer> ae,
-              AeScrollView* ae_scroll_view, Platform::GameObject* scroll_view,
+              AeScrollView* ae_scroll_view, Platform::SceneObject* scroll_view,
               Network::ApiUserTitleList::ResultData user_title_list);
 
   void Update() override;

@@ -30,7 +30,7 @@ namespace {
 
 QvUtil::InputText* Entry() {
   if (QvUtil::InputText::Instance == nullptr)
-    Platform::GameObject::Create("InputText")->AddComponent<QvUtil::InputText>();
+    Platform::SceneObject::Create("InputText")->Attach<QvUtil::InputText>();
   return QvUtil::InputText::Instance;
 }
 
@@ -38,7 +38,7 @@ QvUtil::InputText* Entry() {
 
 UserNameWindow::UserNameWindow(Token t, std::shared_ptr<Qv::Atlas> atlas, std::shared_ptr<Qv::AePlayer> ae,
                                std::shared_ptr<Qv::Atlas> atlas_title, std::shared_ptr<Qv::AePlayer> ae_title,
-                               AeScrollView* ae_scroll_view_title, Platform::GameObject* scroll_view)
+                               AeScrollView* ae_scroll_view_title, Platform::SceneObject* scroll_view)
     : BaseWindow(t),
       atlas_(std::move(atlas)),
       ae_(std::move(ae)),

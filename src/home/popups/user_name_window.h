@@ -13,7 +13,7 @@ class AePlayer;
 class Atlas;
 }  // namespace Qv
 namespace Platform {
-class GameObject;
+class SceneObject;
 }
 class AeScrollView;
 
@@ -25,7 +25,7 @@ class UserNameWindow : public BaseWindow {
 
   UserNameWindow(Token t, std::shared_ptr<Qv::Atlas> atlas, std::shared_ptr<Qv::AePlayer> ae,
                  std::shared_ptr<Qv::Atlas> atlas_title, std::shared_ptr<Qv::AePlayer> ae_title,
-                 AeScrollView* ae_scroll_view_title, Platform::GameObject* scroll_view);
+                 AeScrollView* ae_scroll_view_title, Platform::SceneObject* scroll_view);
 
   void Update() override;
   void Disp() override;
@@ -48,7 +48,7 @@ class UserNameWindow : public BaseWindow {
   std::shared_ptr<Qv::Atlas> atlas_title_;
   std::shared_ptr<Qv::AePlayer> ae_title_;
   AeScrollView* ae_scroll_view_title_ = nullptr;
-  Platform::GameObject* scroll_view_ = nullptr;
+  Platform::SceneObject* scroll_view_ = nullptr;
   Network::ApiUserTitleList::ResultData user_title_list_;
   std::shared_ptr<BaseWindow> popup_window_;
 };

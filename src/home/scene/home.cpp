@@ -49,50 +49,50 @@ namespace Home {
 
 namespace {
 
-using Platform::GameObject;
+using Platform::SceneObject;
 using Platform::UiRect;
 
 // A scroll view object with its content under `parent`.
-Platform::ScrollView* MakeScrollView(GameObject* parent, const char* name, GameObject** obj_out,
+Platform::ScrollView* MakeScrollView(SceneObject* parent, const char* name, SceneObject** obj_out,
                                      UiRect** content_out) {
-  GameObject* obj = GameObject::Create(name, parent);
-  obj->AddComponent<UiRect>();
-  auto* sv = obj->AddComponent<Platform::ScrollView>();
-  GameObject* content = GameObject::Create("Content", obj);
-  auto* rect = content->AddComponent<UiRect>();
+  SceneObject* obj = SceneObject::Create(name, parent);
+  obj->Attach<UiRect>();
+  auto* sv = obj->Attach<Platform::ScrollView>();
+  SceneObject* content = SceneObject::Create("Content", obj);
+  auto* rect = content->Attach<UiRect>();
   sv->Content = rect;
   *obj_out = obj;
   *content_out = rect;
   return sv;
 }
 
-AeScrollView* MakeAeScrollView(GameObject* parent, const char* name, GameObject** obj_out) {
+AeScrollView* MakeAeScrollView(SceneObject* parent, const char* name, SceneObject** obj_out) {
   UiRect* content = nullptr;
   MakeScrollView(parent, name, obj_out, &content);
   content->ChildLayout = UiRect::Layout::VERTICAL;
-  auto* view = (*obj_out)->AddComponent<AeScrollView>();
-  view->Parent = content->Owner()->AddComponent<AeScrollRect>();
+  auto* view = (*obj_out)->Attach<AeScrollView>();
+  view->Parent = content->Owner()->Attach<AeScrollRect>();
   return view;
 }
 
 template <class List>
-List* MakeCharaList(GameObject* parent, const char* name, const Qv::TexturePtr& mask) {
-  GameObject* obj = nullptr;
+List* MakeCharaList(SceneObject* parent, const char* name, const Qv::TexturePtr& mask) {
+  SceneObject* obj = nullptr;
   UiRect* content = nullptr;
   Platform::ScrollView* sv = MakeScrollView(parent, name, &obj, &content);
-  auto* list = obj->AddComponent<List>();
+  auto* list = obj->Attach<List>();
   list->ScrollRect = sv;
   list->ElementSize = HomeLayout::kTileSize;
   list->MaxRawNum = HomeLayout::kTilesPerLine;
   list->Spacing = HomeLayout::kTileSpacing;
   list->MaskTex = mask;
-  UiRect* view = obj->GetComponent<UiRect>();
+  UiRect* view = obj->Attached<UiRect>();
   view->Size = {HomeLayout::kListW, HomeLayout::kListH};
   view->Position = {HomeLayout::kListX + HomeLayout::kListW / 2, HomeLayout::kListY + HomeLayout::kListH / 2};
   content->Size = {HomeLayout::kListW, HomeLayout::kListH};
   for (int i = 0; i < HomeLayout::kPoolLines; ++i) {
-    GameObject* line = GameObject::Create("Line" + std::to_string(i), content->Owner());
-    line->AddComponent<UiRect>()->Size = {HomeLayout::kListW, HomeLayout::kTileSize.y};
+    SceneObject* line = SceneObject::Create("Line" + std::to_string(i), content->Owner());
+    line->Attach<UiRect>()->Size = {HomeLayout::kListW, HomeLayout::kTileSize.y};
     list->LineObject.push_back(line);
   }
   return list;
@@ -102,7 +102,7 @@ List* MakeCharaList(GameObject* parent, const char* name, const Qv::TexturePtr& 
 
 void RegisterHomeScene() {
   Platform::Scenes::Register(Home::SCENE_NAME,
-                             [] { Platform::GameObject::Create(Home::SCENE_NAME)->AddComponent<Home>(); });
+                             [] { Platform::SceneObject::Create(Home::SCENE_NAME)->Attach<Home>(); });
 }
 
 Home::Home() = default;
@@ -117,20 +117,20 @@ bool Home::BannerSceneAllowed(const std::string& name) {
 }
 
 void Home::BuildLayout() {
-  GameObject* root = Owner();
-  GameObject* canvas = GameObject::Create("HomeCanvas", root);
-  canvas->AddComponent<Platform::UiCanvas>();
-  canvas->AddComponent<ScrollViewCanvas>();
-  canvas->AddComponent<CanvasScalerSetting>();
+  SceneObject* root = Owner();
+  SceneObject* canvas = SceneObject::Create("HomeCanvas", root);
+  canvas->Attach<Platform::UiCanvas>();
+  canvas->Attach<ScrollViewCanvas>();
+  canvas->Attach<CanvasScalerSetting>();
   if (Platform::UiEventSystem::Current() == nullptr)
-    GameObject::Create("EventSystem", root)->AddComponent<Platform::UiEventSystem>();
+    SceneObject::Create("EventSystem", root)->Attach<Platform::UiEventSystem>();
 
   // One white texel block: the mask shape of the list areas.
   std::vector<uint8_t> white(4 * 4 * 4, 0xFF);
   mask_tex_ = Platform::Texture::FromRgba(4, 4, white);
 
   AeScrollViewQvCoin = MakeAeScrollView(canvas, "ScrollViewQvCoin", &ScrollViewQvCoin);
-  GameObject* banner_obj = nullptr;
+  SceneObject* banner_obj = nullptr;
   AeScrollViewBanner = MakeAeScrollView(canvas, "ScrollViewBanner", &banner_obj);
   CharaIconListSelect = MakeCharaList<ScrollViewVerticalListSelect>(canvas, "CharaIconListSelect", mask_tex_);
   CharaIconListCombine = MakeCharaList<ScrollViewVerticalListCombine>(canvas, "CharaIconListCombine", mask_tex_);

@@ -22,7 +22,7 @@ class AePlayer;
 class Atlas;
 }  // namespace Qv
 namespace Platform {
-class GameObject;
+class SceneObject;
 class ScrollView;
 }  // namespace Platform
 namespace Popup {
@@ -68,7 +68,7 @@ class Home : public Qv::BaseScene {
   void OnDestroy() override;
 
   // --- objects of the scene layout ---
-  Platform::GameObject* ScrollViewQvCoin = nullptr;
+  Platform::SceneObject* ScrollViewQvCoin = nullptr;
   AeScrollView* AeScrollViewQvCoin = nullptr;
   ScrollViewVerticalListSelect* CharaIconListSelect = nullptr;
   ScrollViewVerticalListCombine* CharaIconListCombine = nullptr;

@@ -65,7 +65,7 @@ int DaysInMonth(int year, int month) {
 
 void RegisterStageSelectScene() {
   Platform::Scenes::Register(StageSelect::SCENE_NAME, [] {
-    Platform::GameObject::Create(StageSelect::SCENE_NAME)->AddComponent<StageSelect>();
+    Platform::SceneObject::Create(StageSelect::SCENE_NAME)->Attach<StageSelect>();
   });
 }
 

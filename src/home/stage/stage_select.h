@@ -16,7 +16,7 @@ class AePlayer;
 class Atlas;
 }  // namespace Qv
 namespace Platform {
-class GameObject;
+class SceneObject;
 }
 class AeScrollView;
 class CharaIcon;
@@ -48,7 +48,7 @@ class StageSelect : public Qv::BaseScene {
     int sort_id = 0;
   };
 
-  Platform::GameObject* ScrollViewQvCoin = nullptr;
+  Platform::SceneObject* ScrollViewQvCoin = nullptr;
   AeScrollView* AeScrollViewQvCoin = nullptr;
 
   void Start() override;

@@ -26,7 +26,7 @@ bool DialogWebView::TapClose() {
   return HasInstance() && Instance()->tap_close_frame_ == Platform::GetClock().FrameCount();
 }
 
-void DialogWebView::Awake() {
+void DialogWebView::OnAttach() {
   WebViewManager::Init();
 }
 

@@ -25,7 +25,7 @@ class DialogWebView : public DialogBase<DialogWebView> {
   static bool TapClose();
   State GetState() const { return state_; }
 
-  void Awake() override;
+  void OnAttach() override;
   bool Ready() const override { return true; }
   void UpdateUI() override;
   void Load() override {}

@@ -21,9 +21,9 @@ class WebViewHolder : public Platform::Component {
   void OnDestroy() override { view.reset(); }
 };
 
-WebViewHolder* Holder(Platform::GameObject* obj) {
-  if (obj == nullptr || !Platform::GameObject::Alive(obj) || obj->Destroyed()) return nullptr;
-  return obj->GetComponent<WebViewHolder>();
+WebViewHolder* Holder(Platform::SceneObject* obj) {
+  if (obj == nullptr || !Platform::SceneObject::Alive(obj) || obj->Destroyed()) return nullptr;
+  return obj->Attached<WebViewHolder>();
 }
 
 bool PlainAddress(std::string_view url) {
@@ -83,14 +83,14 @@ void WebViewManager::Init() {
   visible_ = false;
   callback_.clear();
   send_hash_ = false;
-  object_ = Platform::GameObject::Create("WebViewObject");
-  object_->AddComponent<WebViewHolder>();
+  object_ = Platform::SceneObject::Create("WebViewObject");
+  object_->Attach<WebViewHolder>();
 }
 
 void WebViewManager::Destroy() {
   if (auto* h = Holder(object_)) {
     h->view.reset();
-    Platform::GameObject::Destroy(object_);
+    Platform::SceneObject::Destroy(object_);
   }
   object_ = nullptr;
   visible_ = false;

@@ -14,7 +14,7 @@
 #include "platform/device/web_view.h"
 
 namespace Platform {
-class GameObject;
+class SceneObject;
 }
 
 namespace Home {
@@ -73,7 +73,7 @@ class WebViewManager {
   static Platform::WebView* View();
 
  private:
-  static inline Platform::GameObject* object_ = nullptr;
+  static inline Platform::SceneObject* object_ = nullptr;
   static inline std::string url_;
   static inline std::string callback_;
   static inline bool visible_ = false;

@@ -66,7 +66,7 @@ class RewardVideo : public Component {
   void Close() { close_asked_ = showing_; }
 
   static int LiveCount() { return live_; }
-  void Awake() override { ++live_; }
+  void OnAttach() override { ++live_; }
   void OnDestroy() override { --live_; }
 
   static constexpr const char* NETWORK = "desktop";

@@ -23,9 +23,9 @@ UiEventSystem::~UiEventSystem() {
 UiEventSystem* UiEventSystem::Current() {
   UiEventSystem* persistent = nullptr;
   for (UiEventSystem* es : live_) {
-    GameObject* o = es->Owner();
-    if (o == nullptr || o->Destroyed() || !o->ActiveInHierarchy()) continue;
-    GameObject* root = o;
+    SceneObject* o = es->Owner();
+    if (o == nullptr || o->Destroyed() || !o->ActiveWithParents()) continue;
+    SceneObject* root = o;
     while (root->Parent() != nullptr) root = root->Parent();
     if (!root->Persistent()) return es;
     if (persistent == nullptr) persistent = es;
@@ -59,9 +59,9 @@ Vector2 UiCanvas::ScreenToCanvas(Vector2 p) const {
 
 Vector2 UiRect::CanvasCenter() const {
   Vector2 c = Position;
-  for (GameObject* o = Owner() ? Owner()->Parent() : nullptr; o != nullptr; o = o->Parent()) {
-    if (o->GetComponent<UiCanvas>() != nullptr) break;
-    if (const UiRect* r = o->GetComponent<UiRect>()) {
+  for (SceneObject* o = Owner() ? Owner()->Parent() : nullptr; o != nullptr; o = o->Parent()) {
+    if (o->Attached<UiCanvas>() != nullptr) break;
+    if (const UiRect* r = o->Attached<UiRect>()) {
       c.x += r->Position.x;
       c.y += r->Position.y;
     }
@@ -70,8 +70,8 @@ Vector2 UiRect::CanvasCenter() const {
 }
 
 UiCanvas* UiRect::Canvas() const {
-  for (GameObject* o = Owner(); o != nullptr; o = o->Parent())
-    if (UiCanvas* c = o->GetComponent<UiCanvas>()) return c;
+  for (SceneObject* o = Owner(); o != nullptr; o = o->Parent())
+    if (UiCanvas* c = o->Attached<UiCanvas>()) return c;
   return nullptr;
 }
 
@@ -89,23 +89,23 @@ RectF UiRect::CanvasRect() const {
   return {c.x - Size.x * 0.5f, c.y - Size.y * 0.5f, Size.x, Size.y};
 }
 
-void UiRect::LayoutTree(GameObject* obj) {
+void UiRect::LayoutTree(SceneObject* obj) {
   if (obj == nullptr) return;
-  const UiRect* self = obj->GetComponent<UiRect>();
+  const UiRect* self = obj->Attached<UiRect>();
   if (self != nullptr && self->ChildLayout != Layout::NONE) {
     // Side by side: the group centred in the row. Stacked: from the top edge down, centred across.
     float at = self->Size.y * 0.5f;
     if (self->ChildLayout == Layout::HORIZONTAL) {
       float total = 0.0f;
-      for (GameObject* child : obj->Children()) {
-        if (!child->ActiveSelf() || child->Destroyed()) continue;
-        if (const UiRect* r = child->GetComponent<UiRect>()) total += r->PreferredWidth();
+      for (SceneObject* child : obj->Children()) {
+        if (!child->ActiveFlag() || child->Destroyed()) continue;
+        if (const UiRect* r = child->Attached<UiRect>()) total += r->PreferredWidth();
       }
       at = -total * 0.5f;
     }
-    for (GameObject* child : obj->Children()) {
-      if (!child->ActiveSelf() || child->Destroyed()) continue;
-      UiRect* r = child->GetComponent<UiRect>();
+    for (SceneObject* child : obj->Children()) {
+      if (!child->ActiveFlag() || child->Destroyed()) continue;
+      UiRect* r = child->Attached<UiRect>();
       if (r == nullptr) continue;
       if (self->ChildLayout == Layout::HORIZONTAL) {
         const float w = r->PreferredWidth();
@@ -118,7 +118,7 @@ void UiRect::LayoutTree(GameObject* obj) {
       }
     }
   }
-  for (GameObject* child : obj->Children()) LayoutTree(child);
+  for (SceneObject* child : obj->Children()) LayoutTree(child);
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -156,7 +156,7 @@ float& Axis(Vector2& v, int axis) {
 }  // namespace
 
 UiRect* ScrollView::View() const {
-  return Owner() != nullptr ? Owner()->GetComponent<UiRect>() : nullptr;
+  return Owner() != nullptr ? Owner()->Attached<UiRect>() : nullptr;
 }
 
 void ScrollView::Range(int axis, float& lo, float& hi) const {

@@ -72,7 +72,7 @@ class UiRect : public Component {
   // Places the active children that have a rectangle by their preferred sizes: HORIZONTAL side by
   // side, the group centred; VERTICAL stacked down from the top edge, centred across; then lays out
   // every child the same way.
-  static void LayoutTree(GameObject* obj);
+  static void LayoutTree(SceneObject* obj);
 };
 
 // Scrolls its Content rectangle inside its own rectangle (the viewport, on the same object).

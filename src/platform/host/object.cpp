@@ -9,10 +9,10 @@ namespace Platform {
 namespace {
 
 struct World {
-  std::vector<GameObject*> scene_roots;
-  std::vector<GameObject*> persistent_roots;
-  std::unordered_set<const GameObject*> alive;
-  std::vector<GameObject*> doomed;  // Destroy asked during an update pass
+  std::vector<SceneObject*> scene_roots;
+  std::vector<SceneObject*> persistent_roots;
+  std::unordered_set<const SceneObject*> alive;
+  std::vector<SceneObject*> doomed;  // Destroy asked during an update pass
   int updating = 0;
 };
 
@@ -21,18 +21,18 @@ World& W() {
   return w;
 }
 
-void EraseFrom(std::vector<GameObject*>& v, GameObject* o) {
+void EraseFrom(std::vector<SceneObject*>& v, SceneObject* o) {
   auto it = std::find(v.begin(), v.end(), o);
   if (it != v.end()) v.erase(it);
 }
 
-GameObject* FindChildByPath(const GameObject* from, std::string_view path) {
-  const GameObject* at = from;
+SceneObject* FindChildByPath(const SceneObject* from, std::string_view path) {
+  const SceneObject* at = from;
   while (!path.empty()) {
     const size_t slash = path.find('/');
     const std::string_view part = path.substr(0, slash);
-    const GameObject* next = nullptr;
-    for (GameObject* child : at->Children()) {
+    const SceneObject* next = nullptr;
+    for (SceneObject* child : at->Children()) {
       if (child->Name() == part) {
         next = child;
         break;
@@ -43,13 +43,13 @@ GameObject* FindChildByPath(const GameObject* from, std::string_view path) {
     if (slash == std::string_view::npos) break;
     path.remove_prefix(slash + 1);
   }
-  return const_cast<GameObject*>(at);
+  return const_cast<SceneObject*>(at);
 }
 
 }  // namespace
 
-GameObject* GameObject::Create(std::string name, GameObject* parent) {
-  auto* o = new GameObject(std::move(name));
+SceneObject* SceneObject::Create(std::string name, SceneObject* parent) {
+  auto* o = new SceneObject(std::move(name));
   W().alive.insert(o);
   if (parent != nullptr && Alive(parent)) {
     o->parent_ = parent;
@@ -60,11 +60,11 @@ GameObject* GameObject::Create(std::string name, GameObject* parent) {
   return o;
 }
 
-bool GameObject::Alive(const GameObject* object) {
+bool SceneObject::Alive(const SceneObject* object) {
   return object != nullptr && W().alive.count(object) != 0 && !object->destroyed_;
 }
 
-void GameObject::Destroy(GameObject* object) {
+void SceneObject::Destroy(SceneObject* object) {
   if (!Alive(object)) return;
   if (W().updating > 0) {
     object->destroyed_ = true;
@@ -74,16 +74,16 @@ void GameObject::Destroy(GameObject* object) {
   ObjectWorld::DestroyNow(object);
 }
 
-bool GameObject::ActiveInHierarchy() const {
-  for (const GameObject* o = this; o != nullptr; o = o->parent_) {
+bool SceneObject::ActiveWithParents() const {
+  for (const SceneObject* o = this; o != nullptr; o = o->parent_) {
     if (!o->active_) return false;
   }
   return true;
 }
 
-void GameObject::SetParent(GameObject* parent) {
+void SceneObject::SetParent(SceneObject* parent) {
   if (parent == this) return;
-  for (GameObject* p = parent; p != nullptr; p = p->parent_) {
+  for (SceneObject* p = parent; p != nullptr; p = p->parent_) {
     if (p == this) return;  // would make a cycle
   }
   World& w = W();
@@ -103,59 +103,59 @@ void GameObject::SetParent(GameObject* parent) {
   }
 }
 
-GameObject* GameObject::Find(std::string_view path) const { return FindChildByPath(this, path); }
+SceneObject* SceneObject::Find(std::string_view path) const { return FindChildByPath(this, path); }
 
-GameObject* GameObject::FindNested(std::string_view name) const {
-  for (GameObject* child : children_) {
+SceneObject* SceneObject::FindNested(std::string_view name) const {
+  for (SceneObject* child : children_) {
     if (child->name_ == name) return child;
-    if (GameObject* found = child->FindNested(name)) return found;
+    if (SceneObject* found = child->FindNested(name)) return found;
   }
   return nullptr;
 }
 
-void GameObject::DontDestroyOnLoad() {
+void SceneObject::KeepAcrossScenes() {
   if (parent_ != nullptr || persistent_) return;
   persistent_ = true;
   EraseFrom(W().scene_roots, this);
   W().persistent_roots.push_back(this);
 }
 
-bool GameObject::Persistent() const {
-  const GameObject* root = this;
+bool SceneObject::Persistent() const {
+  const SceneObject* root = this;
   while (root->parent_ != nullptr) root = root->parent_;
   return root->persistent_;
 }
 
-void GameObject::Attach(std::unique_ptr<Component> c) {
+void SceneObject::Adopt(std::unique_ptr<Component> c) {
   c->owner_ = this;
   Component* raw = c.get();
   components_.push_back(std::move(c));
-  raw->Awake();
+  raw->OnAttach();
 }
 
-const std::vector<GameObject*>& ObjectWorld::SceneRoots() { return W().scene_roots; }
-const std::vector<GameObject*>& ObjectWorld::PersistentRoots() { return W().persistent_roots; }
+const std::vector<SceneObject*>& ObjectWorld::SceneRoots() { return W().scene_roots; }
+const std::vector<SceneObject*>& ObjectWorld::PersistentRoots() { return W().persistent_roots; }
 
-GameObject* ObjectWorld::FindByPath(std::string_view path) {
+SceneObject* ObjectWorld::FindByPath(std::string_view path) {
   const size_t slash = path.find('/');
   const std::string_view root_name = path.substr(0, slash);
   for (const auto* roots : {&W().scene_roots, &W().persistent_roots}) {
-    for (GameObject* root : *roots) {
+    for (SceneObject* root : *roots) {
       if (root->Name() != root_name) continue;
       if (slash == std::string_view::npos) return root;
-      if (GameObject* found = root->Find(path.substr(slash + 1))) return found;
+      if (SceneObject* found = root->Find(path.substr(slash + 1))) return found;
     }
   }
   return nullptr;
 }
 
-void ObjectWorld::UpdateTree(GameObject* o) {
-  if (!GameObject::Alive(o) || !o->ActiveSelf()) return;
+void ObjectWorld::UpdateTree(SceneObject* o) {
+  if (!SceneObject::Alive(o) || !o->ActiveFlag()) return;
   // Index loops: components and children may be added while they update.
   const auto& comps = o->Components();
   for (size_t i = 0; i < comps.size(); ++i) {
     Component* c = comps[i].get();
-    if (!GameObject::Alive(o)) return;
+    if (!SceneObject::Alive(o)) return;
     if (!c->Started()) {
       c->started_ = true;
       c->Start();
@@ -180,13 +180,13 @@ void ObjectWorld::FlushDestroyed() {
   World& w = W();
   if (w.updating > 0) return;
   while (!w.doomed.empty()) {
-    GameObject* o = w.doomed.back();
+    SceneObject* o = w.doomed.back();
     w.doomed.pop_back();
     if (w.alive.count(o) != 0) DestroyNow(o);
   }
 }
 
-void ObjectWorld::DestroyNow(GameObject* o) {
+void ObjectWorld::DestroyNow(SceneObject* o) {
   World& w = W();
   if (w.alive.count(o) == 0) return;
   o->destroyed_ = true;

@@ -11,71 +11,71 @@
 
 namespace Platform {
 
-class GameObject;
+class SceneObject;
 
 // Per-object behaviour. The host calls Start once before the first Update, then Update once per frame
 // while the object is active in the hierarchy; OnDestroy runs when the object (or the component) goes.
 class Component {
  public:
   virtual ~Component() = default;
-  virtual void Awake() {}
+  virtual void OnAttach() {}
   virtual void Start() {}
   virtual void Update() {}
   virtual void OnDestroy() {}
 
-  GameObject* Owner() const { return owner_; }
+  SceneObject* Owner() const { return owner_; }
   bool Started() const { return started_; }
 
  private:
-  friend class GameObject;
+  friend class SceneObject;
   friend class ObjectWorld;
-  GameObject* owner_ = nullptr;
+  SceneObject* owner_ = nullptr;
   bool started_ = false;
 };
 
-class GameObject {
+class SceneObject {
  public:
   // A new root object of the active scene (or a child of `parent`).
-  static GameObject* Create(std::string name, GameObject* parent = nullptr);
+  static SceneObject* Create(std::string name, SceneObject* parent = nullptr);
   // Destroys the object and its children at the end of the current frame's update
   // (at once when no frame is running). Safe with nullptr and twice.
-  static void Destroy(GameObject* object);
+  static void Destroy(SceneObject* object);
   // Whether `object` still names a live object (pointers to destroyed objects may be tested).
-  static bool Alive(const GameObject* object);
+  static bool Alive(const SceneObject* object);
 
   const std::string& Name() const { return name_; }
   void SetName(std::string name) { name_ = std::move(name); }
 
   void SetActive(bool active) { active_ = active; }
-  bool ActiveSelf() const { return active_; }
-  bool ActiveInHierarchy() const;
+  bool ActiveFlag() const { return active_; }
+  bool ActiveWithParents() const;
   bool Destroyed() const { return destroyed_; }
 
   // nullptr moves the object to the root of its scene.
-  void SetParent(GameObject* parent);
-  GameObject* Parent() const { return parent_; }
-  const std::vector<GameObject*>& Children() const { return children_; }
+  void SetParent(SceneObject* parent);
+  SceneObject* Parent() const { return parent_; }
+  const std::vector<SceneObject*>& Children() const { return children_; }
 
   // Path lookup below this object: "a/b/c" names a child, its child, and so on.
-  GameObject* Find(std::string_view path) const;
+  SceneObject* Find(std::string_view path) const;
   // Depth-first search of the whole subtree by name.
-  GameObject* FindNested(std::string_view name) const;
+  SceneObject* FindNested(std::string_view name) const;
 
   // Keeps the object (it must be a root) across scene loads.
-  void DontDestroyOnLoad();
+  void KeepAcrossScenes();
   bool Persistent() const;
 
   template <class T, class... Args>
-  T* AddComponent(Args&&... args) {
+  T* Attach(Args&&... args) {
     static_assert(std::is_base_of_v<Component, T>);
     auto c = std::make_unique<T>(std::forward<Args>(args)...);
     T* raw = c.get();
-    Attach(std::move(c));
+    Adopt(std::move(c));
     return raw;
   }
 
   template <class T>
-  T* GetComponent() const {
+  T* Attached() const {
     for (const auto& c : components_) {
       if (auto* t = dynamic_cast<T*>(c.get())) return t;
     }
@@ -86,25 +86,25 @@ class GameObject {
 
  private:
   friend class ObjectWorld;
-  explicit GameObject(std::string name) : name_(std::move(name)) {}
-  void Attach(std::unique_ptr<Component> c);
+  explicit SceneObject(std::string name) : name_(std::move(name)) {}
+  void Adopt(std::unique_ptr<Component> c);
 
   std::string name_;
   bool active_ = true;
   bool destroyed_ = false;
   bool persistent_ = false;
-  GameObject* parent_ = nullptr;
-  std::vector<GameObject*> children_;
+  SceneObject* parent_ = nullptr;
+  std::vector<SceneObject*> children_;
   std::vector<std::unique_ptr<Component>> components_;
 };
 
 // The objects of the running game: the active scene's roots and the persistent roots.
 class ObjectWorld {
  public:
-  static const std::vector<GameObject*>& SceneRoots();
-  static const std::vector<GameObject*>& PersistentRoots();
+  static const std::vector<SceneObject*>& SceneRoots();
+  static const std::vector<SceneObject*>& PersistentRoots();
   // Finds a root (scene roots first, then persistent) by path, "root/child/...".
-  static GameObject* FindByPath(std::string_view path);
+  static SceneObject* FindByPath(std::string_view path);
 
   // Host side: one pass of Start/Update over scene objects, then over persistent objects.
   static void UpdateAll();
@@ -116,9 +116,9 @@ class ObjectWorld {
   static void FlushDestroyed();
 
  private:
-  friend class GameObject;
-  static void DestroyNow(GameObject* object);
-  static void UpdateTree(GameObject* object);
+  friend class SceneObject;
+  static void DestroyNow(SceneObject* object);
+  static void UpdateTree(SceneObject* object);
 };
 
 }  // namespace Platform

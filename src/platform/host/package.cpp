@@ -21,7 +21,7 @@ bool Package::ValidName(std::string_view name) {
 
 std::string Package::Find(std::string_view name) {
   if (!ValidName(name)) return {};
-  const std::string root = Files::StreamingAssetsPath();
+  const std::string root = Files::PackageFolder();
   const std::string base = root + "/" + std::string(name);
   for (const std::string& path : {base, base + ".bytes", base + ".png"}) {
     if (Files::IsFile(path)) return path;

@@ -1,6 +1,6 @@
 #pragma once
 // Package resources: files shipped with the game, addressed by a relative name such as
-// "PkgAe/Boot" or "Font/DFMaruGothicStdN-W9". They live under Files::StreamingAssetsPath();
+// "PkgAe/Boot" or "Font/DFMaruGothicStdN-W9". They live under Files::PackageFolder();
 // a name may leave out its ".bytes" (or, for images, ".png") ending.
 
 #include <string>

@@ -19,8 +19,8 @@ namespace fs = std::filesystem;
 namespace {
 
 std::mutex g_paths_mutex;
-std::string g_data_path;    // cached PersistentDataPath
-std::string g_assets_path;  // cached StreamingAssetsPath
+std::string g_data_path;    // cached DataFolder
+std::string g_assets_path;  // cached PackageFolder
 
 std::string EnvOr(const char* name, const std::string& fallback) {
   const char* v = std::getenv(name);
@@ -114,7 +114,7 @@ fs::path Resolve(const std::string& p) {
 
 }  // namespace
 
-std::string Files::PersistentDataPath() {
+std::string Files::DataFolder() {
   std::lock_guard lock(g_paths_mutex);
   if (g_data_path.empty()) {
     g_data_path = ComputeDataPath();
@@ -126,7 +126,7 @@ std::string Files::PersistentDataPath() {
   return g_data_path;
 }
 
-std::string Files::TemporaryCachePath() {
+std::string Files::CacheFolder() {
   std::string p;
   if (const char* dir = std::getenv("QV_DATA_DIR"); dir != nullptr && dir[0] != '\0') {
     p = StripSlash(dir) + "/.cache";
@@ -138,7 +138,7 @@ std::string Files::TemporaryCachePath() {
   return p;
 }
 
-std::string Files::StreamingAssetsPath() {
+std::string Files::PackageFolder() {
   std::lock_guard lock(g_paths_mutex);
   if (g_assets_path.empty()) g_assets_path = ComputeAssetsPath();
   return g_assets_path;
@@ -195,7 +195,7 @@ bool Files::IsStrictlyInside(const std::string& path, const std::string& root) {
 
 bool Files::RemoveTree(const std::string& path) {
   if (path.empty()) return false;
-  if (!IsStrictlyInside(path, PersistentDataPath()) && !IsStrictlyInside(path, TemporaryCachePath())) {
+  if (!IsStrictlyInside(path, DataFolder()) && !IsStrictlyInside(path, CacheFolder())) {
     return false;
   }
   std::error_code ec;

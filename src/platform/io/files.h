@@ -21,11 +21,11 @@ class Files {
   static constexpr const char* kGameFolder = "unkai_run";
 
   // Folders, without a trailing '/'; each is created on first use.
-  static std::string PersistentDataPath();
+  static std::string DataFolder();
   // Per-game temporary cache folder ($XDG_CACHE_HOME/<game>, or <data>/.cache under QV_DATA_DIR).
-  static std::string TemporaryCachePath();
+  static std::string CacheFolder();
   // Read-only files shipped beside the program ($QV_ASSETS_DIR, else "<exe dir>/assets").
-  static std::string StreamingAssetsPath();
+  static std::string PackageFolder();
   // Tests that change QV_DATA_DIR between cases call this to forget the cached folders.
   static void ResetPathsForTest();
 

@@ -23,7 +23,7 @@ Store& GetStore() {
 }
 
 std::string PathLocked(const Store& s) {
-  return s.path.empty() ? Files::PersistentDataPath() + "/" + Preferences::kFileName : s.path;
+  return s.path.empty() ? Files::DataFolder() + "/" + Preferences::kFileName : s.path;
 }
 
 // A missing or damaged file gives an empty store; values of other types are dropped.

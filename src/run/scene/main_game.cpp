@@ -91,7 +91,7 @@ void MainGame::Start() {
   item_colRect_ = MainGamePlayerData::GetColRectItem(chara_no);
   box_colRect_ = MainGamePlayerData::GetColRectBox(chara_no);
   atk_colRect_ = MainGamePlayerData::GetColRectAttack(chara_no);
-  status_edit_ = Owner() != nullptr ? Owner()->GetComponent<PlayerStatusEdit>() : nullptr;
+  status_edit_ = Owner() != nullptr ? Owner()->Attached<PlayerStatusEdit>() : nullptr;
   if (status_edit_ != nullptr) {
     status_edit_->Init(chara_no);
     status_edit_->UpdateBaseSpeed(chara_no);

@@ -7,9 +7,9 @@
 
 void RegisterMainGameScene() {
   Platform::Scenes::Register(MainGame::SCENE_NAME, [] {
-    auto* root = Platform::GameObject::Create(MainGame::SCENE_NAME);
+    auto* root = Platform::SceneObject::Create(MainGame::SCENE_NAME);
     // The status component first, so the scene's start finds it.
-    root->AddComponent<PlayerStatusEdit>();
-    root->AddComponent<MainGame>();
+    root->Attach<PlayerStatusEdit>();
+    root->Attach<MainGame>();
   });
 }

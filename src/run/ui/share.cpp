@@ -10,7 +10,7 @@
 #include "platform/gfx/png.h"
 #include "platform/host/host.h"
 
-std::string Share::ImagePath() { return Platform::Files::PersistentDataPath() + "/" + IMAGE_NAME; }
+std::string Share::ImagePath() { return Platform::Files::DataFolder() + "/" + IMAGE_NAME; }
 
 void Share::Start(std::string_view text, std::string_view url) {
   text_.assign(text);

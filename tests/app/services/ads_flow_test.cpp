@@ -61,7 +61,7 @@ TEST_F(AdsFlowTest, TheWrapperWalksItsPlayStatesAndSleepsDeactivated) {
   EXPECT_EQ(w->PlayState, PS::INIT);
   QvTest::RunFrames(2);
   EXPECT_EQ(w->PlayState, PS::SLEEP);
-  EXPECT_FALSE(w->Owner()->ActiveSelf()) << "no frames while asleep";
+  EXPECT_FALSE(w->Owner()->ActiveFlag()) << "no frames while asleep";
   Ads::Play(Ads::AdsType::GACHA, 0);
   std::vector<PS> seen{w->PlayState};
   for (int i = 0; i < 400 && !Ads::Finish; ++i) {
@@ -72,7 +72,7 @@ TEST_F(AdsFlowTest, TheWrapperWalksItsPlayStatesAndSleepsDeactivated) {
   ASSERT_TRUE(Ads::Finish);
   EXPECT_EQ(seen, (std::vector<PS>{PS::SLEEP, PS::IDOL, PS::READY, PS::START, PS::PLAY, PS::SLEEP}));
   QvTest::RunFrames(1);
-  EXPECT_FALSE(w->Owner()->ActiveSelf());
+  EXPECT_FALSE(w->Owner()->ActiveFlag());
 }
 
 TEST_F(AdsFlowTest, AnAdvertPreparedWhileTheFlowWaitsIsPlayed) {
