@@ -21,6 +21,9 @@ function(qv_test_dir name dir lib)
   add_executable(${name} ${srcs} ${CMAKE_SOURCE_DIR}/tests/support/pin_gl_modules.cpp
                          ${CMAKE_SOURCE_DIR}/tests/support/test_environment.cpp)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests ${CMAKE_SOURCE_DIR}/src)
+  # The tests' own code runs little of the time: -O1 with line tables compiles it about a third faster
+  # than the build's -O2 with full debug information (the code under test keeps the build's flags).
+  target_compile_options(${name} PRIVATE $<$<CONFIG:RelWithDebInfo,Release>:-O1 -g1>)
   target_link_libraries(${name} PRIVATE ${lib} GTest::gtest GTest::gmock GTest::gtest_main ${CMAKE_DL_LIBS} ${ARGN})
   target_compile_definitions(${name} PRIVATE QV_TEST_DATA_DIR="${CMAKE_SOURCE_DIR}/tests/data"
                                              QV_TEST_OUT_DIR="${CMAKE_BINARY_DIR}/test-out")

@@ -32,6 +32,8 @@ class RenderTest : public ::testing::Test {
       ASSERT_TRUE(Platform::Host::Init(config)) << Platform::Host::Error();
     }
     Platform::Host::SetScreenSize(w, h);
+    // These tests read the pixels of every frame they draw.
+    Platform::Host::SetPictureFramesOnly(false);
     if (Qv::Graphic::Initialized()) Qv::Graphic::OnDestroy();
     Qv::Graphic::Init();
     ASSERT_TRUE(Platform::Gfx::Ready());

@@ -27,6 +27,9 @@ inline bool StartHeadlessHost(int w = 1920, int h = 1080) {
   if (!Platform::Host::Init(config)) return false;
   Platform::Host::SetScreenSize(w, h);
   Platform::Host::SetPacing(false);
+  // Only the frames a test pictures draw their pixels (software GL spends most of a frame on them);
+  // a test that reads the pixels of a frame asks for it (Host::DrawNextFrame, CaptureNextFrame).
+  Platform::Host::SetPictureFramesOnly(true);
   Platform::GetClock().Reset();
   Platform::GetClock().SetManual(true);
   return true;

@@ -27,6 +27,7 @@
 #include "framework/core/define.h"
 #include "framework/core/scene_manager.h"
 #include "net/user/user_data.h"
+#include "platform/host/host.h"
 #include "platform/host/object.h"
 #include "platform/device/open_url.h"
 #include "platform/gfx/gfx.h"
@@ -260,6 +261,7 @@ namespace {
 // logo's light fill, not one flat colour (the picture is kept as test-out/title_labelled.png).
 TEST_F(AppTitleSceneTest, LogoCarriesTheGamesNameReadably) {
   ASSERT_NE(Open(), nullptr);
+  Platform::Host::DrawNextFrame();
   Frame();
   std::vector<uint8_t> rgba;
   int w = 0, h = 0;

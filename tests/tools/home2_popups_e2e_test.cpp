@@ -23,6 +23,7 @@
 #include "home/popups/user_name_window.h"
 #include "net/endpoints/api_stage.h"
 #include "net/user/player_data.h"
+#include "platform/host/host.h"
 #include "platform/input/text_input.h"
 #include "tools/content/home2_content.h"
 #include "tools/dev_server/dev_world.h"
@@ -85,7 +86,10 @@ class HomePopupsE2e : public E2e::Fixture {
   // The picture of the next frame, and the screen check of that frame.
   void Shot(const std::string& name) {
     QvTest::ScreenRecord rec;
-    rec.Capture([&] { Frame(); });
+    rec.Capture([&] {
+      Platform::Host::DrawNextFrame();
+      Frame();
+    });
     EXPECT_TRUE(Platform::Host::SaveScreenshot(QvTest::OutPath(name))) << name;
     const auto faults = QvTest::CheckScreen(rec);
     EXPECT_TRUE(faults.empty()) << name << ":\n" << QvTest::JoinFindings(faults);

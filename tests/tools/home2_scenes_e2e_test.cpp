@@ -30,6 +30,7 @@
 #include "net/user/player_data.h"
 #include "net/user/stage_data.h"
 #include "net/user/tutorial_data.h"
+#include "platform/host/host.h"
 #include "platform/device/web_view.h"
 #include "platform/host/scenes.h"
 #include "run/status/player_status.h"
@@ -91,7 +92,10 @@ class HomeScenesE2e : public E2e::Fixture {
   // The picture of the next frame, and the screen check of that frame.
   void Shot(const std::string& name) {
     QvTest::ScreenRecord rec;
-    rec.Capture([&] { Frame(); });
+    rec.Capture([&] {
+      Platform::Host::DrawNextFrame();
+      Frame();
+    });
     EXPECT_TRUE(Platform::Host::SaveScreenshot(QvTest::OutPath(name))) << name;
     QvTest::ScreenCheckOptions opt;
     opt.outlines.assign(std::begin(HomeContent::kOutlines), std::end(HomeContent::kOutlines));

@@ -42,6 +42,7 @@
 #include "net/user/stage_data.h"
 #include "net/user/user_data.h"
 #include "run/status/player_status.h"
+#include "platform/host/host.h"
 #include "platform/device/attribution.h"
 #include "platform/device/reward_video.h"
 #include "platform/gfx/gfx.h"
@@ -138,6 +139,7 @@ class HomeE2eTest : public E2e::Fixture {
   }
   static std::string Text(const std::shared_ptr<Qv::AePlayer>& ae, int layer) { return ae->Item(layer)->String(); }
   void Shot(const std::string& name) {
+    Platform::Host::DrawNextFrame();
     Frame();
     EXPECT_TRUE(Platform::Gfx::SaveScreenshot(QvTest::OutPath(name)));
   }

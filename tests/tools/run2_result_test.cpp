@@ -284,6 +284,7 @@ TEST_F(ResultAdvertTest, EachOutcomeEndsInItsTextOrItsReward) {
       }));
       EXPECT_EQ(Qv::Bgm::Volume, 0.0f) << "silent while the advert plays";
       // The placeholder card is drawn over the result, its close button where the tap goes.
+      Platform::Host::DrawNextFrame();
       Frame();
       std::vector<uint8_t> rgba;
       int w = 0, h = 0;

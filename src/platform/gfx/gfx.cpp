@@ -82,6 +82,8 @@ struct State {
 
   bool recording = false;
   bool discard_draws = false;  // benchmarks: batches are built and counted, never handed to GL
+  bool raster = true;          // this render reaches the pixels (the host's pictures-only frames do not)
+  bool last_rastered = true;
   std::vector<BatchRecord> records;
   int draw_calls = 0;
   int last_draw_calls = 0;
@@ -289,6 +291,7 @@ void FlushChunk(const GfxVertex* src, int n) {
     glBufferSubData(GL_ARRAY_BUFFER, offset, bytes, src);
   }
   s.stream_at = at + n;
+  if (!s.raster) return;
   if (s.mode == Mode::QUADS) {
     const int quads = n / 4;
     if (quads > 0)
@@ -611,6 +614,7 @@ void Gfx::RenderAt(int w, int h) {
   if (!s.direct) EnsureTarget(w, h);
   s.render_w = w;
   s.render_h = h;
+  s.raster = Host::FrameDrawn();
   s.draw_calls = 0;
   s.filled = 0.0;
   glBindFramebuffer(GL_FRAMEBUFFER, s.direct ? 0 : s.fbo);
@@ -638,7 +642,7 @@ void Gfx::RenderAt(int w, int h) {
     glDepthMask(GL_TRUE);
     glClearColor(0, 0, 0, 1);
     glClearDepthf(1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (s.raster) glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   }
   const float aspect = static_cast<float>(w) / static_cast<float>(h);
   for (size_t i = 0; i < s.order.size(); ++i) {
@@ -655,7 +659,7 @@ void Gfx::RenderAt(int w, int h) {
       glClearDepthf(1.0f);
       mask |= GL_DEPTH_BUFFER_BIT;
     }
-    if (mask != 0) glClear(mask);
+    if (mask != 0 && s.raster) glClear(mask);
     s.matrix = cam->ViewProjection(aspect);
     s.stack.clear();
     s.pass_mat = nullptr;
@@ -668,13 +672,15 @@ void Gfx::RenderAt(int w, int h) {
     s.in_camera = false;
   }
   glBindVertexArray(0);
-  if (!s.direct) {
+  if (!s.direct && s.raster) {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, s.fbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glBlitFramebuffer(0, 0, w, h, 0, 0, dw, dh, GL_COLOR_BUFFER_BIT, GL_LINEAR);
   }
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   s.last_draw_calls = s.draw_calls;
+  s.last_rastered = s.raster;
+  s.raster = true;
   s.last_filled = static_cast<int64_t>(s.filled + 0.5);
 }
 
@@ -846,7 +852,7 @@ void Gfx::DrawMeshNow(const Mesh& mesh, const Matrix4x4& model) {
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, s.mesh_ibo);
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(tri_count * 2), mesh.triangles.data(),
                GL_STREAM_DRAW);
-  glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(tri_count), GL_UNSIGNED_SHORT, nullptr);
+  if (s.raster) glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(tri_count), GL_UNSIGNED_SHORT, nullptr);
   glBindVertexArray(s.vao);
   UploadMatrix(s.prog->u_mvp, s.matrix);
   ++s.draw_calls;
@@ -859,7 +865,7 @@ void Gfx::ClearDepth() {
   if (s.mode != Mode::NONE) End();
   glDepthMask(GL_TRUE);
   glClearDepthf(1.0f);
-  glClear(GL_DEPTH_BUFFER_BIT);
+  if (s.raster) glClear(GL_DEPTH_BUFFER_BIT);
   if (s.recording) s.records.push_back(BatchRecord{BatchKind::CLEAR_DEPTH, nullptr, nullptr, 0, 0});
   // The next SetPass sets the depth mask again.
   s.pass_mat = nullptr;
@@ -901,6 +907,10 @@ void Gfx::PopMatrix() {
 bool Gfx::ReadPixels(std::vector<uint8_t>& rgba, int& w, int& h) {
   State& s = S();
   if (!s.ready || s.render_w <= 0) return false;
+  if (!s.last_rastered) {
+    SDL_LogError(SDL_LOG_CATEGORY_RENDER, "gfx: the last frame drew no pixels (pictures only)");
+    return false;
+  }
   if (!s.direct && s.fbo == 0) return false;
   w = s.render_w;
   h = s.render_h;

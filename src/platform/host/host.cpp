@@ -43,6 +43,10 @@ struct HostState {
   uint64_t frame_start = 0;
   std::string screenshot;
   std::function<void(const std::vector<uint8_t>&, int, int)> capture;
+  bool picture_frames_only = false;
+  bool draw_next = false;
+  bool frame_drawn = true;
+  bool in_render = false;
 };
 
 HostState& H() {
@@ -232,9 +236,13 @@ bool Host::RunFrame() {
   ResumeRoutines();
   ObjectWorld::FlushDestroyed();
   if (h.initialized) {
+    h.frame_drawn = !h.picture_frames_only || h.draw_next || h.capture || !h.screenshot.empty();
+    h.draw_next = false;
     if (h.render) {
+      h.in_render = true;
       h.render();
-    } else {
+      h.in_render = false;
+    } else if (h.frame_drawn) {
       glViewport(0, 0, h.screen_w, h.screen_h);
       glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
       glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -317,6 +325,10 @@ bool Host::ReadPixels(std::vector<uint8_t>& rgba, int& w, int& h) {
   HostState& s = H();
   if (!s.initialized) return false;
   if (s.reader) return s.reader(rgba, w, h);
+  if (!s.frame_drawn) {
+    SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "host: the last frame drew no pixels (pictures only)");
+    return false;
+  }
   w = s.screen_w;
   h = s.screen_h;
   const size_t row = static_cast<size_t>(w) * 4;
@@ -342,6 +354,20 @@ void Host::RequestScreenshot(std::string png_path) {
 
 void Host::CaptureNextFrame(std::function<void(const std::vector<uint8_t>&, int, int)> sink) {
   H().capture = std::move(sink);
+}
+
+void Host::SetPictureFramesOnly(bool on) {
+  HostState& h = H();
+  h.picture_frames_only = on;
+  h.frame_drawn = true;
+}
+void Host::DrawNextFrame() {
+  H().draw_next = true;
+}
+bool Host::FrameDrawn() {
+  // A render outside the host's frame (a test or benchmark drawing by hand) always draws.
+  const HostState& h = H();
+  return !h.in_render || h.frame_drawn;
 }
 
 void Host::SetScreenSaver(bool allowed) {

@@ -74,6 +74,15 @@ class Host {
   static void RequestScreenshot(std::string png_path);
   static void CaptureNextFrame(std::function<void(const std::vector<uint8_t>& rgba, int w, int h)> sink);
 
+  // Test hosts: frames draw their pixels only when a picture of them is asked for (CaptureNextFrame,
+  // RequestScreenshot, DrawNextFrame). The other frames do all their work, GL uploads included, but no
+  // draw, clear or copy reaches the pixels, which on a software driver is most of a frame's cost.
+  // Reading the pixels after a frame that drew none fails. Off by default.
+  static void SetPictureFramesOnly(bool on);
+  static void DrawNextFrame();
+  // Whether the render now running draws its pixels (false only inside a frame that draws none).
+  static bool FrameDrawn();
+
   // Screen sleep (kept awake during start-up) and full-screen control.
   static void SetScreenSaver(bool allowed);
   static void SetFullScreen(bool on);
