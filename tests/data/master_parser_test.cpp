@@ -27,7 +27,7 @@ TEST(MasterParser, ReadsEveryTableOfTheDevelopmentFile) {
   EXPECT_EQ(d.Constants.size(), 25u);
   EXPECT_EQ(d.ConstantsFloat.size(), 22u);
   EXPECT_EQ(d.AtlasListBg.size(), 4u);
-  EXPECT_EQ(d.TextSystem.size(), 106u);
+  EXPECT_EQ(d.TextSystem.size(), 106u + std::size(MasterContent::kScriptOnlyTexts));  // and the scripts' own
   EXPECT_EQ(d.PowerUpPlaces.size(), 4u);
   EXPECT_EQ(d.Skill.size(), 11u);  // one row per skill kind
   EXPECT_EQ(d.CharaKind.size(), 8u);

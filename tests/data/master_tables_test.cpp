@@ -58,7 +58,10 @@ TEST_F(MasterTables, DevelopmentFileHoldsEveryKeyTheGameNames) {
   for (int id = 1; id <= 22; ++id)
     (void)MasterData::ConstantsFloat()->Item(static_cast<Id::CONSTANTSFLOAT>(id));
   EXPECT_EQ(MasterBase::MissingLookups(), before);
-  EXPECT_EQ(MasterData::TextSystem()->Length(), static_cast<int>(std::size(Id::kAllSystemTexts)));
+  for (const int id : MasterContent::kScriptOnlyTexts)
+    EXPECT_FALSE(MasterData::TextSystem()->Item(static_cast<Id::SYSTEM_TEXT>(id)).empty()) << id;
+  EXPECT_EQ(MasterData::TextSystem()->Length(),
+            static_cast<int>(std::size(Id::kAllSystemTexts) + std::size(MasterContent::kScriptOnlyTexts)));
   EXPECT_EQ(MasterData::Constants()->GetULong(Id::CONSTANTS::GAME_MAX_LENGTH_HI), 9999999999ull);
 }
 

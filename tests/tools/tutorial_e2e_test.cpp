@@ -5,7 +5,8 @@
 // flag open and the tutorial going.
 //
 // The driver answers what a player would: a tap on every tutorial window, a tap on every highlight, and
-// in the run a jump before each gap.
+// in the run only what the lessons teach: a tap before each small gap, the touch held before each wide
+// one. A death in the tutorial run is told to the player before the lesson starts again.
 
 #include <gtest/gtest.h>
 
@@ -25,7 +26,9 @@
 #include "data/asset/asset_system.h"
 #include "data/loader/loader_screen.h"
 #include "data/loader/loader_system.h"
+#include "data/ids/ae_id.h"
 #include "data/master/master_data.h"
+#include "data/master/master_text_system.h"
 #include "data/settings/save_load.h"
 #include "data/tutorial/script_format.h"
 #include "data/ui/popup_wrapper.h"
@@ -54,7 +57,7 @@
 #include "tools/content/run2_content.h"
 #include "tools/content/run_content.h"
 #include "tools/content/tutorial_content.h"
-#include "tools/run_bot.h"
+#include "support/lesson_player.h"
 
 namespace {
 
@@ -99,6 +102,7 @@ class TutorialE2eTest : public E2e::Fixture {
     RunTutorial::Set({});
     Script::GachaEndPlay = nullptr;
     bot_.Release();
+    play_ = true;
     StopLoader();
     E2e::Fixture::TearDown();
   }
@@ -157,6 +161,15 @@ class TutorialE2eTest : public E2e::Fixture {
     return home;
   }
 
+  // The text of the lesson window that is up.
+  static std::string WindowText() {
+    Script::Resources* res = Script::Player::GetResources();
+    if (res == nullptr) return {};
+    return res->Load(Id::Ae::TutoWindow, Id::Atlas::Tutorial)->Item(AeId::TutoWindow::Text)->String();
+  }
+  static std::string SystemText(int id) {
+    return std::string(MasterData::TextSystem()->Item(static_cast<Id::SYSTEM_TEXT>(id)));
+  }
   // A window of the script is up and waits for its tap.
   static bool WindowWaits() {
     const int32_t op = Script::Player::NowOpcode();
@@ -200,13 +213,18 @@ class TutorialE2eTest : public E2e::Fixture {
                [&] {
                  TraceState();
                  if (WindowWaits()) {
+                   if (Script::Player::NowOpcode() == static_cast<int32_t>(Op::TutorialText)) {
+                     MainGame* run = Scene<MainGame>(MainGame::SCENE_NAME);
+                     windows_.push_back(
+                         {WindowText(), run != nullptr, run != nullptr && bot_.Gaps().empty()});
+                   }
                    Tap({-10, 300, 20, 20});  // anywhere
                    if (windows != nullptr) ++*windows;
                  } else if (highlights && AnyHighlightWaits()) {
                    Frame();  // drawn once, so its quads are placed
                    TapHighlight();
                  } else {
-                   bot_.Step(Scene<MainGame>(MainGame::SCENE_NAME));
+                   if (play_) bot_.Step(Scene<MainGame>(MainGame::SCENE_NAME));
                    Frame();
                  }
                },
@@ -243,9 +261,18 @@ class TutorialE2eTest : public E2e::Fixture {
     EXPECT_EQ(Script::Player::LastError(), "");
   }
 
+  // A lesson window as it was shown: its text, in the run or not, and before the runner's first gap.
+  struct Window {
+    std::string text;
+    bool in_run = false;
+    bool before_first_gap = false;
+  };
+
   std::string hash_;
   int clears_ = 0;
-  E2e::RunBot bot_{320, 180};  // the middle of the screen, clear of the run's buttons
+  E2e::LessonPlayer bot_{320, 180};  // the middle of the screen, clear of the run's buttons
+  bool play_ = true;                 // false: the runner is left to fall
+  std::vector<Window> windows_;
 };
 
 TEST_F(TutorialE2eTest, ANewAccountGoesThroughEveryStepAndTheRunThenNeverSeesItAgain) {
@@ -286,6 +313,17 @@ TEST_F(TutorialE2eTest, ANewAccountGoesThroughEveryStepAndTheRunThenNeverSeesItA
   ASSERT_NE(run, nullptr);
   EXPECT_EQ(run->Step(), MainGame::STEP::GAMESTATE_END) << "the result screen is up";
   EXPECT_GT(run->GetDist(), 9375u) << "past every checkpoint";
+  EXPECT_TRUE(run->StageClearFlag()) << "the lessons alone cleared the stage: " << bot_.Describe();
+  EXPECT_GT(bot_.Taps(), 0) << bot_.Describe();
+  EXPECT_GT(bot_.Holds(), 0) << bot_.Describe();
+  // Before the first gap the lessons have said how to jump: a tap jumps, holding jumps higher, letting
+  // go stops the rise.
+  std::string before_gap;
+  for (const Window& w : windows_)
+    if (w.in_run && w.before_first_gap) before_gap += w.text;
+  for (const char* says :
+       {"タップするとジャンプ", "タッチしたままにすると、高くジャンプ", "指をはなすと、上昇が止まります"})
+    EXPECT_NE(before_gap.find(says), std::string::npos) << says << " in " << before_gap;
   for (const int f : {401, 402, 403, 404, 405}) EXPECT_TRUE(ServerHas(f)) << f;
   EXPECT_GE(server_->Runs("game/stage_result"), 1) << "the first run's result went to the server";
   Tap(Run2Content::kResultBack);
@@ -325,6 +363,61 @@ TEST_F(TutorialE2eTest, ANewAccountGoesThroughEveryStepAndTheRunThenNeverSeesItA
   ASSERT_TRUE(RunUntil([] { return Qv::SceneManager::SceneName() != Home::Home::SCENE_NAME; }));
   EXPECT_EQ(Qv::SceneManager::SceneName(), "StageSelect");
   EXPECT_EQ(clears_, 1);
+}
+
+// A death in the tutorial run: the result window comes up as after any death, and back home the player
+// is told that the run fell short before the run's lesson starts again; the next run begins with the
+// jumps once more.
+TEST_F(TutorialE2eTest, ADeathInTheTutorialRunIsToldBeforeTheLessonStartsAgain) {
+  Account();
+  // The first visits and the free draw are done: the home sends the player on the tutorial run.
+  auto state = server_->Db().LoadUser(hash_);
+  ASSERT_TRUE(state.has_value());
+  (*state)["tutorial_flags"] = nlohmann::json::array({101, 103, 201, 202, 203, 301, 302});
+  ASSERT_TRUE(server_->Db().SaveUser(hash_, *state));
+  ResetUserData();
+  Home::Home* home = Arrive();
+  ASSERT_NE(home, nullptr);
+  ToHighlight(HomeContent::Detail::kAction);
+  EXPECT_EQ(windows_.size(), 1u);
+  Tap(HomeContent::Detail::kAction);
+  ASSERT_TRUE(RunUntil([] { return Scene<MainGame>(MainGame::SCENE_NAME) != nullptr; }));
+
+  // The lessons, then nothing: the runner falls at the first gap.
+  play_ = false;
+  ASSERT_TRUE(Drive([] {
+    MainGame* run = Scene<MainGame>(MainGame::SCENE_NAME);
+    return run != nullptr && run->Step() == MainGame::STEP::GAMESTATE_END;
+  }));
+  MainGame* run = Scene<MainGame>(MainGame::SCENE_NAME);
+  ASSERT_NE(run, nullptr);
+  EXPECT_FALSE(run->StageClearFlag());
+  EXPECT_TRUE(ServerHas(401));
+  EXPECT_FALSE(ServerHas(405));
+  ASSERT_TRUE(Script::Player::Active()) << "the run's script still waits for its checkpoint";
+  // The result's buttons answer once its own request is back.
+  ASSERT_TRUE(RunUntil([&] { return run->Result().Step() == Retry::STEP::RETRY; }));
+  Frame();
+  const size_t before_home = windows_.size();
+  Tap(Run2Content::kResultBack);
+  home = WaitHome();
+  ASSERT_NE(home, nullptr);
+
+  // Home again: the notice comes first, then the start button's highlight.
+  ToHighlight(HomeContent::Detail::kAction);
+  ASSERT_EQ(windows_.size(), before_home + 1);
+  EXPECT_EQ(windows_.back().text, SystemText(MasterContent::kTextRunFellShort));
+  EXPECT_FALSE(windows_.back().in_run);
+  Tap(HomeContent::Detail::kAction);
+  ASSERT_TRUE(RunUntil([] { return Scene<MainGame>(MainGame::SCENE_NAME) != nullptr; }));
+
+  // The run again starts with the jumps once more, then the lessons from their first.
+  const size_t before_run = windows_.size();
+  ASSERT_TRUE(Drive([&] { return windows_.size() >= before_run + 2; }));
+  EXPECT_TRUE(windows_[before_run].in_run);
+  EXPECT_EQ(windows_[before_run].text, SystemText(MasterContent::kTextJumpsAgain));
+  EXPECT_EQ(windows_[before_run + 1].text, SystemText(static_cast<int>(Id::SYSTEM_TEXT::TUTO_MAINGAME01_01)));
+  EXPECT_EQ(Script::Player::LastError(), "");
 }
 
 // The welcome's flag request fails on the wire: the retry window takes its tap although a script holds

@@ -21,7 +21,7 @@ struct Text {
   const char* en;
 };
 
-// One row per SYSTEM_TEXT key.
+// One row per SYSTEM_TEXT key, and the tutorial's own texts (MasterContent::kScriptOnlyTexts).
 constexpr Text kTexts[] = {
     {1, "https://example.com/unkairun/information", "https://example.com/unkairun/information"},
     {2, "https://example.com/unkairun/inquiry", "https://example.com/unkairun/inquiry"},
@@ -113,6 +113,12 @@ constexpr Text kTexts[] = {
     {1102, "「ホームへ」をタップして、\nホームにもどりましょう。", "Tap Home to go back home."},
     {1200, "さっそく走ってみましょう！\n「スタート」をタップしてください。",
      "Let's go for a run!\nTap Start."},
+    // Shown by the tutorial's scripts by number (the game names no key for them): at home after a
+    // tutorial run that fell short of the goal, and at the start of the run that follows.
+    {MasterContent::kTextRunFellShort,
+     "ざんねん、ゴールまでたどりつけませんでした。\nもう一度「スタート」をタップして、\nゴールをめざしましょ"
+     "う！",
+     "Too bad, you did not reach the goal.\nTap Start once more\nand head for the goal!"},
     {1300, "画面をタップするとジャンプします。\n足場のすき間は、タップでとびこえましょう。",
      "Tap the screen to jump.\nJump over the gaps between the floors."},
     {1301,
@@ -138,6 +144,8 @@ constexpr Text kTexts[] = {
      "ゴール！おつかれさまでした。\n集めたコインは、キャラクターの強化に使えます。\n「もどる」をタップして、"
      "ホームにもどりましょう。",
      "Goal! Well done.\nThe coins you collect power up your characters.\nTap Back to go home."},
+    {MasterContent::kTextJumpsAgain, "もう一度、ジャンプのしかたをおさらいしましょう。",
+     "Let's go over the jumps once more."},
     {1400, "走ると、ゴールドが手に入ります。", "Running earns you gold."},
     {1401, "ゴールドでガチャを引いて、仲間をふやしましょう。\n「ガチャ」ボタンをタップしてください。",
      "Draw the gacha with gold to find more partners.\nTap the Gacha button."},

@@ -10,6 +10,12 @@
 
 class MasterContent {
  public:
+  // System texts that only the development tutorial scripts show, by number: the run fell short of the
+  // goal (at home), and the jumps once more (at the start of the next run).
+  static constexpr int kTextRunFellShort = 1201;
+  static constexpr int kTextJumpsAgain = 1306;
+  static constexpr int kScriptOnlyTexts[] = {kTextRunFellShort, kTextJumpsAgain};
+
   struct Options {
     int scale = 1;  // 1: a handful of rows per table
     bool run_rows = false;  // with the run's characters, stages, enemies and course constants

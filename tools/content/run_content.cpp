@@ -320,6 +320,12 @@ void AddMasterRows(Json& root) {
   busy["naraku_max"] = 3;
   root["StageDetail"].push_back(busy);
   root["StageDetail"].push_back(detail(103, 1, 0, 0));
+  // The tutorial's course: the default one with gentler climbs. A tap (let go at once) lifts the runner
+  // about 200 above its floor, so a floor across a small gap lies at most 100 higher; the wide gaps,
+  // taken with the touch held, climb no more either.
+  Json gentle = detail(kDetailTutorial, 3, 0, 0);
+  gentle["step_max"] = 100.0;
+  root["StageDetail"].push_back(gentle);
 
   using G = Id::STAGE_GOAL_TYPE;
   auto stage = [](int id, const char* title, int type, G goal_type, int goal, int detail_id) {
@@ -336,8 +342,8 @@ void AddMasterRows(Json& root) {
   root["Stages"].push_back(stage(kStageBusy, "よんだん", 2, G::GOAL_NONE, 0, 102));
   root["Stages"].push_back(stage(kStageShort, "きょり 20", 1, G::GOAL_LENGTH, 20, 101));
   root["Stages"].push_back(stage(kStageOneLane, "いちだん", 1, G::GOAL_LENGTH, 2000, 103));
-  root["Stages"].push_back(
-      stage(kStageTutorial, "チュートリアル", static_cast<int>(Id::STAGE_TYPE::TUTORIAL), G::GOAL_LENGTH, 300, 101));
+  root["Stages"].push_back(stage(kStageTutorial, "チュートリアル", static_cast<int>(Id::STAGE_TYPE::TUTORIAL),
+                                 G::GOAL_LENGTH, 300, kDetailTutorial));
 
   // Enemies: every element in a big and a small size, equal weights.
   Json& enemy = root["Enemy"];

@@ -21,6 +21,7 @@ inline constexpr int kStageBusy = 105;    // four lanes, dense stakes and slimes
 inline constexpr int kStageOneLane = 106;
 inline constexpr int kStageShort = 107;  // clears at 20.00
 inline constexpr int kStageTutorial = 99999;
+inline constexpr int kDetailTutorial = 104;  // its course: gentle climbs (a tap clears a small gap)
 
 // Characters: 101 plain body (the hand-over's default), 102 AXE, 103 MIRELLE, 104 NIMBA.
 inline constexpr int kCharaFirst = 101;

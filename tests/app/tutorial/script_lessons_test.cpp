@@ -166,4 +166,59 @@ TEST_F(ScriptLessonTest, TheAeTapWaitChecksOnlyOnceActive) {
   EXPECT_EQ(Player::LastError(), "");
 }
 
+// The home's run lesson and the run's first lessons read the flags: a tutorial run that began and is
+// still not done fell short of the goal, and the player is told so at home before being sent off again,
+// and the next run starts with the jumps once more. A first visit shows neither.
+TEST_F(ScriptLessonTest, ARunThatFellShortIsToldBeforeTheLessonStartsAgain) {
+  const auto texts = MasterData::TextSystem();
+  ASSERT_NE(texts, nullptr);
+  auto text = [&](int id) { return std::string(texts->Item(static_cast<Id::SYSTEM_TEXT>(id))); };
+  struct Case {
+    int script;                // Id::Bytes
+    std::vector<int> flags;    // complete before the script starts
+    std::vector<int> windows;  // the texts shown, in order, before the script's next command
+    Op then;                   // that command (a flag already complete is passed over)
+  };
+  const Case cases[] = {
+      {3, {103, 203}, {1200}, Op::FlagComplete},
+      {3, {103, 203, 302, 401}, {MasterContent::kTextRunFellShort}, Op::AeAreaTap},
+      {3, {103, 203, 302, 401, 402, 403}, {MasterContent::kTextRunFellShort}, Op::AeAreaTap},
+      {4, {103, 203, 302, 401}, {MasterContent::kTextJumpsAgain, 1300, 1301}, Op::MainGameCheckPoint},
+      {4, {103, 203, 302}, {}, Op::FlagComplete},
+  };
+  const auto sources = TutorialContent::Sources();
+  for (const Case& c : cases) {
+    SCOPED_TRACE("script " + std::to_string(c.script) + " after " + std::to_string(c.flags.size()) +
+                 " flags");
+    UserData::Tutorial()->FlagIdList.clear();
+    UserData::Tutorial()->SetData(c.flags);
+    std::string error;
+    const std::vector<uint8_t> bytes = TutorialContent::Script(sources[c.script - 1], &error);
+    ASSERT_FALSE(bytes.empty()) << error;
+    Player::StartReader(std::make_shared<Qv::BinaryReader>(bytes), nullptr, sources[c.script - 1].name);
+    std::vector<std::string> shown;
+    for (size_t i = 0; i <= c.windows.size(); ++i) {
+      ASSERT_TRUE(Until([] {
+        const int32_t op = Player::NowOpcode();
+        return !Player::Active() ||
+               (op == static_cast<int32_t>(Op::TutorialText) && EventScript::Touch::Running()) ||
+               op == static_cast<int32_t>(Op::FlagComplete) ||
+               op == static_cast<int32_t>(Op::MainGameCheckPoint) ||
+               op == static_cast<int32_t>(Op::AeAreaTap);
+      }));
+      ASSERT_TRUE(Player::Active()) << Player::LastError();
+      if (Player::NowOpcode() != static_cast<int32_t>(Op::TutorialText)) break;
+      auto window = Player::GetResources()->Load(Id::Ae::TutoWindow, Id::Atlas::Tutorial);
+      shown.push_back(window->Item(AeId::TutoWindow::Text)->String());
+      TapAt(0, 0);
+      Frame();
+    }
+    std::vector<std::string> want;
+    for (const int id : c.windows) want.push_back(text(id));
+    EXPECT_EQ(shown, want);
+    EXPECT_EQ(Player::NowOpcode(), static_cast<int32_t>(c.then));
+    Player::End();
+  }
+}
+
 }  // namespace
