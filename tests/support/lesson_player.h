@@ -93,13 +93,6 @@ class LessonPlayer {
     Platform::Input::InjectUp(finger_, x_, y_);
     down_frames_ = -1;
   }
-  // A retried run starts over.
-  void Forget() {
-    Release();
-    last_next_ = nullptr;
-    have_x_ = false;
-  }
-
   const std::vector<Gap>& Gaps() const { return gaps_; }
   int Taps() const { return Count(false); }
   int Holds() const { return Count(true); }

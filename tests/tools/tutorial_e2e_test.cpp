@@ -261,6 +261,49 @@ class TutorialE2eTest : public E2e::Fixture {
     EXPECT_EQ(Script::Player::LastError(), "");
   }
 
+  // A new account sent on the tutorial run, which it loses at the first gap: the steps before it are
+  // done, the run's first lessons are read, and then nothing is pressed. Returns with the result window
+  // taking taps.
+  MainGame* LoseTheTutorialRun() {
+    Account();
+    auto state = server_->Db().LoadUser(hash_);
+    EXPECT_TRUE(state.has_value());
+    (*state)["tutorial_flags"] = nlohmann::json::array({101, 103, 201, 202, 203, 301, 302});
+    EXPECT_TRUE(server_->Db().SaveUser(hash_, *state));
+    ResetUserData();
+    if (Arrive() == nullptr) return nullptr;
+    ToHighlight(HomeContent::Detail::kAction);
+    EXPECT_EQ(windows_.size(), 1u);
+    Tap(HomeContent::Detail::kAction);
+    if (!RunUntil([] { return Scene<MainGame>(MainGame::SCENE_NAME) != nullptr; })) return nullptr;
+    play_ = false;
+    EXPECT_TRUE(Drive([] {
+      MainGame* run = Scene<MainGame>(MainGame::SCENE_NAME);
+      return run != nullptr && run->Step() == MainGame::STEP::GAMESTATE_END;
+    }));
+    play_ = true;
+    MainGame* run = Scene<MainGame>(MainGame::SCENE_NAME);
+    if (run == nullptr) return nullptr;
+    EXPECT_FALSE(run->StageClearFlag());
+    EXPECT_TRUE(ServerHas(401));
+    EXPECT_FALSE(ServerHas(405));
+    EXPECT_TRUE(Script::Player::Active()) << "the run's script still waits for its checkpoint";
+    // The result's buttons answer once its own request is back.
+    EXPECT_TRUE(RunUntil([&] { return run->Result().Step() == Retry::STEP::RETRY; }));
+    Frame();
+    return run;
+  }
+  // Drives on until two more lesson windows have shown in the run: the jumps once more, then the
+  // first lesson.
+  void ExpectTheRecapThenTheLessons() {
+    const size_t before = windows_.size();
+    ASSERT_TRUE(Drive([&] { return windows_.size() >= before + 2; }));
+    EXPECT_TRUE(windows_[before].in_run);
+    EXPECT_EQ(windows_[before].text, SystemText(MasterContent::kTextJumpsAgain));
+    EXPECT_EQ(windows_[before + 1].text, SystemText(static_cast<int>(Id::SYSTEM_TEXT::TUTO_MAINGAME01_01)));
+    EXPECT_EQ(Script::Player::LastError(), "");
+  }
+
   // A lesson window as it was shown: its text, in the run or not, and before the runner's first gap.
   struct Window {
     std::string text;
@@ -365,59 +408,37 @@ TEST_F(TutorialE2eTest, ANewAccountGoesThroughEveryStepAndTheRunThenNeverSeesItA
   EXPECT_EQ(clears_, 1);
 }
 
-// A death in the tutorial run: the result window comes up as after any death, and back home the player
-// is told that the run fell short before the run's lesson starts again; the next run begins with the
-// jumps once more.
-TEST_F(TutorialE2eTest, ADeathInTheTutorialRunIsToldBeforeTheLessonStartsAgain) {
-  Account();
-  // The first visits and the free draw are done: the home sends the player on the tutorial run.
-  auto state = server_->Db().LoadUser(hash_);
-  ASSERT_TRUE(state.has_value());
-  (*state)["tutorial_flags"] = nlohmann::json::array({101, 103, 201, 202, 203, 301, 302});
-  ASSERT_TRUE(server_->Db().SaveUser(hash_, *state));
-  ResetUserData();
-  Home::Home* home = Arrive();
-  ASSERT_NE(home, nullptr);
-  ToHighlight(HomeContent::Detail::kAction);
-  EXPECT_EQ(windows_.size(), 1u);
-  Tap(HomeContent::Detail::kAction);
-  ASSERT_TRUE(RunUntil([] { return Scene<MainGame>(MainGame::SCENE_NAME) != nullptr; }));
-
-  // The lessons, then nothing: the runner falls at the first gap.
-  play_ = false;
-  ASSERT_TRUE(Drive([] {
-    MainGame* run = Scene<MainGame>(MainGame::SCENE_NAME);
-    return run != nullptr && run->Step() == MainGame::STEP::GAMESTATE_END;
-  }));
-  MainGame* run = Scene<MainGame>(MainGame::SCENE_NAME);
-  ASSERT_NE(run, nullptr);
-  EXPECT_FALSE(run->StageClearFlag());
-  EXPECT_TRUE(ServerHas(401));
-  EXPECT_FALSE(ServerHas(405));
-  ASSERT_TRUE(Script::Player::Active()) << "the run's script still waits for its checkpoint";
-  // The result's buttons answer once its own request is back.
-  ASSERT_TRUE(RunUntil([&] { return run->Result().Step() == Retry::STEP::RETRY; }));
-  Frame();
+// A death in the tutorial run, then home from the result window: the home tells the player that the
+// run fell short before the run's lesson starts again, and the next run begins with the jumps once more.
+TEST_F(TutorialE2eTest, ADeathInTheTutorialRunIsToldAtHomeBeforeTheLessonStartsAgain) {
+  ASSERT_NE(LoseTheTutorialRun(), nullptr);
+  ASSERT_FALSE(HasFailure());
   const size_t before_home = windows_.size();
   Tap(Run2Content::kResultBack);
-  home = WaitHome();
-  ASSERT_NE(home, nullptr);
+  ASSERT_NE(WaitHome(), nullptr);
 
-  // Home again: the notice comes first, then the start button's highlight.
+  // The notice comes first, then the start button's highlight.
   ToHighlight(HomeContent::Detail::kAction);
   ASSERT_EQ(windows_.size(), before_home + 1);
   EXPECT_EQ(windows_.back().text, SystemText(MasterContent::kTextRunFellShort));
   EXPECT_FALSE(windows_.back().in_run);
   Tap(HomeContent::Detail::kAction);
   ASSERT_TRUE(RunUntil([] { return Scene<MainGame>(MainGame::SCENE_NAME) != nullptr; }));
+  ExpectTheRecapThenTheLessons();
+}
 
-  // The run again starts with the jumps once more, then the lessons from their first.
-  const size_t before_run = windows_.size();
-  ASSERT_TRUE(Drive([&] { return windows_.size() >= before_run + 2; }));
-  EXPECT_TRUE(windows_[before_run].in_run);
-  EXPECT_EQ(windows_[before_run].text, SystemText(MasterContent::kTextJumpsAgain));
-  EXPECT_EQ(windows_[before_run + 1].text, SystemText(static_cast<int>(Id::SYSTEM_TEXT::TUTO_MAINGAME01_01)));
-  EXPECT_EQ(Script::Player::LastError(), "");
+// The same death, then the result window's retry: the run's lessons start again with the jumps once
+// more, and played as they say, the run reaches its goal and the tutorial goes on.
+TEST_F(TutorialE2eTest, ARetryAfterADeathInTheTutorialRunRecapsTheJumpsAndCanBeWon) {
+  MainGame* run = LoseTheTutorialRun();
+  ASSERT_NE(run, nullptr);
+  ASSERT_FALSE(HasFailure());
+  Tap(Run2Content::kResultRetry);
+  ASSERT_TRUE(RunUntil([&] { return run->Step() != MainGame::STEP::GAMESTATE_END; }));
+  ExpectTheRecapThenTheLessons();
+  ToHighlight(Run2Content::kResultBack);
+  EXPECT_TRUE(run->StageClearFlag()) << bot_.Describe();
+  EXPECT_TRUE(ServerHas(405));
 }
 
 // The welcome's flag request fails on the wire: the retry window takes its tap although a script holds
