@@ -23,7 +23,11 @@ void AeLayerAtlas::SetPosAtlas(const AePlayer& player, const AeFrameData& record
 }
 
 void AeLayerAtlas::DrawSprite(const AePlayer& player, const AeFrameData& record, const Atlas::Texture& spr) {
-  Sprite::Disp(spr, pos_, LayerColor(player, record), AeAttr(record));
+  const ColorEx col = LayerColor(player, record);
+  // Every blend weighs the picture by its alpha, so a fully faded layer (a ripple at its end, a fade's
+  // last frame) would only cost its pixels; masks draw elsewhere.
+  if (col.A() == 0) return;
+  Sprite::Disp(spr, pos_, col, AeAttr(record));
 }
 
 void AeLayerAtlas::Disp(AePlayer& player, const AeFrameData& record) {
