@@ -521,6 +521,15 @@ double Hash01(int a, int b) {
 // cloud hills, trees, a castle, towers.
 void Skyline(cairo_t* cr, int w, int h, Rgb c, int variant) {
   const int set = variant / 3, depth = variant % 3;
+  // A middle or near picture holds only the band its shapes reach: drawn as the lower part of the whole
+  // frame, so the shapes stand where they would in a frame-sized picture.
+  const double band = SkylineBand(variant);
+  cairo_save(cr);
+  if (band < 1.0) {
+    const int whole = static_cast<int>(std::lround(h / band));
+    cairo_translate(cr, 0, -(whole - h));
+    h = whole;
+  }
   if (depth == 0) {
     const Rgb sky_top[] = {{0.35, 0.6, 0.95}, {0.45, 0.75, 0.9}, {0.55, 0.45, 0.75}, {0.95, 0.6, 0.4}};
     SetGradient(cr, cairo_pattern_create_linear(0, 0, 0, h), sky_top[set], Shade(sky_top[set], 0.6));
@@ -592,7 +601,22 @@ void Skyline(cairo_t* cr, int w, int h, Rgb c, int variant) {
     }
     cairo_fill(cr);
   }
+  cairo_restore(cr);
 }
+
+}  // namespace
+
+double SkylineBand(int variant) {
+  const int set = variant / 3, depth = variant % 3;
+  if (depth == 0) return 1.0;
+  // Skyline's highest tops lie at `base` of the frame; the castle's towers and battlements rise up to
+  // 0.35 of the rest above it. A hundredth more for the edge's antialiasing.
+  const double base = depth == 1 ? 0.45 : 0.5;
+  const double top = set == 2 ? base - 0.35 * (1.0 - base) : base;
+  return std::min(1.0, 1.0 - top + 0.01);
+}
+
+namespace {
 
 void Backdrop(cairo_t* cr, int w, int h, Rgb c) {
   SetGradient(cr, cairo_pattern_create_linear(0, 0, 0, h), Shade(c, 0.25), Shade(c, -0.35));

@@ -58,4 +58,9 @@ Area TextArea(const Look& look, int w, int h);
 // is the picture's place in its animation (stake flames, run poses).
 void Paint(cairo_t* cr, int w, int h, const Look& look, const std::array<uint8_t, 4>& argb, int frame);
 
+// The lower share of a background layer's frame its skyline reaches into (1 for the far layer, which is
+// all sky): the middle and near pictures are only that band, so the sky above them costs no pixels.
+// `variant` is the SKYLINE look's (set x 3 + depth).
+double SkylineBand(int variant);
+
 }  // namespace DrawnArt

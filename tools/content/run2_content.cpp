@@ -10,6 +10,7 @@
 #include "data/master/id_master.h"
 #include "framework/ae/ae_model.h"
 #include "framework/ae/ae_writer.h"
+#include "tools/content/drawn_art.h"
 #include "tools/content/placeholder_art.h"
 
 namespace Run2Content {
@@ -201,10 +202,15 @@ constexpr BgArt kBackgrounds[] = {
 
 std::vector<uint8_t> BgAtlas(const BgArt& bg, int tint) {
   const std::string n = bg.name;
-  // Far opaque over the whole screen; middle and near cover the lower half and third.
-  std::vector<Cell> cells = {{n + "_FAR", Tint(tint, 255), 1.0f},
-                             {n + "_MID", Tint(tint + 3, 230), 0.5f},
-                             {n + "_NEAR", Tint(tint + 5, 230), 0.3f}};
+  // Far opaque over the whole screen; middle and near stand in the lower half and third, their pictures
+  // only the band their skylines reach (the sky above them is the far layer's).
+  const auto band = [](const std::string& sprite, const std::array<uint8_t, 4>& argb) {
+    return static_cast<float>(DrawnArt::SkylineBand(DrawnArt::Classify(sprite, argb).variant));
+  };
+  std::vector<Cell> cells = {
+      {n + "_FAR", Tint(tint, 255), 1.0f},
+      {n + "_MID", Tint(tint + 3, 230), 0.5f * band(n + "_MID", Tint(tint + 3, 230))},
+      {n + "_NEAR", Tint(tint + 5, 230), 0.3f * band(n + "_NEAR", Tint(tint + 5, 230))}};
   return PlaceholderArt::LabelledAtlas(cells);
 }
 
