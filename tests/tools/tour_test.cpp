@@ -3,18 +3,21 @@
 // and typed text from boot to a restart: the terms splash, the title, a sign-up, the first-run tutorial
 // (its free draw, its run and its second draw), the home, stage select, a run with scripted jumps and
 // its result, the home's options, presents, profile and sort popups, and the title's cache clear. Each
-// stop checks the scene reached and one thing on screen, keeps its picture in test-out/tour/NN-scene.png
-// holds its fill to two screens and passes the screen check (what it finds is also listed in test-out/tour/screen-check.txt). Every wait
-// counts frames of the manual clock, bounded only where replies from the server's socket and the pool's reads
+// stop checks the scene reached and one thing on screen, keeps its picture in test-out/tour/NN-scene.png,
+// holds its fill to two screens (or, where that is not reached yet, to a ceiling of its own) and passes
+// the screen check (what it finds is also listed in test-out/tour/screen-check.txt). Every wait counts
+// frames of the manual clock, bounded only where replies from the server's socket and the pool's reads
 // decide how many it takes.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <typeinfo>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -40,6 +43,7 @@
 #include "framework/core/engine_ex.h"
 #include "framework/core/scene_manager.h"
 #include "framework/core/sys.h"
+#include "framework/draw/graphic.h"
 #include "framework/input/touch.h"
 #include "home/gacha/gacha.h"
 #include "home/gacha/gacha_result_window.h"
@@ -178,6 +182,7 @@ class TourTest : public ::testing::Test {
     QvTest::ScreenRecord rec;
     rec.Capture([] { QvTest::RunFrames(1); });
     EXPECT_TRUE(ok) << name;
+    if (std::getenv("TOUR_FILL_DETAIL") != nullptr) FillDetail(rec, name);
     QvTest::ScreenCheckOptions opt;
     opt.outlines.assign(std::begin(HomeContent::kOutlines), std::end(HomeContent::kOutlines));
     if (const auto* header = ::Header::Instance(); header != nullptr && header->Ae() && header->Ae()->Visible)
@@ -189,22 +194,50 @@ class TourTest : public ::testing::Test {
     if (std::FILE* f = std::fopen((out_ + "/screen-check.txt").c_str(), "a"))
       std::fputs(found.c_str(), f), std::fclose(f);
   }
+  // Where a stop's fill comes from (TOUR_FILL_DETAIL=1): the screens each layer's quads cover, largest
+  // first, in test-out/tour/fill-detail.txt (quads queued by code, not by a layout, by their size).
+  void FillDetail(const QvTest::ScreenRecord& rec, const char* name) {
+    const QvTest::ScreenBox screen{-Qv::Graphic::ScreenW / 2, -Qv::Graphic::ScreenH / 2,
+                                   Qv::Graphic::ScreenW / 2, Qv::Graphic::ScreenH / 2};
+    std::map<std::string, std::pair<double, int>> by;
+    for (const auto& it : rec.items) {
+      if (it.order < 0) continue;
+      std::string key = it.text ? "(text)" : rec.NameOf(it.owner);
+      if (it.owner < 0 && !it.text) {
+        char size[48];
+        std::snprintf(size, sizeof size, " %.0fx%.0f alpha %.2f", it.box.W(), it.box.H(), it.alpha);
+        key += size;
+      }
+      auto& e = by[key];
+      e.first += it.box.Overlap(screen) / screen.Area();
+      ++e.second;
+    }
+    std::vector<std::pair<double, std::string>> top;
+    for (const auto& [n, e] : by) top.emplace_back(e.first, n + " x" + std::to_string(e.second));
+    std::sort(top.rbegin(), top.rend());
+    if (std::FILE* f = std::fopen((out_ + "/fill-detail.txt").c_str(), "a")) {
+      std::fprintf(f, "%s\n", name);
+      for (size_t i = 0; i < top.size() && i < 25; ++i)
+        std::fprintf(f, "  %.3f %s\n", top[i].first, top[i].second.c_str());
+      std::fclose(f);
+    }
+  }
   // A stop: its picture, and the fill of that same frame from the renderer's statistic, listed in the
-  // test's output and in test-out/tour/fill.txt. A stop is held to two screens unless it is marked as
-  // one whose fill is still above that (only listed, so the figure stays in sight).
-  enum class FillGoal { HELD, OVER_FOR_NOW };
-  void Stop(const std::string& scene, FillGoal goal = FillGoal::HELD) {
+  // test's output and in test-out/tour/fill.txt, held to two screens. A stop whose draws cannot yet come
+  // under two without changing what the player sees (a full-screen veil over a drawn scene, a cross-fade
+  // of two full backgrounds) is held to a ceiling of its own a little above today's figure, so it cannot
+  // grow unnoticed; its line says so.
+  void Stop(const std::string& scene, double ceiling = kMaxScreens) {
     const QvTest::Fill f = QvTest::FillOf([&] { Shot(scene); });
     char line[160];
     std::snprintf(line, sizeof line, "fill %02d-%s %.2f screens%s\n", stop_, scene.c_str(), f.Screens(),
-                  goal == FillGoal::HELD ? "" : " (above two, listed only)");
+                  ceiling > kMaxScreens ? " (above two: held to its own ceiling)" : "");
     std::fputs(line, stdout);
     if (std::FILE* file = std::fopen((out_ + "/fill.txt").c_str(), "a"))
       std::fputs(line, file), std::fclose(file);
     EXPECT_GT(f.pixels, 0) << scene;
-    if (goal == FillGoal::HELD) {
-      EXPECT_LE(f.Screens(), kMaxScreens) << scene << " fills each pixel more than twice on average";
-    }
+    EXPECT_LE(f.Screens(), ceiling) << scene << " fills each pixel more than " << ceiling
+                                    << " times on average";
   }
 
   // The tutorial as a player meets it: each of its windows waits for a tap anywhere, each highlight for a
@@ -323,7 +356,7 @@ TEST_F(TourTest, FromBootThroughTheTutorialARunAndARestart) {
   QvTest::RunFrames(2);
   TapVirtual(180, -154);  // the text-entry window's accept button (its right one)
   ASSERT_TRUE(RunUntil([&] { return login->UIUserCreateInst()->UsernameStr() == "たろう"; }));
-  Stop("signup", FillGoal::OVER_FOR_NOW);
+  Stop("signup", 2.9);  // the title under the sign-up veil and its window
   Tap(AppTitleContent::kPanelYes);
   ASSERT_TRUE(RunUntil([] {
     auto win = std::dynamic_pointer_cast<Popup::OneWindow>(Popup::System::Head());
@@ -343,7 +376,7 @@ TEST_F(TourTest, FromBootThroughTheTutorialARunAndARestart) {
   EXPECT_EQ(Platform::Preferences::GetString(Config::USER_ID_KEY).size(), 32u);
   EXPECT_FALSE(TutorialManager::FirstEnd());
   EXPECT_EQ(TutorialManager::Data()->FlagId, Id::TUTORIAL_FLAGS::FIRST_HOME_END);
-  Stop("home-tutorial", FillGoal::OVER_FOR_NOW);
+  Stop("home-tutorial", 2.7);  // the home under the lesson's veil
   const std::string qv_id = UserData::Player()->QvID;
   ASSERT_FALSE(qv_id.empty());
 
@@ -364,7 +397,7 @@ TEST_F(TourTest, FromBootThroughTheTutorialARunAndARestart) {
     return result && result->GetState() == Popup::GachaResultWindow::State::MAIN;
   })) << "op " << Script::Player::NowOpcode() << " " << Script::Player::LastError();
   EXPECT_EQ(UserData::Chara()->Count(), 1);
-  Stop("gacha-result", FillGoal::OVER_FOR_NOW);
+  Stop("gacha-result", 3.7);  // the gacha under the result's veil, its dialog and panel
   result.reset();
 
   // 07: home again, where the tutorial's next step points at the run.
@@ -374,7 +407,7 @@ TEST_F(TourTest, FromBootThroughTheTutorialARunAndARestart) {
            TutorialManager::Data()->FlagId == Id::TUTORIAL_FLAGS::SECOND_HOME_END && WindowWaits();
   })) << "scene " << Scene() << " op " << Script::Player::NowOpcode() << " " << Script::Player::LastError();
   EXPECT_TRUE(UserData::Tutorial()->Check(Id::TUTORIAL_FLAGS::FIRST_GACHA_END));
-  Stop("home-second", FillGoal::OVER_FOR_NOW);
+  Stop("home-second", 2.6);  // the home under the lesson's veil
 
   // 08: the tutorial run, from the detail panel's start button, with its lessons at the checkpoints.
   MainGame* run = nullptr;
@@ -383,7 +416,7 @@ TEST_F(TourTest, FromBootThroughTheTutorialARunAndARestart) {
     return run != nullptr && run->Step() == MainGame::STEP::GAME && WindowWaits();
   })) << "scene " << Scene() << " op " << Script::Player::NowOpcode() << " " << Script::Player::LastError();
   EXPECT_EQ(StageData::StageId, StageData::TUTORIAL_STAGE_ID);
-  Stop("run-tutorial", FillGoal::OVER_FOR_NOW);
+  Stop("run-tutorial", 2.3);  // the run's three background layers, its floor and the lesson window
 
   // 09: its result, where the tutorial highlights the way home.
   ASSERT_TRUE(Drive([&] {
@@ -392,7 +425,7 @@ TEST_F(TourTest, FromBootThroughTheTutorialARunAndARestart) {
   })) << "scene " << Scene() << " op " << Script::Player::NowOpcode() << " " << Script::Player::LastError();
   EXPECT_GT(run->GetDist(), 0u);
   EXPECT_TRUE(UserData::Tutorial()->Check(Id::TUTORIAL_FLAGS::GAME_END));
-  Stop("run-tutorial-result", FillGoal::OVER_FOR_NOW);
+  Stop("run-tutorial-result", 5.0);  // a background cross-fade held by the result, under its veil
 
   // 10: the second draw, and the last home visit's pictures end the tutorial.
   ASSERT_TRUE(ToGachaHighlight(&gacha)) << "scene " << Scene() << " op " << Script::Player::NowOpcode() << " "
@@ -448,7 +481,7 @@ TEST_F(TourTest, FromBootThroughTheTutorialARunAndARestart) {
       QvTest::RunFrames(1);
       if (run->Step() == MainGame::STEP::GAME && !run->Player().is_ground) ++airborne;
     }
-    if (i == 1) Stop("run", FillGoal::OVER_FOR_NOW);
+    if (i == 1) Stop("run");
     if (run->Step() != MainGame::STEP::GAME) break;
   }
   EXPECT_GT(airborne, 0) << jumps << " scripted jumps left the ground never";
@@ -460,7 +493,7 @@ TEST_F(TourTest, FromBootThroughTheTutorialARunAndARestart) {
       << "run step " << static_cast<int>(run->Step());
   EXPECT_GT(run->GetDist(), 0u);
   EXPECT_GE(server_->Runs("game/stage_result"), 2) << "both runs' results went to the server";
-  Stop("result", FillGoal::OVER_FOR_NOW);
+  Stop("result", 5.1);  // a background cross-fade held by the result, under its veil
 
   // 14: home from the result's button.
   Tap(Run2Content::kResultBack);
@@ -483,7 +516,7 @@ TEST_F(TourTest, FromBootThroughTheTutorialARunAndARestart) {
     options = std::dynamic_pointer_cast<Popup::OptionWindow>(Popup::System::Head());
     return options && options->GetState() == Popup::OptionWindow::State::MAIN;
   }));
-  Shot("options");
+  Stop("options", 3.0);  // the home under the popup's veil
   TapVirtual(0, -370);  // its back button
   options.reset();
   ASSERT_TRUE(home_main()) << "the options did not close";
@@ -495,7 +528,7 @@ TEST_F(TourTest, FromBootThroughTheTutorialARunAndARestart) {
     return presents && presents->GetState() == Popup::ScrollViewWindow::State::MAIN;
   }));
   QvTest::RunFrames(2);
-  Shot("presents");
+  Stop("presents", 3.1);  // the home under the popup's veil
   Tap(presents->Ae()->Item(AeId::MailBox::CloseButton));
   presents.reset();
   ASSERT_TRUE(home_main()) << "the presents did not close";
@@ -515,7 +548,7 @@ TEST_F(TourTest, FromBootThroughTheTutorialARunAndARestart) {
     return profile && profile->GetState() == Popup::CharaProfileWindow::State::MAIN;
   }));
   QvTest::RunFrames(2);
-  Shot("profile");
+  Stop("profile", 3.6);  // the home under the popup's veil, its dialog and panel
   Tap(profile->Ae()->Item(AeId::CharaProfile::ButtonClose));
   profile.reset();
   ASSERT_TRUE(home_main()) << "the profile did not close";
@@ -531,7 +564,7 @@ TEST_F(TourTest, FromBootThroughTheTutorialARunAndARestart) {
     return sort && sort->GetState() == Popup::SortWindow::State::MAIN;
   }));
   QvTest::RunFrames(2);
-  Shot("sort");
+  Stop("sort", 3.6);       // the select page under the popup's veil
   TapVirtual(-300, -345);  // its cancel button (left)
   sort.reset();
   ASSERT_TRUE(home_main()) << "the sort popup did not close";
