@@ -35,7 +35,7 @@ void Ads::Play(AdsType item, int32_t log_id) {
   state_ = State::INIT;
   item_ = item;
   log_id_ = log_id;
-  reply_token_.reset();
+  reply_life_.End();
   started_ = false;
   Network::Icon::Active = true;
 }
@@ -105,11 +105,11 @@ void Ads::OnFinished() {
     state_ = State::END_AD_MOVIE;  // the gacha makes its own draw request
     return;
   }
-  reply_token_ = std::make_shared<bool>(true);
-  std::weak_ptr<bool> token = reply_token_;
+  reply_life_.End();
+  const Qv::LifeToken::Watch life = reply_life_.Take();
   auto api = Network::Api::Create<Network::ApiGameResultAds>(log_id_);
-  WebUtility::Connect(api, [token](Network::ApiGameResultAds& done) {
-    if (token.expired()) return;
+  WebUtility::Connect(api, [life](Network::ApiGameResultAds& done) {
+    if (!life) return;
     AddGold = done.Result().add_gold;
     state_ = State::END_AD_MOVIE;
   });
@@ -133,5 +133,5 @@ void Ads::ResetForTest() {
   state_ = State::NONE;
   time_out_ = 0.0f;
   started_ = false;
-  reply_token_.reset();
+  reply_life_.End();
 }

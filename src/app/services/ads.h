@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "data/master/id_master.h"
+#include "framework/util/life_token.h"
 #include "net/endpoints/api_stage.h"
 #include "run/ui/rewarded_video_flow.h"
 
@@ -55,6 +56,7 @@ class Ads {
   static inline float bgm_volume_ = 1.0f;
   static inline float time_out_ = 0.0f;
   static inline bool started_ = false;  // the SDK reported the advert's start
-  // Held while a result advert's reward is asked for; a reply for an earlier Play is ignored.
-  static inline std::shared_ptr<bool> reply_token_;
+  // Ended at each Play and at each request for a result advert's reward: a reply for an earlier one is
+  // ignored.
+  static inline Qv::LifeToken reply_life_;
 };

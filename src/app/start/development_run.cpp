@@ -51,19 +51,17 @@ bool DevelopmentRun::Check() {
 
 void DevelopmentRun::SignUp() {
   phase_ = Phase::SIGN_UP;
-  std::weak_ptr<DevelopmentRun*> self = self_;
+  const Qv::LifeToken::Watch life = life_.Take();
   auto api =
       Network::Api::Create<Network::ApiCreate>(std::string(USER_NAME), std::nullopt, std::nullopt, false);
   WebUtility::Connect<Network::ApiCreate>(
       api,
-      [self](Network::ApiCreate& a) {
-        const auto alive = self.lock();
-        if (!alive) return;
-        DevelopmentRun* run = *alive;
+      [this, life](Network::ApiCreate& a) {
+        if (!life) return;
         const auto& r = a.Result();
         if (r.state != Network::ApiCreate::State::SUCCESS || !r.hash || r.hash->empty()) {
-          run->Fail("--run: the server refused the development account (state " +
-                    std::to_string(static_cast<int>(r.state)) + ")");
+          Fail("--run: the server refused the development account (state " +
+               std::to_string(static_cast<int>(r.state)) + ")");
           return;
         }
         // As the title's sign-up keeps a new account: the login hash and the transfer id.
@@ -71,30 +69,27 @@ void DevelopmentRun::SignUp() {
         if (r.qv_id) Platform::Preferences::SetString(Config::QV_ID_KEY, *r.qv_id);
         Platform::Preferences::Save();
         Network::System::SetUserId(*r.hash);
-        run->LogIn();
+        LogIn();
       },
-      [self] {
-        if (const auto alive = self.lock())
-          (*alive)->Fail("--run: the sign-up of the development account failed");
+      [this, life] {
+        if (life) Fail("--run: the sign-up of the development account failed");
       });
 }
 
 void DevelopmentRun::LogIn() {
   phase_ = Phase::LOGIN;
-  std::weak_ptr<DevelopmentRun*> self = self_;
+  const Qv::LifeToken::Watch life = life_.Take();
   CallApi::Login(
-      [self] {
-        const auto alive = self.lock();
-        if (!alive) return;
-        DevelopmentRun* run = *alive;
-        if (run->chara_ > 0) PlayerStatus::CharaId = run->chara_;
-        StageData::StageId = run->stage_;
+      [this, life] {
+        if (!life) return;
+        if (chara_ > 0) PlayerStatus::CharaId = chara_;
+        StageData::StageId = stage_;
         Qv::SceneManager::LoadScene(MainGame::SCENE_NAME);
-        run->phase_ = Phase::END;
-        run->outcome_ = Outcome::STARTED;
+        phase_ = Phase::END;
+        outcome_ = Outcome::STARTED;
       },
-      [self] {
-        if (const auto alive = self.lock()) (*alive)->Fail("--run: the login failed");
+      [this, life] {
+        if (life) Fail("--run: the login failed");
       });
 }
 

@@ -10,6 +10,8 @@
 #include <memory>
 #include <string>
 
+#include "framework/util/life_token.h"
+
 namespace App {
 
 class DevelopmentRun {
@@ -40,8 +42,8 @@ class DevelopmentRun {
   Phase phase_ = Phase::TITLE;
   Outcome outcome_ = Outcome::WAITING;
   std::string error_;
-  // Replies that land after this object is gone find it expired.
-  std::shared_ptr<DevelopmentRun*> self_ = std::make_shared<DevelopmentRun*>(this);
+  // Replies that land after this object is gone find it ended.
+  Qv::LifeToken life_;
 };
 
 }  // namespace App

@@ -26,7 +26,6 @@
 void StartUp::Start() {
   Ready = false;
   impl_ = std::make_shared<Implement>();
-  impl_->self_ = impl_;
   // One task steps whichever run is current; a second Start must not step it twice a frame.
   delete task_;
   task_ = Qv::Task::Create([] { Update(); }, Qv::QV_SCENE_MAIN);
@@ -138,26 +137,26 @@ void StartUp::Implement::Update() {
 
 void StartUp::Implement::SendProjectUrl() {
   auto api = Network::Api::Create<Network::ApiGetProjectUrl>(false);
-  WebUtility::Connect<Network::ApiGetProjectUrl>(api, [weak = self_](Network::ApiGetProjectUrl& done) {
-    const std::shared_ptr<Implement> self = weak.lock();
-    if (!self) return;
+  WebUtility::Connect<Network::ApiGetProjectUrl>(api, [this,
+                                                       life = life_.Take()](Network::ApiGetProjectUrl& done) {
+    if (!life) return;
     const auto& r = done.Result();
     if (r.result != 0) {
-      self->win_ = Popup::System::Open<Popup::OkWindow>(UserText::START_UP_MAINTENANCE());
-      self->state_ = State::MAINTENANCE;
+      win_ = Popup::System::Open<Popup::OkWindow>(UserText::START_UP_MAINTENANCE());
+      state_ = State::MAINTENANCE;
       return;
     }
     // The settings refuse (and log) an address that is not fit for the environment; the old one stays.
     ServerSetting::ProjectManagerSet(r.api_url.value_or(std::string()), r.web_url.value_or(std::string()));
-    self->state_ = State::CHECK_VERSION;
+    state_ = State::CHECK_VERSION;
   });
 }
 
 void StartUp::Implement::SendCheckVersion() {
   auto api = Network::Api::Create<Network::ApiCheckVersion>(false);
-  WebUtility::Connect<Network::ApiCheckVersion>(api, [weak = self_](Network::ApiCheckVersion& done) {
-    const std::shared_ptr<Implement> self = weak.lock();
-    if (!self) return;
+  WebUtility::Connect<Network::ApiCheckVersion>(api, [this,
+                                                      life = life_.Take()](Network::ApiCheckVersion& done) {
+    if (!life) return;
     const auto& r = done.Result();
     // The versions become parts of download addresses: only plain version texts are taken.
     if (r.resver && ValidVersion(*r.resver)) {
@@ -167,13 +166,13 @@ void StartUp::Implement::SendCheckVersion() {
                             Qv::Define::RES_VERSION);
     }
     if (r.pkgver.value_or(std::string()) != Qv::Define::VERSION) {
-      self->win_ = Popup::System::Open<Popup::OkWindow>(UserText::START_UP_PACKAGE());
-      self->state_ = State::PACKAGE;
+      win_ = Popup::System::Open<Popup::OkWindow>(UserText::START_UP_PACKAGE());
+      state_ = State::PACKAGE;
       return;
     }
     if (r.check != 0) {
-      self->win_ = Popup::System::Open<Popup::OkWindow>(UserText::START_UP_MAINTENANCE());
-      self->state_ = State::MAINTENANCE;
+      win_ = Popup::System::Open<Popup::OkWindow>(UserText::START_UP_MAINTENANCE());
+      state_ = State::MAINTENANCE;
       return;
     }
     if (r.master_version && ValidVersion(*r.master_version)) {
@@ -182,7 +181,7 @@ void StartUp::Implement::SendCheckVersion() {
       Qv::QvDebug::LogError("start-up: unusable master-data version in the version check; kept " +
                             ServerSetting::MasterData());
     }
-    self->state_ = State::INIT_USER_ENTRY;
+    state_ = State::INIT_USER_ENTRY;
   });
 }
 

@@ -9,6 +9,8 @@
 #include <memory>
 #include <string_view>
 
+#include "framework/util/life_token.h"
+
 namespace Qv {
 class Task;
 }
@@ -56,7 +58,7 @@ class StartUp {
     State state_ = State::START;
     float time_ = 0.0f;
     std::shared_ptr<Popup::OneWindow> win_;
-    std::weak_ptr<Implement> self_;  // what the reply callbacks hold, so a replaced run is never touched
+    Qv::LifeToken life_;  // the reply callbacks check it, so a replaced run is never touched
     friend class StartUp;
   };
 

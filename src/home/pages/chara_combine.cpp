@@ -6,10 +6,8 @@
 #include "data/ids/ae_id.h"
 #include "data/ids/resource_id.h"
 #include "data/loader/loader_ae_player.h"
-#include "data/loader/loader_system.h"
 #include "data/master/master_data.h"
 #include "data/master/master_skill_level_up_rate.h"
-#include "data/settings/save_load.h"
 #include "data/ui/popup_system.h"
 #include "framework/ae/ae_layer.h"
 #include "framework/ae/ae_player.h"
@@ -17,9 +15,7 @@
 #include "home/icon/chara_icon.h"
 #include "home/lists/scroll_view_vertical_list_chara.h"
 #include "home/pages/page_util.h"
-#include "home/popups/chara_profile_window.h"
 #include "home/popups/combine_window.h"
-#include "home/popups/sort_window.h"
 #include "home/scene/home.h"
 #include "net/user/user_data.h"
 
@@ -118,35 +114,14 @@ void CharaCombine::ChangeSelectChara() {
 bool CharaCombine::Tap() {
   if (state_ != State::MAIN) return false;
   if (CharaSelComBase::Tap()) return true;
-  auto* list = home_->CharaIconListCombine;
-  if (Tapped(ae_, L::MenuSelect)) {
-    Decision();
-    PlayOnce(ae_, L::Out);
-    home_->SelectCharaUid = SelectedUid();
-    home_->OpenCharaSelect();
-    done_ = false;
-    result_ = 2;
-    state_ = State::CHANGE_SUB_STATE;
-    return true;
-  }
-  if (list != nullptr && (Tapped(ae_, L::Scroll) || LongTapped(ae_, L::Scroll))) {
-    const CharaIcon::TapType tap = list->Tap();
-    if (tap == CharaIcon::TapType::NORMAL_TAP) {
-      ChangeSelectChara();
-      home_->ChangeDetail(!list->SelectUids().empty());
-      return true;
-    }
-    if (tap == CharaIcon::TapType::LONG_TAP) {
-      Decision();
-      popup_window_ = home_->OpenCharaProfile(home_->SelectCharaUidLongTap);
-      SetObjectActive(list, false);
-      done_ = false;
-      result_ = 0;
-      state_ = State::WAIT_PROFILE_WINDOW;
-      return true;
-    }
-  }
-  return false;
+  if (TapOtherPage(L::MenuSelect, &Home::OpenCharaSelect)) return true;
+  return TapList(home_->CharaIconListCombine);
+}
+
+void CharaCombine::TileTapped() {
+  // The list toggled the material: the preview follows, and the combine button needs one at least.
+  ChangeSelectChara();
+  home_->ChangeDetail(!home_->CharaIconListCombine->SelectUids().empty());
 }
 
 void CharaCombine::StartCombine() {
@@ -170,82 +145,53 @@ void CharaCombine::StartCombine() {
 }
 
 void CharaCombine::Update() {
-  auto* list = home_->CharaIconListCombine;
-  const bool popup_done = !popup_window_ || popup_window_->Done();
-  switch (state_) {
-    case State::IN:
-      UpdateIn();
-      break;
-    case State::CHANGE_SUB_STATE:
-      if (EndFrame(ae_) && !Loader::System::Loading()) {
-        if (list != nullptr) list->SetAllListActive(false);
-        SetObjectActive(list, false);
-        Close();
-        done_ = true;
-        state_ = State::NONE;
-      }
-      break;
-    case State::WAIT_PROFILE_WINDOW:
-      if (popup_done) {
-        popup_window_.reset();
-        if (chara_icon_) chara_icon_->Start(nullptr);
-        SetObjectActive(list, true);
-        if (list != nullptr) {
-          list->RefreshBlackFrame();
-          list->ApplyData();
-        }
-        home_->ChangeDetail(list != nullptr && !list->SelectUids().empty());
-        ChangeSelectChara();
-        result_ = 0;
-        done_ = true;
-        state_ = State::MAIN;
-      }
-      break;
-    case State::WAIT_COMBINE_WINDOW:
-      if (popup_done) {
-        auto combine = std::dynamic_pointer_cast<Popup::CombineWindow>(popup_window_);
-        popup_window_.reset();
-        if (combine && combine->Result() && list != nullptr) {
-          home_->SelectCharaUid = SelectedUid();
-          const std::vector<int32_t> materials = list->SelectUids();
-          if (UserData::Chara() != nullptr) UserData::Chara()->RemoveData(materials);
-          chara_icons_.erase(std::remove_if(chara_icons_.begin(), chara_icons_.end(),
-                                            [&](const std::shared_ptr<CharaIcon>& t) {
-                                              if (!t) return true;
-                                              const bool gone = std::find(materials.begin(), materials.end(),
-                                                                          t->Uid()) != materials.end();
-                                              if (gone) t->Destroy();
-                                              return gone;
-                                            }),
-                             chara_icons_.end());
-          // The base's tile reads its fresh owned record by uid (the popup replaced it from the reply).
-          list->SetData(chara_icons_);
-          ChangeChara();
-          home_->ChangeDetail(false);
-        }
-        SetObjectActive(list, true);
-        done_ = true;
-        result_ = 0;
-        state_ = State::MAIN;
-      }
-      break;
-    case State::WAIT_SORT_WINDOW:
-      if (popup_done) {
-        auto sort = std::dynamic_pointer_cast<Popup::SortWindow>(popup_window_);
-        popup_window_.reset();
-        if (sort && sort->Result()) {
-          Sort(SaveLoad::Data().SortType);
-          if (list != nullptr) list->SetDataNoClearSelect(chara_icons_);
-          CharaSelComBase::ChangeChara();
-        }
-        done_ = true;
-        state_ = State::MAIN;
-      }
-      break;
-    case State::MAIN:
-    case State::NONE:
-      break;
+  if (state_ != State::WAIT_COMBINE_WINDOW) {
+    UpdateSteps(home_->CharaIconListCombine);
+    return;
   }
+  auto* list = home_->CharaIconListCombine;
+  if (!popup_window_ || popup_window_->Done()) {
+    auto combine = std::dynamic_pointer_cast<Popup::CombineWindow>(popup_window_);
+    popup_window_.reset();
+    if (combine && combine->Result() && list != nullptr) {
+      home_->SelectCharaUid = SelectedUid();
+      const std::vector<int32_t> materials = list->SelectUids();
+      if (UserData::Chara() != nullptr) UserData::Chara()->RemoveData(materials);
+      chara_icons_.erase(std::remove_if(chara_icons_.begin(), chara_icons_.end(),
+                                        [&](const std::shared_ptr<CharaIcon>& t) {
+                                          if (!t) return true;
+                                          const bool gone = std::find(materials.begin(), materials.end(),
+                                                                      t->Uid()) != materials.end();
+                                          if (gone) t->Destroy();
+                                          return gone;
+                                        }),
+                         chara_icons_.end());
+      // The base's tile reads its fresh owned record by uid (the popup replaced it from the reply).
+      list->SetData(chara_icons_);
+      ChangeChara();
+      home_->ChangeDetail(false);
+    }
+    SetObjectActive(list, true);
+    done_ = true;
+    result_ = 0;
+    state_ = State::MAIN;
+  }
+}
+
+void CharaCombine::AfterProfileWindow(ScrollViewVerticalListChara*) {
+  auto* list = home_->CharaIconListCombine;
+  if (list != nullptr) {
+    // A character locked in the popup is no material any more.
+    list->RefreshBlackFrame();
+    list->ApplyData();
+  }
+  home_->ChangeDetail(list != nullptr && !list->SelectUids().empty());
+  ChangeSelectChara();
+}
+
+void CharaCombine::BindSorted(ScrollViewVerticalListChara*) {
+  // The chosen materials stay chosen.
+  if (home_->CharaIconListCombine != nullptr) home_->CharaIconListCombine->SetDataNoClearSelect(chara_icons_);
 }
 
 void CharaCombine::Disp() {

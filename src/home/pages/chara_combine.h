@@ -42,6 +42,10 @@ class CharaCombine : public CharaSelComBase {
   int32_t SkillLvUpProbability() const { return skill_lv_up_probability_; }
 
  private:
+  void TileTapped() override;
+  void AfterProfileWindow(ScrollViewVerticalListChara* list) override;
+  void BindSorted(ScrollViewVerticalListChara* list) override;
+
   std::shared_ptr<Qv::AePlayer> ae_popup_;
   std::array<std::shared_ptr<Qv::AePlayer>, SELECT_MAX> ae_popups_{};
   int32_t plus_kp_ = 0;

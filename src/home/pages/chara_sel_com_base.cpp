@@ -3,6 +3,7 @@
 #include "data/ids/ae_id.h"
 #include "data/ids/resource_id.h"
 #include "data/loader/loader_ae_player.h"
+#include "data/loader/loader_system.h"
 #include "data/settings/save_load.h"
 #include "data/ui/popup_system.h"
 #include "framework/ae/ae_layer.h"
@@ -121,6 +122,89 @@ bool CharaSelComBase::Tap() {
   return false;
 }
 
+bool CharaSelComBase::TapOtherPage(int menu_layer, void (Home::*open)()) {
+  if (!Tapped(ae_, menu_layer)) return false;
+  Decision();
+  PlayOnce(ae_, L::Out);
+  home_->SelectCharaUid = SelectedUid();
+  (home_->*open)();
+  done_ = false;
+  result_ = 2;
+  state_ = State::CHANGE_SUB_STATE;
+  return true;
+}
+
+bool CharaSelComBase::TapList(ScrollViewVerticalListChara* list) {
+  if (list == nullptr || !(Tapped(ae_, L::Scroll) || LongTapped(ae_, L::Scroll))) return false;
+  const CharaIcon::TapType tap = list->Tap();
+  if (tap == CharaIcon::TapType::NORMAL_TAP) {
+    TileTapped();
+    return true;
+  }
+  if (tap != CharaIcon::TapType::LONG_TAP) return false;
+  Decision();
+  popup_window_ = home_->OpenCharaProfile(home_->SelectCharaUidLongTap);
+  SetObjectActive(list, false);
+  done_ = false;
+  result_ = 0;
+  state_ = State::WAIT_PROFILE_WINDOW;
+  return true;
+}
+
+void CharaSelComBase::UpdateSteps(ScrollViewVerticalListChara* list) {
+  const bool popup_done = !popup_window_ || popup_window_->Done();
+  switch (state_) {
+    case State::IN:
+      UpdateIn();
+      break;
+    case State::CHANGE_SUB_STATE:
+      if (EndFrame(ae_) && !Loader::System::Loading()) {
+        if (list != nullptr) list->SetAllListActive(false);
+        SetObjectActive(list, false);
+        Close();
+        done_ = true;
+        state_ = State::NONE;
+      }
+      break;
+    case State::WAIT_PROFILE_WINDOW:
+      if (popup_done) {
+        popup_window_.reset();
+        if (chara_icon_) chara_icon_->Start(nullptr);
+        SetObjectActive(list, true);
+        AfterProfileWindow(list);
+        result_ = 0;
+        done_ = true;
+        state_ = State::MAIN;
+      }
+      break;
+    case State::WAIT_SORT_WINDOW:
+      if (popup_done) {
+        auto sort = std::dynamic_pointer_cast<Popup::SortWindow>(popup_window_);
+        popup_window_.reset();
+        if (sort && sort->Result()) {
+          Sort(SaveLoad::Data().SortType);
+          BindSorted(list);
+          CharaSelComBase::ChangeChara();
+        }
+        done_ = true;
+        state_ = State::MAIN;
+      }
+      break;
+    case State::MAIN:
+    case State::NONE:
+    case State::WAIT_COMBINE_WINDOW:
+      break;
+  }
+}
+
+void CharaSelComBase::AfterProfileWindow(ScrollViewVerticalListChara* list) {
+  if (list != nullptr) list->ApplyData();
+}
+
+void CharaSelComBase::BindSorted(ScrollViewVerticalListChara* list) {
+  if (list != nullptr) list->SetData(chara_icons_);
+}
+
 void CharaSelComBase::Sort(SortType sort_type) {
   chara_icons_ = SortIcons(chara_icons_, sort_type, SaveLoad::Data().IsDescendingOrder);
 }
@@ -158,7 +242,7 @@ void CharaSelComBase::CloseWithList(ScrollViewVerticalListChara* list) {
 }
 
 void CharaSelComBase::Destroy() {
-  life_ = std::make_shared<bool>(true);
+  life_.End();
   HomePage::Delete(ae_sort_);
   HomePage::Delete(ae_chara_icon_);
   HomePage::Delete(ae_);

@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "framework/util/life_token.h"
 #include "home/pages/chara_sort.h"
 
 namespace Qv {
@@ -70,7 +71,7 @@ class CharaSelComBase {
   std::shared_ptr<Qv::AePlayer> ae_chara_icon_;
   std::shared_ptr<Popup::BaseWindow> popup_window_;
   std::shared_ptr<Qv::AePlayer> ae_sort_;
-  std::shared_ptr<bool> life_ = std::make_shared<bool>(true);
+  Qv::LifeToken life_;  // popup and reply callbacks check it
 
   // The page's tile list (null: the scene has none): made ready and hidden when the page is built, shown
   // with the tiles when it comes in, drawn over the Scroll layer after the page, emptied when it closes.
@@ -78,6 +79,22 @@ class CharaSelComBase {
   void ShowList(ScrollViewVerticalListChara* list);
   void DispWithList(ScrollViewVerticalListChara* list);
   void CloseWithList(ScrollViewVerticalListChara* list);
+
+  // The taps after the shared ones that both pages answer alike: the menu button to the other list page
+  // (Out, that page opened through open, Result 2), and a tap on the list, whose normal tap is the page's
+  // (TileTapped) and whose long tap opens the tapped character's profile.
+  bool TapOtherPage(int menu_layer, void (Home::*open)());
+  bool TapList(ScrollViewVerticalListChara* list);
+  virtual void TileTapped() {}
+
+  // The step machine of both pages: IN, CHANGE_SUB_STATE, WAIT_PROFILE_WINDOW and WAIT_SORT_WINDOW; a
+  // page's Update runs it for every state it does not step itself.
+  void UpdateSteps(ScrollViewVerticalListChara* list);
+  // After the profile popup closed, with the list shown again: the list redrawn (a lock or new mark may
+  // have changed).
+  virtual void AfterProfileWindow(ScrollViewVerticalListChara* list);
+  // After a confirmed sort: the list bound to the tiles in their new order.
+  virtual void BindSorted(ScrollViewVerticalListChara* list);
 };
 
 }  // namespace Home

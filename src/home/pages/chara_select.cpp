@@ -5,8 +5,6 @@
 #include "data/ids/ae_id.h"
 #include "data/ids/atlas_id.h"
 #include "data/master/id_master.h"
-#include "data/loader/loader_system.h"
-#include "data/settings/save_load.h"
 #include "data/ui/ae_scroll_layer.h"
 #include "data/ui/popup_system.h"
 #include "data/ui/popup_wrapper.h"
@@ -20,8 +18,6 @@
 #include "home/icon/chara_icon.h"
 #include "home/lists/scroll_view_vertical_list_chara.h"
 #include "home/pages/page_util.h"
-#include "home/popups/chara_profile_window.h"
-#include "home/popups/sort_window.h"
 #include "home/scene/home.h"
 #include "net/client/api.h"
 #include "net/client/web_utility.h"
@@ -87,36 +83,11 @@ void CharaSelect::CharaExtensionCheck() {
 bool CharaSelect::Tap() {
   if (state_ != State::MAIN) return false;
   if (CharaSelComBase::Tap()) return true;
-  auto* list = home_->CharaIconListSelect;
-  if (Tapped(ae_, L::MenuCombine)) {
-    Decision();
-    PlayOnce(ae_, L::Out);
-    home_->SelectCharaUid = SelectedUid();
-    home_->OpenCharaCombine();
-    done_ = false;
-    result_ = 2;
-    state_ = State::CHANGE_SUB_STATE;
-    return true;
-  }
-  if (list != nullptr && (Tapped(ae_, L::Scroll) || LongTapped(ae_, L::Scroll))) {
-    const CharaIcon::TapType tap = list->Tap();
-    if (tap == CharaIcon::TapType::NORMAL_TAP) {
-      home_->ChangeDetail(SelectedUid() != home_->SelectCharaUid);
-      return true;
-    }
-    if (tap == CharaIcon::TapType::LONG_TAP) {
-      Decision();
-      popup_window_ = home_->OpenCharaProfile(home_->SelectCharaUidLongTap);
-      SetObjectActive(list, false);
-      done_ = false;
-      result_ = 0;
-      state_ = State::WAIT_PROFILE_WINDOW;
-      return true;
-    }
-  }
+  if (TapOtherPage(L::MenuCombine, &Home::OpenCharaCombine)) return true;
+  if (TapList(home_->CharaIconListSelect)) return true;
   if (extension_flag_ && Tapped(ae_, L::HaveMaxButton01)) {
     Decision();
-    SetObjectActive(list, false);
+    SetObjectActive(home_->CharaIconListSelect, false);
     done_ = false;
     result_ = 0;
     state_ = State::NONE;
@@ -124,6 +95,11 @@ bool CharaSelect::Tap() {
     return true;
   }
   return false;
+}
+
+void CharaSelect::TileTapped() {
+  // The panel's decide button is for a character other than the selected one.
+  home_->ChangeDetail(SelectedUid() != home_->SelectCharaUid);
 }
 
 void CharaSelect::StartExtension() {
@@ -134,23 +110,26 @@ void CharaSelect::StartExtension() {
       HomeText::Get(Id::SYSTEM_TEXT::HOME_CHARA_EXTENSION_TEXT),
       {std::to_string(player->Currency()), std::to_string(price), std::to_string(count),
        std::to_string(player->CharaMax), std::to_string(int64_t{player->CharaMax} + count)});
-  std::weak_ptr<bool> life = life_;
+  const Qv::LifeToken::Watch life = life_.Take();
   PopupWrapper::YesNoWindow(
-      text, [this, life] {
-        if (!life.expired()) EndExtension();
+      text,
+      [this, life] {
+        if (life) EndExtension();
       },
       [this, life] {
-        if (life.expired()) return;
+        if (!life) return;
         auto api = Network::Api::Create<Network::ApiCharaMaxExtension>(false);
-        WebUtility::Connect<Network::ApiCharaMaxExtension>(api, [this, life](Network::ApiCharaMaxExtension& ext) {
-          if (life.expired()) return;
-          if (UserData::Player() != nullptr) UserData::Player()->SetData(ext.Result().qv_coin, ext.Result().chara_max);
-          CharaExtensionCheck();
-          if (Header* header = Header::Instance()) header->UpdateAeString();
-          PopupWrapper::OkWindow("所持枠を拡張しました。", [this, life] {
-            if (!life.expired()) EndExtension();
-          });
-        });
+        WebUtility::Connect<Network::ApiCharaMaxExtension>(
+            api, [this, life](Network::ApiCharaMaxExtension& ext) {
+              if (!life) return;
+              if (UserData::Player() != nullptr)
+                UserData::Player()->SetData(ext.Result().qv_coin, ext.Result().chara_max);
+              CharaExtensionCheck();
+              if (Header* header = Header::Instance()) header->UpdateAeString();
+              PopupWrapper::OkWindow("所持枠を拡張しました。", [this, life] {
+                if (life) EndExtension();
+              });
+            });
       });
 }
 
@@ -161,50 +140,7 @@ void CharaSelect::EndExtension() {
 }
 
 void CharaSelect::Update() {
-  auto* list = home_->CharaIconListSelect;
-  const bool popup_done = !popup_window_ || popup_window_->Done();
-  switch (state_) {
-    case State::IN:
-      UpdateIn();
-      break;
-    case State::CHANGE_SUB_STATE:
-      if (EndFrame(ae_) && !Loader::System::Loading()) {
-        if (list != nullptr) list->SetAllListActive(false);
-        SetObjectActive(list, false);
-        Close();
-        done_ = true;
-        state_ = State::NONE;
-      }
-      break;
-    case State::WAIT_PROFILE_WINDOW:
-      if (popup_done) {
-        popup_window_.reset();
-        if (chara_icon_) chara_icon_->Start(nullptr);
-        SetObjectActive(list, true);
-        if (list != nullptr) list->ApplyData();
-        result_ = 0;
-        done_ = true;
-        state_ = State::MAIN;
-      }
-      break;
-    case State::WAIT_SORT_WINDOW:
-      if (popup_done) {
-        auto sort = std::dynamic_pointer_cast<Popup::SortWindow>(popup_window_);
-        popup_window_.reset();
-        if (sort && sort->Result()) {
-          Sort(SaveLoad::Data().SortType);
-          if (list != nullptr) list->SetData(chara_icons_);
-          CharaSelComBase::ChangeChara();
-        }
-        done_ = true;
-        state_ = State::MAIN;
-      }
-      break;
-    case State::MAIN:
-    case State::NONE:
-    case State::WAIT_COMBINE_WINDOW:
-      break;
-  }
+  UpdateSteps(home_->CharaIconListSelect);
 }
 
 void CharaSelect::Disp() {

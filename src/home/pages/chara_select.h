@@ -23,6 +23,7 @@ class CharaSelect : public CharaSelComBase {
   bool ExtensionFlag() const { return extension_flag_; }
 
  private:
+  void TileTapped() override;
   void StartExtension();
   void EndExtension();
 

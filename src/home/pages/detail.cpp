@@ -194,9 +194,9 @@ bool Detail::Tap() {
     result_ = 0;
     const int32_t uid = home_->SelectCharaUid;
     auto api = Network::Api::Create<Network::ApiCharaSelect>(uid, false);
-    std::weak_ptr<bool> life = life_;
+    const Qv::LifeToken::Watch life = life_.Take();
     WebUtility::Connect<Network::ApiCharaSelect>(api, [this, life, uid](Network::ApiCharaSelect&) {
-      if (life.expired()) return;
+      if (!life) return;
       if (UserData::Player() != nullptr) UserData::Player()->ChangeSelectCharaUID(uid);
       home_->ChangeCharaSelect();
       PutLayer(ae_, L::Ok, ae_layer_mono_ok_);
@@ -248,9 +248,9 @@ bool Detail::Tap() {
 void Detail::SendPowerUp() {
   state_ = State::NONE;
   auto api = Network::Api::Create<Network::ApiCharaPowerUp>(home_->SelectCharaUid, places_id_, false);
-  std::weak_ptr<bool> life = life_;
+  const Qv::LifeToken::Watch life = life_.Take();
   WebUtility::Connect<Network::ApiCharaPowerUp>(api, [this, life](Network::ApiCharaPowerUp& up) {
-    if (life.expired()) return;
+    if (!life) return;
     if (up.Result().chara && UserData::Chara() != nullptr) UserData::Chara()->SetDataOw(*up.Result().chara);
     Change(false, false);
     EndPopup();
@@ -287,7 +287,7 @@ void Detail::Disp() {
 }
 
 void Detail::Destroy() {
-  life_ = std::make_shared<bool>(true);  // replies still under way find their page gone
+  life_.End();  // replies still under way find their page gone
   HomePage::Delete(ae_skill_gauge_);
   HomePage::Delete(ae_skill_window_);
   HomePage::Delete(ae_up_status_window_);

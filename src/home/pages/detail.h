@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "framework/util/life_token.h"
 #include "net/endpoints/endpoint_ids.h"
 
 namespace Qv {
@@ -72,7 +73,7 @@ class Detail {
   std::shared_ptr<Qv::AePlayer> ae_up_status_window_;
   Id::POWER_UP_PLACES places_id_ = Id::POWER_UP_PLACES::UNDEFINE;
   std::shared_ptr<Qv::AePlayer> ae_skill_window_;
-  std::shared_ptr<bool> life_ = std::make_shared<bool>(true);
+  Qv::LifeToken life_;  // reply callbacks check it
 };
 
 }  // namespace Home

@@ -1,6 +1,5 @@
 #pragma once
-// Small helpers shared by the home pages: guarded layer access, the button sounds, and the life token
-// that reply callbacks check before they touch a page (a reply can arrive after the scene has ended).
+// Small helpers shared by the home pages: guarded layer access, the button sounds, the owned records.
 
 #include <cstdint>
 #include <memory>

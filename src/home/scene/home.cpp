@@ -180,10 +180,10 @@ void Home::Start() {
 }
 
 void Home::StartCalls() {
-  std::weak_ptr<bool> life = life_;
+  const Qv::LifeToken::Watch life = life_.Take();
   auto home_load = Network::Api::Create<Network::ApiHomeLoad>(false);
   WebUtility::Connect<Network::ApiHomeLoad>(home_load, [this, life](Network::ApiHomeLoad& api) {
-    if (life.expired()) return;
+    if (!life) return;
     const auto& r = api.Result();
     TickerStr.clear();
     for (const auto& t : r.tickers) TickerStr.push_back(t.text.value_or(std::string()));
@@ -191,12 +191,12 @@ void Home::StartCalls() {
     Ranking = r.ranking;
     auto presents = Network::Api::Create<Network::ApiUserPresentList>(false);
     WebUtility::Connect<Network::ApiUserPresentList>(presents, [this, life](Network::ApiUserPresentList& p) {
-      if (life.expired()) return;
+      if (!life) return;
       const auto& boxes = p.Result().present_boxes;
       NoticeBadge = std::any_of(boxes.begin(), boxes.end(), [](const auto& b) { return !b.rcvd; });
       auto quests = Network::Api::Create<Network::ApiQuestList>(false);
       WebUtility::Connect<Network::ApiQuestList>(quests, [this, life](Network::ApiQuestList& q) {
-        if (life.expired()) return;
+        if (!life) return;
         const auto& list = q.Result().quests;
         QuestBadge = std::any_of(list.begin(), list.end(), [](const auto& e) {
           return e.state == Network::ApiQuestList::QuestState::STATE_CLEAR;
@@ -467,7 +467,7 @@ void Home::Draw() {
 void Home::OnDestroy() {
   if (ended_) return;
   ended_ = true;
-  life_ = std::make_shared<bool>(true);
+  life_.End();
   HomePage::Delete(AeCharaIcon);
   HomePage::Delete(AeCharaProfile);
   if (ticker_) ticker_->Destroy();

@@ -15,6 +15,7 @@
 #include "data/ids/resource_id.h"
 #include "framework/core/base_scene.h"
 #include "framework/draw/draw_object.h"
+#include "framework/util/life_token.h"
 #include "net/endpoints/api_home.h"
 
 namespace Qv {
@@ -138,7 +139,7 @@ class Home : public Qv::BaseScene {
   std::string next_scene_;
   Qv::TexturePtr mask_tex_;
   bool ended_ = false;
-  std::shared_ptr<bool> life_ = std::make_shared<bool>(true);  // reply callbacks check it
+  Qv::LifeToken life_;  // reply callbacks check it
 };
 
 // Registers the scene "Home" with the platform (called with the other scenes at start).

@@ -31,8 +31,8 @@ void TutorialData::Complete(Id::TUTORIAL_FLAGS flag_id, std::function<void()> su
   };
   WebUtility::Connect<Network::ApiTutorialComplete>(
       api,
-      [weak = weak_from_this(), id, success = std::move(success)](Network::ApiTutorialComplete&) {
-        if (const std::shared_ptr<TutorialData> self = weak.lock()) self->AddData(id);
+      [this, life = life_.Take(), id, success = std::move(success)](Network::ApiTutorialComplete&) {
+        if (life) AddData(id);
         if (success) success();
       },
       std::move(on_error));

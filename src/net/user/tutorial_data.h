@@ -7,6 +7,8 @@
 #include <memory>
 #include <vector>
 
+#include "framework/util/life_token.h"
+
 namespace Id {
 
 enum class TUTORIAL_FLAGS : int32_t {
@@ -43,8 +45,8 @@ namespace Network {
 class ApiTutorialList;
 }
 
-// Held by UserData through a shared handle, so a reply that lands after a restart finds it gone.
-class TutorialData : public std::enable_shared_from_this<TutorialData> {
+// A reply that lands after a restart has replaced the record finds it gone.
+class TutorialData {
  public:
   // The completed flags, each once, in the order they became known.
   std::vector<int32_t> FlagIdList;
@@ -58,4 +60,7 @@ class TutorialData : public std::enable_shared_from_this<TutorialData> {
   // reply the flag is added, then success runs; a give-up after an API error runs error instead and never
   // restarts the game.
   void Complete(Id::TUTORIAL_FLAGS flag_id, std::function<void()> success, std::function<void()> error);
+
+ private:
+  Qv::LifeToken life_;
 };

@@ -104,7 +104,7 @@ void Retry::Delete() {
   result_ae_.reset();
   hiscore_ae_.reset();
   result_atlas_.reset();
-  reply_token_.reset();
+  reply_life_.End();
 }
 
 void Retry::SetText(int layer, std::string_view text) {
@@ -136,11 +136,11 @@ void Retry::StartRetry(int chara_no, uint64_t dist, int coin, int time, bool sta
   if (RunTrace::On())
     RunTrace::Event("stage_result chara %d stage %d score %llu gold %d time %d clear %d", chara_no, StageData::StageId,
                     static_cast<unsigned long long>(dist), coin, time, stage_clear ? 1 : 0);
-  reply_token_ = std::make_shared<bool>(true);
-  std::weak_ptr<bool> token = reply_token_;
+  reply_life_.End();
+  const Qv::LifeToken::Watch life = reply_life_.Take();
   auto api = Network::Api::Create<Network::ApiStageResult>(chara_no, StageData::StageId, dist, coin, time, stage_clear);
-  WebUtility::Connect(api, [this, token, dist, coin, time](Network::ApiStageResult& done) {
-    if (token.expired()) return;
+  WebUtility::Connect(api, [this, life, dist, coin, time](Network::ApiStageResult& done) {
+    if (!life) return;
     if (PlayerData* player = UserData::Player()) {
       player->UpdateDistance(dist);
       player->AddMoney(coin);

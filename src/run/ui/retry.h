@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "framework/util/life_token.h"
+
 namespace Qv {
 class AePlayer;
 class Atlas;
@@ -79,7 +81,7 @@ class Retry {
   std::shared_ptr<Popup::YesNoWindow> m_Win;
   int log_id_ = 0;
   bool force_ads_ = false;
-  // Held while a report is outstanding; a reply for an earlier result, or one that lands after the
-  // screen is gone, finds its token expired and is ignored.
-  std::shared_ptr<bool> reply_token_;
+  // Ended at each report and at Delete: a reply for an earlier result, or one that lands after the
+  // screen is gone, is ignored.
+  Qv::LifeToken reply_life_;
 };
