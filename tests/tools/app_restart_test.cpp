@@ -9,6 +9,7 @@
 #include "support/wait.h"
 
 #include <malloc.h>
+#include <sqlite3.h>
 #include <unistd.h>
 
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
@@ -104,6 +105,12 @@ long ResidentKiB() {
 // grows. Resident memory also moves with fragmentation and the GL driver's threads, by several MiB
 // under load, so it only gets a coarse bound. The sanitizers replace malloc, so there their own
 // allocator says what is in use.
+// Outside the sanitizers the figure also holds what glibc's per-thread caches keep: up to seven freed
+// blocks of each small size for every thread, counted as in use. They fill slowly as the pool's and the
+// server's threads free blocks of sizes they have not held before (most of the 2-3 KiB a restart the
+// figure grew by over the first hundred restarts; with GLIBC_TUNABLES=glibc.malloc.tcache_count=0 it
+// grew by some 0.6 KiB a restart, most of it the server's store below). That share is bounded but
+// follows the number of threads and how the jobs fall on them, so the bound below stays coarse.
 long HeapInUseKiB() {
 #ifdef QV_SANITIZER_ALLOCATOR
   return static_cast<long>(__sanitizer_get_current_allocated_bytes() / 1024);
@@ -111,6 +118,13 @@ long HeapInUseKiB() {
   const struct mallinfo2 mi = mallinfo2();
   return static_cast<long>((mi.uordblks + mi.hblkhd) / 1024);
 #endif
+}
+
+// The development server answers from this process, and its store keeps every request's reply for the
+// resend check by design, SQLite's page cache growing with it: those bytes are the server's, not the
+// game's, and are left out of the heap figure.
+long ServerStoreKiB() {
+  return static_cast<long>(sqlite3_memory_used() / 1024);
 }
 
 class AppRestartTest : public StartupTest::Fixture {
@@ -391,7 +405,7 @@ TEST_F(AppRestartTest, HundredRestartsLeaveNothingBehind) {
   };
   ASSERT_TRUE(UntilTitle());
   Census first{};
-  long rss_first = 0, rss_last = 0, heap_first = 0, heap_last = 0;
+  long rss_first = 0, rss_last = 0, heap_first = 0, heap_last = 0, store_first = 0, store_last = 0;
   // Longer frames (a slow phone) make the boot's fixed waits cheaper; the logic counts the elapsed
   // 60 Hz frames whatever the step.
   // The boot also waits on reader threads in real time: the shared bound (steps and a scaled clock).
@@ -417,7 +431,8 @@ TEST_F(AppRestartTest, HundredRestartsLeaveNothingBehind) {
       EXPECT_EQ(now.attribution_inits, 1) << "the attribution SDK starts once per process";
       EXPECT_EQ(now.push_inits, 1) << "the push service starts once per process";
       rss_first = ResidentKiB();
-      heap_first = HeapInUseKiB();
+      store_first = ServerStoreKiB();
+      heap_first = HeapInUseKiB() - store_first;
       continue;
     }
     ASSERT_EQ(now.objects, first.objects) << "restart " << i;
@@ -432,10 +447,13 @@ TEST_F(AppRestartTest, HundredRestartsLeaveNothingBehind) {
     ASSERT_EQ(now.launch_events, first.launch_events) << "restart " << i;
   }
   rss_last = ResidentKiB();
-  heap_last = HeapInUseKiB();
-  std::printf("after the first restart and the hundredth: heap in use %ld and %ld KiB (%+ld KiB), resident %ld and "
-              "%ld KiB (%+ld KiB)\n",
-              heap_first, heap_last, heap_last - heap_first, rss_first, rss_last, rss_last - rss_first);
+  store_last = ServerStoreKiB();
+  heap_last = HeapInUseKiB() - store_last;
+  std::printf(
+      "after the first restart and the hundredth: heap in use %ld and %ld KiB (%+ld KiB) besides the "
+      "server's store (%+ld KiB), resident %ld and %ld KiB (%+ld KiB)\n",
+      heap_first, heap_last, heap_last - heap_first, store_last - store_first, rss_first, rss_last,
+      rss_last - rss_first);
   // One font page or atlas kept per restart would pass 1 MiB within a few restarts.
   EXPECT_LT(heap_last - heap_first, 1024);
   // Under the sanitizers freed blocks wait in a quarantine and every thread the restarts ran leaves its
