@@ -10,7 +10,7 @@
 #include "framework/ae/ae_texture.h"
 #include "framework/draw/atlas.h"
 #include "home/common/home_master.h"
-#include "net/user/user_data.h"
+#include "home/pages/page_util.h"
 
 namespace {
 
@@ -70,9 +70,7 @@ CharaIcon::CharaIcon(std::shared_ptr<Qv::Atlas> atlas, std::shared_ptr<Qv::AePla
 }
 
 const ::CharaData& CharaIcon::CharaData() const {
-  if (const CharaDataList* list = UserData::Chara()) {
-    if (const ::CharaData* owned = list->Item(chara_data_.UID)) return *owned;
-  }
+  if (const ::CharaData* owned = HomePage::Owned(chara_data_.UID)) return *owned;
   return chara_data_;
 }
 

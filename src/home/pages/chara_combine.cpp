@@ -44,12 +44,11 @@ const std::vector<int32_t>& NoMaterials() {
 
 CombinePreview PreviewCombine(int32_t base_uid, const std::vector<int32_t>& material_uids) {
   CombinePreview p;
-  const CharaDataList* list = UserData::Chara();
-  const CharaData* base = list != nullptr ? list->Item(base_uid) : nullptr;
+  const CharaData* base = Owned(base_uid);
   if (base == nullptr) return p;
   int64_t plus = 0, chance = 0;
   for (int32_t uid : material_uids) {
-    const CharaData* material = list->Item(uid);
+    const CharaData* material = Owned(uid);
     if (material == nullptr) continue;
     if (const MasterChara::Items* m = HomeMaster::Chara(material->CharaId)) plus += m->rarity;
     if (base->LvSkill <= 3 && material->SkillId == base->SkillId) {

@@ -7,6 +7,7 @@
 #include "framework/draw/graphic.h"
 #include "framework/text/text.h"
 #include "home/icon/chara_icon.h"
+#include "home/pages/page_util.h"
 #include "home/popups/home_text.h"
 #include "home/popups/scroll_view_window.h"
 #include "net/client/web_utility.h"
@@ -85,11 +86,11 @@ void CombineWindow::Update() {
         auto api = Network::Api::Create<Network::ApiCharaMix>(base, materials, false);
         WebUtility::Connect<Network::ApiCharaMix>(api, [this, base](Network::ApiCharaMix& a) {
           CharaDataList* list = UserData::Chara();
-          const CharaData* before = list != nullptr ? list->Item(base) : nullptr;
+          const CharaData* before = HomePage::Owned(base);
           const int old_kp = before != nullptr ? before->TotalKP : 0;
           const int old_lv = before != nullptr ? before->LvSkill : 0;
           if (list != nullptr && a.Result().chara) list->SetDataOw(*a.Result().chara);
-          const CharaData* after = list != nullptr ? list->Item(base) : nullptr;
+          const CharaData* after = HomePage::Owned(base);
           const int new_kp = after != nullptr ? after->TotalKP : old_kp;
           const int new_lv = after != nullptr ? after->LvSkill : old_lv;
           int cap = 0;

@@ -349,7 +349,7 @@ void StageSelect::UpdateMain() {
       if (m_Win && m_Win->Done()) {
         if (chara_icon_) {
           // The lock may have changed: the tile reads its record again.
-          if (const CharaData* c = UserData::Chara()->Item(PlayerStatus::CharaUId))
+          if (const CharaData* c = HomePage::Owned(PlayerStatus::CharaUId))
             chara_icon_->ChageCharaData(*c, atlas_chara_);
         }
         state_ = State::MAIN;
