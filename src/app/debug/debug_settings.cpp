@@ -185,7 +185,11 @@ void DebugSettings::Step() {
         State = STATE::SCENE_CHANGE;
       } else {
         State = STATE::NONE;
-        CallApi::Login([this] { State = STATE::SCENE_CHANGE; }, nullptr);
+        CallApi::Login(
+            [this, life = life_.Take()] {
+              if (life) State = STATE::SCENE_CHANGE;
+            },
+            nullptr);
       }
       break;
     case STATE::SCENE_CHANGE:

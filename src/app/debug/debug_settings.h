@@ -12,6 +12,7 @@
 
 #include "framework/core/task.h"
 #include "platform/host/object.h"
+#include "framework/util/life_token.h"
 
 class DebugSettings : public Platform::Component {
  public:
@@ -77,6 +78,7 @@ class DebugSettings : public Platform::Component {
   void Select(const std::string& name, bool use_qv);
 
   Qv::Task disp_task_;  // the waiting text, inside the framework's frame
+  Qv::LifeToken life_;  // the server replies check it
 };
 
 #endif  // QV_DEVELOP

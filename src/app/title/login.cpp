@@ -111,18 +111,20 @@ void Login::UpdateMain() {
           UIInherit* panel = UIInheritInst();
           auto api = Network::Api::Create<Network::ApiUserTransferCheck>(panel->InheritIdStr(),
                                                                          panel->InheritPassStr(), false);
-          WebUtility::Connect<Network::ApiUserTransferCheck>(api, [this](Network::ApiUserTransferCheck& a) {
-            const auto& r = a.Result();
-            using S = Network::ApiUserTransferCheck::QvLoginState;
-            if (r.state == S::SUCCESS) {
-              inherit_username_ = r.name.value_or(std::string());
-              state_ = State::InheritConfirm;
-            } else if (r.state == S::USER_NOT_EXIST) {
-              OpenNamePanel(State::InheritNewUserName);
-            } else {
-              state_ = State::InheritError;
-            }
-          });
+          WebUtility::Connect<Network::ApiUserTransferCheck>(
+              api, [this, life = life_.Take()](Network::ApiUserTransferCheck& a) {
+                if (!life) return;
+                const auto& r = a.Result();
+                using S = Network::ApiUserTransferCheck::QvLoginState;
+                if (r.state == S::SUCCESS) {
+                  inherit_username_ = r.name.value_or(std::string());
+                  state_ = State::InheritConfirm;
+                } else if (r.state == S::USER_NOT_EXIST) {
+                  OpenNamePanel(State::InheritNewUserName);
+                } else {
+                  state_ = State::InheritError;
+                }
+              });
         });
       } else if (ui->TapBack) {
         Cancel();
@@ -150,19 +152,21 @@ void Login::UpdateMain() {
             UIInherit* panel = UIInheritInst();
             auto api = Network::Api::Create<Network::ApiUserTransfer>(panel->InheritIdStr(),
                                                                       panel->InheritPassStr(), false);
-            WebUtility::Connect<Network::ApiUserTransfer>(api, [this](Network::ApiUserTransfer& a) {
-              const auto& r = a.Result();
-              if (!r.hash || r.hash->empty()) {
-                // No account came back: nothing is stored and the player is told as for a failed check.
-                state_ = State::InheritError;
-                return;
-              }
-              if (UserData::Player() != nullptr) UserData::Player()->SetData(r);
-              user_id_ = *r.hash;
-              Platform::Preferences::SetString(Config::USER_ID_KEY, user_id_);
-              Platform::Preferences::Save();
-              state_ = State::Login;
-            });
+            WebUtility::Connect<Network::ApiUserTransfer>(
+                api, [this, life = life_.Take()](Network::ApiUserTransfer& a) {
+                  if (!life) return;
+                  const auto& r = a.Result();
+                  if (!r.hash || r.hash->empty()) {
+                    // No account came back: nothing is stored and the player is told as for a failed check.
+                    state_ = State::InheritError;
+                    return;
+                  }
+                  if (UserData::Player() != nullptr) UserData::Player()->SetData(r);
+                  user_id_ = *r.hash;
+                  Platform::Preferences::SetString(Config::USER_ID_KEY, user_id_);
+                  Platform::Preferences::Save();
+                  state_ = State::Login;
+                });
           },
           LoginText::Get(Id::SYSTEM_TEXT::COMMON_BACK), LoginText::Get(Id::SYSTEM_TEXT::COMMON_CONFIRM));
       break;
@@ -183,7 +187,11 @@ void Login::UpdateMain() {
 
     case State::Login:
       state_ = State::None;
-      CallApi::Login([this] { state_ = State::End; }, nullptr);
+      CallApi::Login(
+          [this, life = life_.Take()] {
+            if (life) state_ = State::End;
+          },
+          nullptr);
       break;
 
     case State::End:
@@ -205,7 +213,8 @@ void Login::OpenConfirmPopup(State ret, std::optional<std::string> qv_id, std::o
       [this, ret] { OpenNamePanel(ret); },
       [this, ret, name, qv_id = std::move(qv_id), pass = std::move(pass)] {
         auto api = Network::Api::Create<Network::ApiCreate>(name, qv_id, pass, false);
-        WebUtility::Connect<Network::ApiCreate>(api, [this, ret](Network::ApiCreate& a) {
+        WebUtility::Connect<Network::ApiCreate>(api, [this, ret, life = life_.Take()](Network::ApiCreate& a) {
+          if (!life) return;
           const auto& r = a.Result();
           // A success without a hash would leave nothing to log in with: refused like a bad name.
           if (r.state != Network::ApiCreate::State::SUCCESS || !r.hash || r.hash->empty()) {

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/host/object.h"
+#include "framework/util/life_token.h"
 
 class UISelectCreateMenu;
 class UIUserCreate;
@@ -57,4 +58,5 @@ class Login : public Platform::Component {
   UISelectCreateMenu* ui_select_ = nullptr;
   UIUserCreate* ui_user_create_ = nullptr;
   UIInherit* ui_inherit_ = nullptr;
+  Qv::LifeToken life_;  // the server replies check it
 };

@@ -208,7 +208,9 @@ void Title::ChangePassword() {
   Network::System::SetUserId(Platform::Preferences::GetString(Config::USER_ID_KEY));
   const std::string pass = UIInheritCreateInst()->InheritPass1Str();
   auto api = Network::Api::Create<Network::ApiQvUserChangePass>(pass, false);
-  WebUtility::Connect<Network::ApiQvUserChangePass>(api, [this, pass](Network::ApiQvUserChangePass& a) {
+  WebUtility::Connect<Network::ApiQvUserChangePass>(api, [this, pass, life = life_.Take()](
+                                                             Network::ApiQvUserChangePass& a) {
+    if (!life) return;
     const std::string qv_id = a.Result().qv_id.value_or(std::string());
     PopupWrapper::OkWindow(
         LoginText::Format(LoginText::Get(Id::SYSTEM_TEXT::INHERIT_CREATE_ID_CREATE), qv_id, pass),

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "framework/core/base_scene.h"
+#include "framework/util/life_token.h"
 
 namespace Qv {
 class AePlayer;
@@ -65,6 +66,7 @@ class Title : public Qv::BaseScene {
   Login* login_ = nullptr;
   Inquery* inquey_ = nullptr;  // (sic) the field's name in the rest of the game
   UIInheritCreate* ui_inherit_create_ = nullptr;
+  Qv::LifeToken life_;  // the server replies check it
 };
 
 // Registers the scene "Title" with the platform (called with the other scenes at start).

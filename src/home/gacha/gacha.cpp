@@ -218,16 +218,20 @@ void Gacha::SetList(State next_state) {
   elements_.clear();
   if (TutorialGachaDone()) {
     auto api = Network::Api::Create<Network::ApiGachaList>(false);
-    WebUtility::Connect<Network::ApiGachaList>(api, [this, next_state](Network::ApiGachaList& a) {
-      ResultData = a.Result();
-      SetListSub(next_state);
-    });
+    WebUtility::Connect<Network::ApiGachaList>(
+        api, [this, next_state, life = life_.Take()](Network::ApiGachaList& a) {
+          if (!life) return;
+          ResultData = a.Result();
+          SetListSub(next_state);
+        });
   } else {
     auto api = Network::Api::Create<Network::ApiTutorialGachaList>(false);
-    WebUtility::Connect<Network::ApiTutorialGachaList>(api, [this, next_state](Network::ApiTutorialGachaList& a) {
-      ResultData = a.Result();
-      SetListSub(next_state);
-    });
+    WebUtility::Connect<Network::ApiTutorialGachaList>(
+        api, [this, next_state, life = life_.Take()](Network::ApiTutorialGachaList& a) {
+          if (!life) return;
+          ResultData = a.Result();
+          SetListSub(next_state);
+        });
   }
 }
 

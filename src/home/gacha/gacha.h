@@ -12,6 +12,7 @@
 #include "data/ids/resource_id.h"
 #include "framework/core/base_scene.h"
 #include "net/endpoints/api_gacha.h"
+#include "framework/util/life_token.h"
 
 namespace Qv {
 class AePlayer;
@@ -127,6 +128,7 @@ class Gacha : public Qv::BaseScene {
   std::map<Id::Atlas, std::shared_ptr<Qv::Atlas>> chara_atlas_dic_;
   bool gacha_check_window_result_ = false;
   bool tutorial_started_ = false;
+  Qv::LifeToken life_;  // the server replies check it
 };
 
 // Registers the scene "Gacha" (with the other scenes at start).

@@ -171,7 +171,8 @@ void GachaCheckWindow::SendDraw() {
   const int32_t gacha_id = res_.id, button_id = button_data_.id;
   if (TutorialGachaDone()) {
     auto api = Network::Api::Create<Network::ApiGachaPlay>(gacha_id, button_id, false);
-    WebUtility::Connect<Network::ApiGachaPlay>(api, [this](Network::ApiGachaPlay& a) {
+    WebUtility::Connect<Network::ApiGachaPlay>(api, [this, life = life_.Take()](Network::ApiGachaPlay& a) {
+      if (!life) return;
       const auto& r = a.Result();
       if (Home::Gacha* g = Home::Gacha::Instance()) g->AfterGacha(r, res_, button_data_);
       Refresh(r.charas);
@@ -179,44 +180,50 @@ void GachaCheckWindow::SendDraw() {
     return;
   }
   auto api = Network::Api::Create<Network::ApiTutorialGachaPlay>(gacha_id, button_id, false);
-  WebUtility::Connect<Network::ApiTutorialGachaPlay>(api, [this](Network::ApiTutorialGachaPlay& a) {
-    const auto r = a.Result();
-    if (Home::Gacha* g = Home::Gacha::Instance()) g->AfterGacha(r, res_, button_data_);
-    if (r.charas.empty()) {
-      Refresh(r.charas);
-      return;
-    }
-    // The first draw makes the drawn character the selected one.
-    const int32_t uid = r.charas.front().uid;
-    auto select = Network::Api::Create<Network::ApiCharaSelect>(uid, false);
-    WebUtility::Connect<Network::ApiCharaSelect>(select, [this, uid, charas = r.charas](Network::ApiCharaSelect&) {
-      if (PlayerData* p = UserData::Player()) p->ChangeSelectCharaUID(uid);
-      Refresh(charas);
-    });
-  });
+  WebUtility::Connect<Network::ApiTutorialGachaPlay>(
+      api, [this, life = life_.Take()](Network::ApiTutorialGachaPlay& a) {
+        if (!life) return;
+        const auto r = a.Result();
+        if (Home::Gacha* g = Home::Gacha::Instance()) g->AfterGacha(r, res_, button_data_);
+        if (r.charas.empty()) {
+          Refresh(r.charas);
+          return;
+        }
+        // The first draw makes the drawn character the selected one.
+        const int32_t uid = r.charas.front().uid;
+        auto select = Network::Api::Create<Network::ApiCharaSelect>(uid, false);
+        WebUtility::Connect<Network::ApiCharaSelect>(
+            select, [this, uid, charas = r.charas, life = life_.Take()](Network::ApiCharaSelect&) {
+              if (!life) return;
+              if (PlayerData* p = UserData::Player()) p->ChangeSelectCharaUID(uid);
+              Refresh(charas);
+            });
+      });
 }
 
 void GachaCheckWindow::Refresh(const std::vector<Network::Api::CommonCharaResultData>& drawn) {
   auto api = Network::Api::Create<Network::ApiGachaList>(false);
-  WebUtility::Connect<Network::ApiGachaList>(api, [this, drawn](Network::ApiGachaList& a) {
-    if (Home::Gacha* g = Home::Gacha::Instance()) {
-      g->ResultData = a.Result();
-      g->UpdateHeader();
-    }
-    int best = 1;
-    if (const MasterChara* table = MasterData::Chara()) {
-      for (const auto& c : drawn) best = std::max(best, static_cast<int>(table->Item(c.cid).rarity));
-    }
-    if (ae_box_ && ae_box_->Ready() && atlas_box_) {
-      const BoxLook look = LookFor(best);
-      using B = AeId::GachaBox;
-      ae_box_->Item(B::Shine)->SetTexture(Qv::AeTexture(atlas_box_, look.shine));
-      ae_box_->Item(B::Box1)->SetTexture(Qv::AeTexture(atlas_box_, look.box1));
-      ae_box_->Item(B::Box2)->SetTexture(Qv::AeTexture(atlas_box_, look.box2));
-      ae_box_->Loop = false;
-    }
-    state_ = State::WAIT_BOX_BEFORE;
-  });
+  WebUtility::Connect<Network::ApiGachaList>(
+      api, [this, drawn, life = life_.Take()](Network::ApiGachaList& a) {
+        if (!life) return;
+        if (Home::Gacha* g = Home::Gacha::Instance()) {
+          g->ResultData = a.Result();
+          g->UpdateHeader();
+        }
+        int best = 1;
+        if (const MasterChara* table = MasterData::Chara()) {
+          for (const auto& c : drawn) best = std::max(best, static_cast<int>(table->Item(c.cid).rarity));
+        }
+        if (ae_box_ && ae_box_->Ready() && atlas_box_) {
+          const BoxLook look = LookFor(best);
+          using B = AeId::GachaBox;
+          ae_box_->Item(B::Shine)->SetTexture(Qv::AeTexture(atlas_box_, look.shine));
+          ae_box_->Item(B::Box1)->SetTexture(Qv::AeTexture(atlas_box_, look.box1));
+          ae_box_->Item(B::Box2)->SetTexture(Qv::AeTexture(atlas_box_, look.box2));
+          ae_box_->Loop = false;
+        }
+        state_ = State::WAIT_BOX_BEFORE;
+      });
 }
 
 void GachaCheckWindow::End() {

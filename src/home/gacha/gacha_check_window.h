@@ -8,6 +8,7 @@
 #include "data/ui/popup_system.h"
 #include "framework/core/task.h"
 #include "net/endpoints/api_gacha.h"
+#include "framework/util/life_token.h"
 
 namespace Qv {
 class AePlayer;
@@ -60,6 +61,7 @@ class GachaCheckWindow : public BaseWindow {
   std::shared_ptr<BaseWindow> popup_window_;
   bool clear_box_ = false;
   Qv::Task box_task_;
+  Qv::LifeToken life_;  // the server replies check it
 };
 
 }  // namespace Popup

@@ -73,7 +73,8 @@ void CharaProfileWindow::ChaeckLock() {
     return;
   }
   auto api = Network::Api::Create<Network::ApiCharaLock>(chara_uid_, lock_now_, false);
-  WebUtility::Connect<Network::ApiCharaLock>(api, [this](Network::ApiCharaLock&) {
+  WebUtility::Connect<Network::ApiCharaLock>(api, [this, life = life_.Take()](Network::ApiCharaLock&) {
+    if (!life) return;
     if (CharaData* c = HomePage::Owned(chara_uid_)) c->SetLock(lock_now_);
     End();
   });
@@ -145,10 +146,12 @@ void CharaProfileWindow::Update() {
         state_ = State::NONE;
         if (c != nullptr && c->IsNew) {
           auto api = Network::Api::Create<Network::ApiCharaNewFlagDown>(std::vector<int64_t>{chara_uid_}, false);
-          WebUtility::Connect<Network::ApiCharaNewFlagDown>(api, [this](Network::ApiCharaNewFlagDown&) {
-            if (CharaData* r = HomePage::Owned(chara_uid_)) r->DelNew();
-            ChaeckLock();
-          });
+          WebUtility::Connect<Network::ApiCharaNewFlagDown>(
+              api, [this, life = life_.Take()](Network::ApiCharaNewFlagDown&) {
+                if (!life) return;
+                if (CharaData* r = HomePage::Owned(chara_uid_)) r->DelNew();
+                ChaeckLock();
+              });
         } else {
           ChaeckLock();
         }

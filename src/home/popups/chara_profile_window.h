@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "data/ui/popup_system.h"
+#include "framework/util/life_token.h"
 
 namespace Qv {
 class AePlayer;
@@ -50,6 +51,7 @@ class CharaProfileWindow : public BaseWindow {
   bool lock_now_ = false;
   bool voice_existence_ = false;
   bool view_open_ = false;
+  Qv::LifeToken life_;  // the server replies check it
 };
 
 }  // namespace Popup

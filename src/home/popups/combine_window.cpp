@@ -84,7 +84,9 @@ void CombineWindow::Update() {
         const int32_t base = UserData::Player() != nullptr ? UserData::Player()->SelectCharaUID : 0;
         state_ = State::NONE;
         auto api = Network::Api::Create<Network::ApiCharaMix>(base, materials, false);
-        WebUtility::Connect<Network::ApiCharaMix>(api, [this, base](Network::ApiCharaMix& a) {
+        WebUtility::Connect<Network::ApiCharaMix>(api, [this, base,
+                                                        life = life_.Take()](Network::ApiCharaMix& a) {
+          if (!life) return;
           CharaDataList* list = UserData::Chara();
           const CharaData* before = HomePage::Owned(base);
           const int old_kp = before != nullptr ? before->TotalKP : 0;

@@ -9,6 +9,7 @@
 
 #include "data/ui/popup_system.h"
 #include "framework/draw/color_ex.h"
+#include "framework/util/life_token.h"
 
 namespace Qv {
 class AePlayer;
@@ -47,6 +48,7 @@ class CombineWindow : public BaseWindow {
   std::shared_ptr<BaseWindow> popup_window_;
   std::shared_ptr<Qv::AePlayer> ae_common_;
   bool result_ = false;
+  Qv::LifeToken life_;  // the server replies check it
 };
 
 class MixWindow : public BaseWindow {

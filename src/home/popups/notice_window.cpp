@@ -131,7 +131,10 @@ void NoticeWindow::Update() {
       state_ = State::NONE;
       auto api = Network::Api::Create<Network::ApiUserPresentList>(false);
       WebUtility::Connect<Network::ApiUserPresentList>(
-          api, [this](Network::ApiUserPresentList& a) { OnList(a.Result().present_boxes); });
+          api, [this, life = life_.Take()](Network::ApiUserPresentList& a) {
+            if (!life) return;
+            OnList(a.Result().present_boxes);
+          });
       break;
     }
     case State::LOAD_ELEMENTS:
@@ -162,7 +165,9 @@ void NoticeWindow::Update() {
         SetListActive(false);
         state_ = State::NONE;
         auto api = Network::Api::Create<Network::ApiPresentReceiveAll>(false);
-        WebUtility::Connect<Network::ApiPresentReceiveAll>(api, [this](Network::ApiPresentReceiveAll& a) {
+        WebUtility::Connect<Network::ApiPresentReceiveAll>(api, [this, life = life_.Take()](
+                                                                    Network::ApiPresentReceiveAll& a) {
+          if (!life) return;
           const auto& r = a.Result();
           for (Element& e : elements_) {
             if (std::find(r.not_received_uids.begin(), r.not_received_uids.end(), e.Result.uid) !=
@@ -189,14 +194,16 @@ void NoticeWindow::Update() {
         }
         state_ = State::NONE;
         auto api = Network::Api::Create<Network::ApiPresentReceive>(e.Result.uid, false);
-        WebUtility::Connect<Network::ApiPresentReceive>(api, [this, i](Network::ApiPresentReceive& a) {
-          if (i >= elements_.size()) return;
-          Element& el = elements_[i];
-          el.Result.rcvd = true;
-          SetIcon(el, true, el.Result.itms.empty());
-          UserData::CommonReceive(a.Result());
-          OpenOk(ReceiveItemText(el.Result));
-        });
+        WebUtility::Connect<Network::ApiPresentReceive>(
+            api, [this, i, life = life_.Take()](Network::ApiPresentReceive& a) {
+              if (!life) return;
+              if (i >= elements_.size()) return;
+              Element& el = elements_[i];
+              el.Result.rcvd = true;
+              SetIcon(el, true, el.Result.itms.empty());
+              UserData::CommonReceive(a.Result());
+              OpenOk(ReceiveItemText(el.Result));
+            });
         return;
       }
       break;

@@ -9,6 +9,7 @@
 
 #include "home/popups/scroll_view_window.h"
 #include "net/endpoints/api_present.h"
+#include "framework/util/life_token.h"
 
 class PlayerData;
 
@@ -45,6 +46,7 @@ class NoticeWindow : public ScrollViewWindow {
   bool all_recive_ = false;
   std::vector<Element> elements_;
   std::shared_ptr<Qv::AeLayer> receive_all_layer_;
+  Qv::LifeToken life_;  // the server replies check it
 };
 
 }  // namespace Popup

@@ -79,16 +79,18 @@ void OptionWindow::SetPushButton(bool on) {
 
 void OptionWindow::SaveProc() {
   auto api = Network::Api::Create<Network::ApiChangePushSetting>(pushinfo_, false);
-  WebUtility::Connect<Network::ApiChangePushSetting>(api, [this](Network::ApiChangePushSetting&) {
-    if (PlayerData* p = UserData::Player()) p->SetPushInfo(pushinfo_);
-    SaveValue& v = SaveLoad::Data();
-    v.BgmVol = Qv::Bgm::Volume;
-    v.SeVol = Qv::Se::Volume;
-    v.VoiceVol = Qv::Voice::Volume;
-    SaveLoad::Save();
-    SetDone(true);
-    state_ = State::NONE;
-  });
+  WebUtility::Connect<Network::ApiChangePushSetting>(
+      api, [this, life = life_.Take()](Network::ApiChangePushSetting&) {
+        if (!life) return;
+        if (PlayerData* p = UserData::Player()) p->SetPushInfo(pushinfo_);
+        SaveValue& v = SaveLoad::Data();
+        v.BgmVol = Qv::Bgm::Volume;
+        v.SeVol = Qv::Se::Volume;
+        v.VoiceVol = Qv::Voice::Volume;
+        SaveLoad::Save();
+        SetDone(true);
+        state_ = State::NONE;
+      });
 }
 
 void OptionWindow::Update() {

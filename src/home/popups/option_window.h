@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "data/ui/popup_system.h"
+#include "framework/util/life_token.h"
 
 namespace Qv {
 class AePlayer;
@@ -49,6 +50,7 @@ class OptionWindow : public BaseWindow {
   float m_Length = 0;
   bool pushinfo_ = false;
   bool initialized_ = false;
+  Qv::LifeToken life_;  // the server replies check it
 };
 
 }  // namespace Popup

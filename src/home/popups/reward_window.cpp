@@ -90,11 +90,13 @@ void RewardWindow::SetReceiveButton(bool live) {
 void RewardWindow::Refresh(State next_state) {
   state_ = State::NONE;
   auto api = Network::Api::Create<Network::ApiQuestList>(false);
-  WebUtility::Connect<Network::ApiQuestList>(api, [this, next_state](Network::ApiQuestList& a) {
-    receive_flg_ = Split(a.Result().quests, quest_result_datas_);
-    Init();
-    state_ = next_state;
-  });
+  WebUtility::Connect<Network::ApiQuestList>(
+      api, [this, next_state, life = life_.Take()](Network::ApiQuestList& a) {
+        if (!life) return;
+        receive_flg_ = Split(a.Result().quests, quest_result_datas_);
+        Init();
+        state_ = next_state;
+      });
 }
 
 void RewardWindow::Init() {
@@ -188,11 +190,13 @@ void RewardWindow::Update() {
         PlayDecision();
         state_ = State::NONE;
         auto api = Network::Api::Create<Network::ApiGetQuestRewardAll>(false);
-        WebUtility::Connect<Network::ApiGetQuestRewardAll>(api, [this](Network::ApiGetQuestRewardAll& a) {
-          result_reward_all_ = a.Result().rewards;
-          ClearList();
-          Refresh(State::ALL_RECEIVE);
-        });
+        WebUtility::Connect<Network::ApiGetQuestRewardAll>(
+            api, [this, life = life_.Take()](Network::ApiGetQuestRewardAll& a) {
+              if (!life) return;
+              result_reward_all_ = a.Result().rewards;
+              ClearList();
+              Refresh(State::ALL_RECEIVE);
+            });
         return;
       }
       if (!FrameTapped(QL::QuestFrame)) return;
@@ -203,17 +207,19 @@ void RewardWindow::Update() {
         received_name_ = RewardSetName(e.Result.qid);
         state_ = State::NONE;
         auto api = Network::Api::Create<Network::ApiGetQuestReward>(e.Result.qid, false);
-        WebUtility::Connect<Network::ApiGetQuestReward>(api, [this](Network::ApiGetQuestReward& a) {
-          ClearList();
-          const auto& reward = a.Result().reward;
-          if (!reward.title_ids.empty()) {
-            UserData::CommonReceive(reward);
-            Refresh(State::RECEIVE);
-          } else {
-            result_reward_all_ = reward;
-            Refresh(State::ALL_RECEIVE);
-          }
-        });
+        WebUtility::Connect<Network::ApiGetQuestReward>(
+            api, [this, life = life_.Take()](Network::ApiGetQuestReward& a) {
+              if (!life) return;
+              ClearList();
+              const auto& reward = a.Result().reward;
+              if (!reward.title_ids.empty()) {
+                UserData::CommonReceive(reward);
+                Refresh(State::RECEIVE);
+              } else {
+                result_reward_all_ = reward;
+                Refresh(State::ALL_RECEIVE);
+              }
+            });
         return;
       }
       break;

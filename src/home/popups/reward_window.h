@@ -11,6 +11,7 @@
 
 #include "home/popups/scroll_view_window.h"
 #include "net/endpoints/api_quest.h"
+#include "framework/util/life_token.h"
 
 class PlayerData;
 
@@ -57,6 +58,7 @@ class RewardWindow : public ScrollViewWindow {
   std::optional<Network::Api::CommonReceiveResultData> result_reward_all_;
   bool receive_flg_ = false;
   std::string received_name_;
+  Qv::LifeToken life_;  // the server replies check it
 };
 
 class RewardGetWindow : public BaseWindow {

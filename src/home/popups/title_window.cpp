@@ -86,10 +86,13 @@ void TitleWindow::Update() {
         }
         state_ = State::NONE;
         auto api = Network::Api::Create<Network::ApiTitleSelect>(now_title_id_, false);
-        WebUtility::Connect<Network::ApiTitleSelect>(api, [this](Network::ApiTitleSelect&) {
-          if (PlayerData* p = UserData::Player()) p->ChangeTitleId(now_title_id_);
-          End();
-        });
+        WebUtility::Connect<Network::ApiTitleSelect>(api,
+                                                     [this, life = life_.Take()](Network::ApiTitleSelect&) {
+                                                       if (!life) return;
+                                                       if (PlayerData* p = UserData::Player())
+                                                         p->ChangeTitleId(now_title_id_);
+                                                       End();
+                                                     });
         return;
       }
       if (!FrameTapped(TC::TrophyBottonFrame)) return;

@@ -7,6 +7,7 @@
 
 #include "home/popups/scroll_view_window.h"
 #include "net/endpoints/api_home.h"
+#include "framework/util/life_token.h"
 
 namespace Popup {
 
@@ -32,6 +33,7 @@ class TitleWindow : public ScrollViewWindow {
   std::vector<Element> elements_;
   Network::ApiUserTitleList::ResultData user_title_list_;
   int now_title_id_ = 0;
+  Qv::LifeToken life_;  // the server replies check it
 };
 
 }  // namespace Popup

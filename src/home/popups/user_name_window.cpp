@@ -102,13 +102,15 @@ void UserNameWindow::Update() {
       if (!ReadyToStart(ae_)) return;
       state_ = State::NONE;
       auto api = Network::Api::Create<Network::ApiUserTitleList>(false);
-      WebUtility::Connect<Network::ApiUserTitleList>(api, [this](Network::ApiUserTitleList& a) {
-        user_title_list_ = a.Result();
-        Init();
-        ae_->Loop = true;
-        ae_->Play();
-        state_ = State::MAIN;
-      });
+      WebUtility::Connect<Network::ApiUserTitleList>(
+          api, [this, life = life_.Take()](Network::ApiUserTitleList& a) {
+            if (!life) return;
+            user_title_list_ = a.Result();
+            Init();
+            ae_->Loop = true;
+            ae_->Play();
+            state_ = State::MAIN;
+          });
       break;
     }
     case State::MAIN:
@@ -144,18 +146,21 @@ void UserNameWindow::Update() {
       const std::string name = entry->Text;
       state_ = State::NONE;
       auto api = Network::Api::Create<Network::ApiUserNameChange>(name, false);
-      WebUtility::Connect<Network::ApiUserNameChange>(api, [this, name](Network::ApiUserNameChange& a) {
-        if (a.Result().success) {
-          if (PlayerData* p = UserData::Player()) {
-            p->ChangeUserName(name);
-            UpdateName(p->UserName);
-          }
-          state_ = State::MAIN;
-        } else {
-          popup_window_ = System::Open<OkWindow>(Home::HomeText::Get(Id::SYSTEM_TEXT::USER_CREATE_INPUT_EMPTY_NG));
-          state_ = State::WAIT_POPUP_WINDOW;
-        }
-      });
+      WebUtility::Connect<Network::ApiUserNameChange>(
+          api, [this, name, life = life_.Take()](Network::ApiUserNameChange& a) {
+            if (!life) return;
+            if (a.Result().success) {
+              if (PlayerData* p = UserData::Player()) {
+                p->ChangeUserName(name);
+                UpdateName(p->UserName);
+              }
+              state_ = State::MAIN;
+            } else {
+              popup_window_ =
+                  System::Open<OkWindow>(Home::HomeText::Get(Id::SYSTEM_TEXT::USER_CREATE_INPUT_EMPTY_NG));
+              state_ = State::WAIT_POPUP_WINDOW;
+            }
+          });
       break;
     }
     case State::WAIT_POPUP_WINDOW:

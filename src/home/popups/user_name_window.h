@@ -7,6 +7,7 @@
 
 #include "data/ui/popup_system.h"
 #include "net/endpoints/api_home.h"
+#include "framework/util/life_token.h"
 
 namespace Qv {
 class AePlayer;
@@ -51,6 +52,7 @@ class UserNameWindow : public BaseWindow {
   Platform::SceneObject* scroll_view_ = nullptr;
   Network::ApiUserTitleList::ResultData user_title_list_;
   std::shared_ptr<BaseWindow> popup_window_;
+  Qv::LifeToken life_;  // the server replies check it
 };
 
 }  // namespace Popup

@@ -155,7 +155,8 @@ void StageSelect::GetList() {
   ranking_.clear();
   challenge_.clear();
   auto api = Network::Api::Create<Network::ApiStageList>(false);
-  WebUtility::Connect<Network::ApiStageList>(api, [this](Network::ApiStageList& a) {
+  WebUtility::Connect<Network::ApiStageList>(api, [this, life = life_.Take()](Network::ApiStageList& a) {
+    if (!life) return;
     Split(a.Result().stage_ids, ranking_, challenge_);
     state_ = State::START;
   });

@@ -10,6 +10,7 @@
 
 #include "data/ui/popup_system.h"
 #include "framework/core/base_scene.h"
+#include "framework/util/life_token.h"
 
 namespace Qv {
 class AePlayer;
@@ -98,6 +99,7 @@ class StageSelect : public Qv::BaseScene {
   std::shared_ptr<Popup::BaseWindow> m_Win;
   std::vector<SortBuf> ranking_, challenge_;
   bool list_arrived_ = false;
+  Qv::LifeToken life_;  // the server replies check it
 };
 
 void RegisterStageSelectScene();
