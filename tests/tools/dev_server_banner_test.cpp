@@ -125,6 +125,11 @@ TEST(DevServerWebPages, EveryPageTheGameOpensIsServed) {
     EXPECT_EQ(res->status, 200);
     EXPECT_NE(res->body.find("<h1>"), std::string::npos);
   }
+  // A character's page names it and carries its kind's profile line (the profile window shows it).
+  auto chara = client.Get("/web/chara.html");
+  ASSERT_TRUE(chara);
+  EXPECT_NE(chara->body.find("\"6\":[\"ツバメ\",\"ツバメは雲の上を駆ける。\"]"), std::string::npos)
+      << chara->body;
   auto climb = client.Get("/web/../master/none");
   EXPECT_TRUE(!climb || climb->status != 200);
   server->Stop();

@@ -356,6 +356,7 @@ TEST_F(TourTest, FromBootThroughTheTutorialARunAndARestart) {
   QvTest::RunFrames(2);
   TapVirtual(180, -154);  // the text-entry window's accept button (its right one)
   ASSERT_TRUE(RunUntil([&] { return login->UIUserCreateInst()->UsernameStr() == "たろう"; }));
+  QvTest::RunFrames(UiContent::kRippleFrames);  // the accept tap's ripple, where no window is any more, fades
   Stop("signup", 2.9);  // the title under the sign-up veil and its window
   Tap(AppTitleContent::kPanelYes);
   ASSERT_TRUE(RunUntil([] {

@@ -22,8 +22,8 @@ using UiContent::NewModel;
 
 constexpr int kCell = 4;
 
-// In the sprite order of the shipped atlas (AtlasId::Title).
-constexpr std::array<Picture, 19> kPictures = {{
+// In the sprite order of the shipped atlas (AtlasId::Title), then the development art's own.
+constexpr std::array<Picture, 20> kPictures = {{
     {"Area", {0, 255, 255, 255}},
     {"Black", {160, 0, 0, 0}, 1920, 1080, 24},
     {"CacheButton", {255, 120, 120, 200}},
@@ -43,6 +43,9 @@ constexpr std::array<Picture, 19> kPictures = {{
     {"TouchScreen", {255, 255, 230, 120}, 600, 80},
     {"TouchScreenOn", {255, 230, 200, 90}, 600, 80},
     {"Win", {230, 20, 30, 60}, 600, 350, 24},
+    // after the shipped order: the text fields' box, lighter than the window and framed, so a player sees
+    // where to tap and type
+    {"InputField", {255, 70, 95, 160}, 800, 100},
 }};
 
 }  // namespace
@@ -82,10 +85,9 @@ void NoYes(AeModel& m) {
   m.layers.push_back(Caption("YesText", kPanelYes, 44, kPanelLast));
 }
 
-// A field: the tappable area, its text and its label (above the field).
-// A text field: a visible panel (the player must see where to tap), its text and its label above.
+// A text field: a framed box of its own (the player must see where to tap), its text and its label above.
 void Field(AeModel& m, const std::string& name, const Box& b) {
-  m.layers.push_back(Still(name, AeLayerKind::BUTTON, "Win", b, kPanelLast));
+  m.layers.push_back(Still(name, AeLayerKind::BUTTON, "InputField", b, kPanelLast));
   m.layers.push_back(Caption(name + "Text", b, 44, kPanelLast));
   m.layers.push_back(Caption(name + "TextLabel", {b.x, b.y + b.h, b.w, 50}, 36, kPanelLast));
 }

@@ -15,6 +15,11 @@ struct Picture {
   std::vector<uint8_t> rgba;
 };
 
+// Where a picture's words lie: none in the top kWordsTop nor the bottom kWordsBottom of its height, so a
+// strip that trims its edges still shows them whole.
+inline constexpr float kWordsTop = 0.18f;
+inline constexpr float kWordsBottom = 0.1f;
+
 // Every banner the server names, in the order the replies name them.
 std::vector<Picture> Pictures();
 

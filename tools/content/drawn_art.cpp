@@ -744,6 +744,8 @@ Look Classify(std::string_view n, const std::array<uint8_t, 4>& argb) {
     return {F::OUTLINE};
   if (n == "Star" || n == "Trophy") return {F::STAR};
   if (Has(n, "Chest") || Starts(n, "Box") || n == "IconBox" || n == "IconOpenBox") return {F::CHEST};
+  if (n == "LockOpen") return {F::LOCK, 0};
+  if (n == "LockClose") return {F::LOCK, 1};
   if (Starts(n, "Icon") || n == "New" || Starts(n, "Lock") || n == "BadgeIcon" || Starts(n, "MailIcon") ||
       n == "SkillIcon" || n == "doppelIcon" || n == "TapIcon" || n == "KP" || n == "UseKP")
     return {F::ICON};
@@ -859,6 +861,40 @@ void Paint(cairo_t* cr, int w, int h, const Look& look, const std::array<uint8_t
       cairo_set_source(cr, p);
       cairo_paint(cr);
       cairo_pattern_destroy(p);
+      break;
+    }
+    case Figure::LOCK: {
+      // In the middle square of the picture: a body with a keyhole under a shackle, which an open lock
+      // lifts free of the body on its left.
+      const double s = std::min(w, h), x0 = (w - s) / 2, y0 = (h - s) / 2;
+      const double line = std::max(2.0, s * 0.09);
+      const bool open = look.variant == 0;
+      const double lift = open ? s * 0.14 : 0;
+      cairo_new_path(cr);
+      cairo_move_to(cr, x0 + s * 0.32, y0 + s * 0.5 - lift);
+      cairo_arc(cr, x0 + s * 0.5, y0 + s * 0.38 - lift, s * 0.18, kPi, 2 * kPi);
+      cairo_line_to(cr, x0 + s * 0.68, y0 + s * 0.5);
+      Set(cr, Shade(c, -0.35), a);
+      cairo_set_line_width(cr, line);
+      cairo_stroke(cr);
+      RoundRect(cr, x0 + s * 0.2, y0 + s * 0.48, s * 0.6, s * 0.44, s * 0.08);
+      Set(cr, c, a);
+      cairo_fill_preserve(cr);
+      Set(cr, Shade(c, -0.45), a);
+      cairo_set_line_width(cr, std::max(1.0, line / 2));
+      cairo_stroke(cr);
+      Ellipse(cr, x0 + s * 0.5, y0 + s * 0.66, s * 0.06, s * 0.06);
+      cairo_rectangle(cr, x0 + s * 0.48, y0 + s * 0.68, s * 0.04, s * 0.14);
+      Set(cr, Shade(c, -0.6), a);
+      cairo_fill(cr);
+      break;
+    }
+    case Figure::RING: {
+      const double line = std::max(1.5, std::min(w, h) * 0.06);
+      cairo_arc(cr, w / 2.0, h / 2.0, std::min(w, h) / 2.0 - line, 0, 2 * kPi);
+      Set(cr, c, a);
+      cairo_set_line_width(cr, line);
+      cairo_stroke(cr);
       break;
     }
   }

@@ -35,6 +35,8 @@ enum class Figure {
   CHEST,      // a treasure box (gacha)
   WORD,       // a picture of a word: no box, the word alone
   GLOW,       // a soft round light (skill effects, flashes)
+  LOCK,       // a padlock: variant 0 open (the shackle lifted), 1 closed
+  RING,       // a thin round ring, its middle clear (the tap ripple: what was tapped stays readable)
 };
 
 enum Material { WOOD = 0, METAL = 1, FIRE = 2, AQUA = 3, WIND = 4 };

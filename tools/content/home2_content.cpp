@@ -9,6 +9,7 @@
 #include "framework/ae/ae_writer.h"
 #include "platform/io/files.h"
 #include "tools/content/home2_art.h"
+#include "tools/content/master_content.h"
 #include "tools/content/placeholder_art.h"
 
 namespace Home2Content {
@@ -230,8 +231,9 @@ File CharaProfileAe() {
   f.layers.push_back(S("FrameBlue", {-660, -370, 500, 680}));
   f.layers.push_back(B("ButtonClose", {-180, -420, 360, 100}));
   f.layers.push_back(N("CharaIcon", {-600, -60, 380, 360}));
-  f.layers.push_back(B("LockOpen", {-600, -200, 160, 100}));
-  f.layers.push_back(B("LockClose", {-600, -200, 160, 100}));
+  // The lock toggle is a padlock, as tall as it is wide.
+  f.layers.push_back(B("LockOpen", {-590, -210, 120, 120}));
+  f.layers.push_back(B("LockClose", {-590, -210, 120, 120}));
   f.layers.push_back(P("CharaProfile_", {-120, -300, 780, 600}));
   f.layers.push_back(T("CharaName", {-640, 320, 460, 60}));
   f.layers.push_back(S("FrameRing", {-130, -310, 10, 10}));
@@ -453,9 +455,12 @@ std::vector<uint8_t> TickerAe() {
   return Qv::AeWriter::Write(m);
 }
 
+// An entry of the home's banner strip: the strip lays its entries out from its top edge, in the middle
+// of its width. The picture (800 x 240, its words clear of its edges) hangs from there a little taller
+// than the strip's 160, so only its plain edges are trimmed.
 File BannerAe() {
   File f;
-  f.layers = {B("BannerButton", {-300, -100, 600, 200}, "")};
+  f.layers = {B("BannerButton", {-333, -175, 666, 195}, "")};
   return f;
 }
 
@@ -561,6 +566,23 @@ constexpr Text kTexts[] = {
     {204, "称号 {0}個", "Titles {0}"},
 };
 
+// The profile page opened for a character (chara.html?id=<character id>): its name as the title and its
+// kind's profile line, from the development master data the server serves.
+std::string CharaPageScript() {
+  const auto master = nlohmann::json::parse(MasterContent::BuildJson({.scale = 1, .run_rows = true}));
+  nlohmann::json profiles = nlohmann::json::object();
+  for (const auto& k : master.value("CharaKind", nlohmann::json::array()))
+    profiles[std::to_string(k.value("id", 0))] = k.value("profile", "");
+  nlohmann::json table = nlohmann::json::object();
+  for (const auto& c : master.value("Chara", nlohmann::json::array()))
+    table[std::to_string(c.value("id", 0))] = {c.value("disp_name", ""),
+                                               profiles.value(std::to_string(c.value("chara_kind", 0)), "")};
+  return "const charas=" + table.dump() +
+         ";const c=charas[new URLSearchParams(location.search).get('id')];"
+         "if(c){document.querySelector('h1').textContent=c[0];"
+         "document.querySelector('p').textContent=c[1];}";
+}
+
 }  // namespace
 
 void ApplyMasterTexts(nlohmann::ordered_json& rows) {
@@ -592,11 +614,12 @@ bool WriteServer(const std::string& dir, std::string* error) {
     }
   }
   for (const Page& p : kPages) {
-    const std::string html = std::string("<!doctype html><html lang=\"ja\"><head><meta charset=\"utf-8\"><title>") +
-                             p.title + "</title></head><body style=\"font-family:sans-serif;background:#f4f6fb\"><h1>" +
-                             p.title + "</h1><p>" + p.body +
-                             "</p><p id=\"q\"></p><script>document.getElementById('q').textContent=location.search;"
-                             "</script></body></html>\n";
+    std::string script = "document.getElementById('q').textContent=location.search;";
+    if (std::string_view(p.name) == "chara.html") script = CharaPageScript();
+    const std::string html =
+        std::string("<!doctype html><html lang=\"ja\"><head><meta charset=\"utf-8\"><title>") + p.title +
+        "</title></head><body style=\"font-family:sans-serif;background:#f4f6fb\"><h1>" + p.title +
+        "</h1><p>" + p.body + "</p><p id=\"q\"></p><script>" + script + "</script></body></html>\n";
     if (!Platform::Files::AtomicWrite(web + "/" + p.name,
                                       std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(html.data()), html.size()))) {
       if (error) *error = std::string("cannot write ") + p.name;

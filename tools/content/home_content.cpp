@@ -239,17 +239,20 @@ std::vector<uint8_t> CharaSelectAe() {
   m.layers.push_back(PageLayer("MenuCombine", AeLayerKind::BUTTON, "MenuCombine", kMenuOther));
   m.layers.push_back(PageLayer("MenuHome", AeLayerKind::BUTTON, "MenuHome", kMenuHome));
   m.layers.push_back(Caption("TextSort", {kSort.x, kSort.y - 40, kSort.w, 40}, 32, kPageLast));
-  // The counts ("n" of "10", owned of the limit) sit above the combine bar and the profile line.
-  m.layers.push_back(Caption("TextSelectMax", {-380, 300, 100, 40}, 32, kPageLast));
-  m.layers.push_back(Caption("TextHaveMax", {-380, 300, 100, 40}, 32, kPageLast));
-  m.layers.push_back(Caption("TextSelect", {-500, 300, 100, 40}, 32, kPageLast));
-  m.layers.push_back(Caption("TextHave", {-500, 300, 100, 40}, 32, kPageLast));
+  // The counts ("n" of "10", owned of the limit) sit in the menu row right of the box's extend button,
+  // the first over the second, above the combine bar and the profile line.
+  constexpr Box counts{kHaveMax.x + kHaveMax.w + 5, kHaveMax.y, kSort.x - kHaveMax.x - kHaveMax.w - 20, 45};
+  m.layers.push_back(Caption("TextSelectMax", counts, 32, kPageLast));
+  m.layers.push_back(Caption("TextHaveMax", counts, 32, kPageLast));
+  m.layers.push_back(Caption("TextSelect", {counts.x, counts.y + 45, counts.w, 45}, 32, kPageLast));
+  m.layers.push_back(Caption("TextHave", {counts.x, counts.y + 45, counts.w, 45}, 32, kPageLast));
   m.layers.push_back(PageLayer("CombineMenu", AeLayerKind::SPRITE, "CombineMenu", {-900, 245, 660, 50}));
   m.layers.push_back(PageLayer("CharaProfile", AeLayerKind::SPRITE, "CharaProfile", {-900, 400, 0, 0}));
   m.layers.push_back(Caption("LvUpText", {-900, 250, 160, 40}, 32, kPageLast));
   m.layers.push_back(Caption("KPText", {-700, 250, 160, 40}, 32, kPageLast));
-  m.layers.push_back(Caption("CharaText", info, 28, kPageLast));
-  m.layers.push_back(Caption("CharaName", {-900, 300, 300, 40}, 32, kPageLast));
+  // The name and the profile line share the row under the menu (the name lay over ホーム).
+  m.layers.push_back(Caption("CharaText", {info.x + 190, info.y, info.w - 190, info.h}, 28, kPageLast));
+  m.layers.push_back(Caption("CharaName", {info.x, info.y, 180, info.h}, 32, kPageLast));
   // The selected character's card, right of the sort button.
   m.layers.push_back(PageLayer("CharaAE2", AeLayerKind::AE, "", {20, 250, 160, 160}));
   m.layers.push_back(PageLayer("CharaAE1", AeLayerKind::AE, "", {20, 250, 160, 160}));

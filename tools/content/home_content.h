@@ -43,9 +43,10 @@ inline constexpr Box PlaceButton(int i) {
 
 namespace ListPage {
 inline constexpr Box kMenuHome{-900, 300, 200, 90};
-inline constexpr Box kMenuOther{-680, 300, 200, 90};  // MenuSelect on the combine page, MenuCombine on the select page
+inline constexpr Box kMenuOther{-680, 300, 200,
+                                90};  // MenuSelect on the combine page, MenuCombine on the select page
 inline constexpr Box kSort{-240, 300, 220, 90};
-inline constexpr Box kHaveMax{-460, 300, 200, 90};
+inline constexpr Box kHaveMax{-460, 300, 120, 90};  // the counts lie right of it
 }  // namespace ListPage
 
 // The home's pictures drawn as outlines (frames and selection marks laid over what they frame).

@@ -91,22 +91,31 @@ std::vector<uint8_t> ConnectionAtlas() {
 }
 
 std::vector<uint8_t> ConnectionAe() {
-  // Three dots each side of the word, lit one after another; layer order as AeId::Connection.
+  // The word with a row of dots under it, lit from its middle outwards one after another; layer order as
+  // AeId::Connection. It stands low in the gap between the home's banner strip and its detail panel, a
+  // place no screen puts a button or a text in (the bottom corners hold the home's start button, the
+  // title's ids and the run's skill button).
   constexpr int kLast = 47;
+  struct Place {
+    float x, y, w, h;
+  };
+  constexpr Place kWord{-120, -512, 160, 32};
   Qv::AeModel m;
   m.last_frame = kLast;
   const char* dots[] = {"Moj_Dot_R1", "Moj_Dot_R2", "Moj_Dot_R3", "Moj_Dot_L1", "Moj_Dot_L2", "Moj_Dot_L3"};
+  const float mid = kWord.x + kWord.w / 2;
   for (int i = 0; i < 6; ++i) {
     const bool right = i < 3;
     const int n = i % 3;
-    const float x = right ? 760.0f + 30.0f * n : 560.0f - 30.0f * n;
+    const float x = right ? mid + 7.0f + 26.0f * n : mid - 23.0f - 26.0f * n;
     Qv::AeLayerDef l = Qv::AeMakeLayer(dots[i], Qv::AeLayerKind::SPRITE, 8 * n, kLast, "Moj_Dot");
     l.W = 16;
     l.H = 16;
-    l.frames.push_back(Qv::AeMake2d(8 * n, 0xFFFFFFFFu, x, -480, l.W, 0, 0, l.H));
+    l.frames.push_back(Qv::AeMake2d(8 * n, 0xFFFFFFFFu, x, kWord.y - 22, l.W, 0, 0, l.H));
     m.layers.push_back(std::move(l));
   }
-  m.layers.push_back(SpriteLayer("Moj_Connect", "Moj_Connect", 160, 40, kLast, {{0, 660, -480}}));
+  m.layers.push_back(
+      SpriteLayer("Moj_Connect", "Moj_Connect", kWord.w, kWord.h, kLast, {{0, kWord.x, kWord.y}}));
   return Qv::AeWriter::Write(m);
 }
 

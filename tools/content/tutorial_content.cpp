@@ -83,16 +83,18 @@ std::vector<uint8_t> WindowAe() {
   return Qv::AeWriter::Write(m);
 }
 
+Box ArrowBox(const Box& b, ArrowSide side) {
+  constexpr float kSize = 100, kGap = 10;
+  if (side == ArrowSide::ABOVE) return {b.CenterX() - kSize / 2, b.y + b.h + kGap, kSize, kSize};
+  return {std::max(-960.0f, b.x - kSize - kGap), b.CenterY() - kSize / 2, kSize, kSize};
+}
+
 // A highlight over a button of the screen below: a ring around it, or, where the script writes the
 // button's word (the free draws), a button of its own that carries that word in place of the one below.
-std::vector<uint8_t> HighlightAe(const Box& b, bool with_text) {
+std::vector<uint8_t> HighlightAe(const Box& b, bool with_text, ArrowSide side) {
   AeModel m = NewModel(kLast);
   m.layers.push_back(Still("Button", AeLayerKind::BUTTON, with_text ? "ButtonDraw" : "GachaBotton", b, kLast));
-  // The arrow points from the left, level with the button, so that what is written above the button
-  // (its price) stays readable; it never leaves the screen.
-  const float arrow_x = std::max(-960.0f, b.x - 110);
-  m.layers.push_back(
-      Still("Arrow", AeLayerKind::SPRITE, "Arrow", {arrow_x, b.CenterY() - 50, 100, 100}, kLast));
+  m.layers.push_back(Still("Arrow", AeLayerKind::SPRITE, "Arrow", ArrowBox(b, side), kLast));
   if (with_text) m.layers.push_back(Caption("Text", b, 40, kLast));
   return Qv::AeWriter::Write(m);
 }
@@ -133,12 +135,16 @@ std::vector<LoaderContent::AssetFile> AssetFiles(std::string* error) {
       {Group::Ae, ae(Id::Ae::TutoWindow), "TutoWindow.bytes", WindowAe()},
       {Group::Ae, ae(Id::Ae::TutoHome01), "TutoHome01.bytes", HighlightAe(kGacha, false)},
       {Group::Ae, ae(Id::Ae::TutoMainGameStart), "TutoMainGameStart.bytes", HighlightAe(kAction, false)},
-      {Group::Ae, ae(Id::Ae::TutoResultHome), "TutoResultHome.bytes", HighlightAe(Run2Content::kResultBack, false)},
+      {Group::Ae, ae(Id::Ae::TutoResultHome), "TutoResultHome.bytes",
+       HighlightAe(Run2Content::kResultBack, false, ArrowSide::ABOVE)},
       {Group::Ae, ae(Id::Ae::TutoGachaSelect01), "TutoGachaSelect01.bytes", HighlightAe(kGachaDraw, true)},
-      {Group::Ae, ae(Id::Ae::TutoGachaSelect02), "TutoGachaSelect02.bytes", HighlightAe(kGachaGoldDraw, true)},
+      {Group::Ae, ae(Id::Ae::TutoGachaSelect02), "TutoGachaSelect02.bytes",
+       HighlightAe(kGachaGoldDraw, true)},
       {Group::Ae, ae(Id::Ae::TutoGachaCheck), "TutoGachaCheck.bytes", HighlightAe(kGachaCheckOk, false)},
-      {Group::Ae, ae(Id::Ae::TutoGachaResult), "TutoGachaResult.bytes", HighlightAe(kGachaResultClose, false)},
-      {Group::Ae, ae(Id::Ae::TutoGachaHomeBack), "TutoGachaHomeBack.bytes", HighlightAe(kGachaHomeBack, false)},
+      {Group::Ae, ae(Id::Ae::TutoGachaResult), "TutoGachaResult.bytes",
+       HighlightAe(kGachaResultClose, false)},
+      {Group::Ae, ae(Id::Ae::TutoGachaHomeBack), "TutoGachaHomeBack.bytes",
+       HighlightAe(kGachaHomeBack, false)},
   };
   for (const Source& s : Sources()) {
     std::string why;

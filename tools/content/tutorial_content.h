@@ -28,8 +28,13 @@ inline constexpr Box kGachaHomeBack = Home2Content::kHomeBack;
 std::vector<uint8_t> TutorialAtlas();
 std::vector<uint8_t> FilterAe();
 std::vector<uint8_t> WindowAe();
-// A highlight: layer Button over `b`, an Arrow above it, and (with_text) a Text layer on the button.
-std::vector<uint8_t> HighlightAe(const Box& b, bool with_text);
+// Where a highlight's arrow points from: the left, level with the button, keeps what is written above the
+// button (a price) readable; above it, for a button in a row of others (the result's), keeps its
+// neighbours clear.
+enum class ArrowSide { LEFT, ABOVE };
+Box ArrowBox(const Box& b, ArrowSide side);
+// A highlight: layer Button over `b`, an Arrow beside it, and (with_text) a Text layer on the button.
+std::vector<uint8_t> HighlightAe(const Box& b, bool with_text, ArrowSide side = ArrowSide::LEFT);
 
 // The script sources: one readable text per script, Id::Bytes 1..8 (the file names of the asset packs).
 struct Source {

@@ -121,16 +121,27 @@ std::vector<uint8_t> SysWindow02() {
 }
 
 std::vector<uint8_t> TouchEffectAtlas() {
+  // Rings with a clear middle: the ripple spreads over what was tapped (a typed name, a button's word)
+  // without hiding it.
   constexpr std::array<Picture, 2> pics = {{
       {"Circle", {200, 255, 255, 255}, 100, 100},
       {"Ripple", {160, 180, 220, 255}, 100, 100},
   }};
-  return FlatAtlas(pics);
+  std::vector<PlaceholderArt::Cell> cells;
+  for (const Picture& p : pics)
+    cells.push_back({.name = p.name,
+                     .argb = p.argb,
+                     .w = kCell,
+                     .h = kCell,
+                     .shown_w = p.shown_w,
+                     .shown_h = p.shown_h,
+                     .look = {DrawnArt::Figure::RING}});
+  return PlaceholderArt::LabelledAtlas(cells);
 }
 
 namespace {
 
-// A centred square that grows from `from` to `to` times kRippleSize while fading out; it starts half
+// A centred ring that grows from `from` to `to` times kRippleSize while fading out; it starts half
 // transparent so that a tap on a field or a button never hides what is written there.
 AeLayerDef Ripple(const std::string& name, const std::string& sprite, float from, float to, int start) {
   AeLayerDef l = Qv::AeMakeLayer(name, AeLayerKind::SPRITE, start, kRippleFrames, sprite);
