@@ -111,6 +111,44 @@ const Case kCases[] = {
        f.Quad(f.other.get(), &f.plain, Frame::Q(-120, -160, 120, 0));
        Qv::DrawProbe::Sink->TouchArea(&f.button, -100, -150, 100, -50);
      }},
+    {"a small picture of another layout over a button's word (an indicator)", "(b)",
+     [](Frame& f) {
+       f.Quad(f.window.get(), &f.button, Frame::Q(560, -500, 920, -390));
+       f.Quad(f.other.get(), &f.plain, Frame::Q(660, -480, 820, -440));
+       Qv::DrawProbe::Sink->TouchArea(&f.button, 560, -500, 920, -390);
+     }},
+    {"a lesson's arrow over the word of a button under the lesson's veil", "(b)",
+     [](Frame& f) {
+       f.Quad(f.window.get(), &f.button, Frame::Q(-320, -400, -40, -280));
+       f.Quad(f.header.get(), &f.plain2, Frame::Q(-960, -540, 960, 540), 255, nullptr, "Black");
+       f.Quad(f.other.get(), &f.plain, Frame::Q(-110, -390, -10, -290));
+     }},
+    {"a popup's own veil puts the buttons under it out of play", "",
+     [](Frame& f) {
+       f.Quad(f.window.get(), &f.button, Frame::Q(-320, -400, -40, -280));
+       f.Quad(f.other.get(), &f.plain2, Frame::Q(-960, -540, 960, 540), 255, nullptr, "Black");
+       f.Quad(f.other.get(), &f.plain, Frame::Q(-110, -390, -10, -290));
+     }},
+    {"a lesson's window over a button, with its own small icon on it", "",
+     [](Frame& f) {
+       f.Quad(f.window.get(), &f.button, Frame::Q(560, -500, 920, -390));
+       f.Quad(f.header.get(), &f.plain2, Frame::Q(-960, -540, 960, 540), 255, nullptr, "Black");
+       f.Quad(f.other.get(), &f.hidden, Frame::Q(-700, -500, 700, -200));
+       f.Quad(f.other.get(), &f.plain, Frame::Q(580, -480, 660, -400));
+     }},
+    {"a lesson's window drawn after its small icon, both over a button", "",
+     [](Frame& f) {
+       f.Quad(f.window.get(), &f.button, Frame::Q(560, -500, 920, -390));
+       f.Quad(f.header.get(), &f.plain2, Frame::Q(-960, -540, 960, 540), 255, nullptr, "Black");
+       f.Quad(f.other.get(), &f.plain, Frame::Q(580, -480, 660, -400));
+       f.Quad(f.other.get(), &f.hidden, Frame::Q(-700, -500, 700, -200));
+     }},
+    {"a picture beside a button's word, over its edge only", "",
+     [](Frame& f) {
+       f.Quad(f.window.get(), &f.button, Frame::Q(-100, -150, 100, -50));
+       f.Quad(f.other.get(), &f.plain, Frame::Q(85, -60, 125, -20));
+       Qv::DrawProbe::Sink->TouchArea(&f.button, -100, -150, 100, -50);
+     }},
     {"a button's own icon drawn on it", "",
      [](Frame& f) {
        f.Quad(f.window.get(), &f.button, Frame::Q(-100, -150, 100, -50));
@@ -159,6 +197,24 @@ const Case kCases[] = {
        f.Quad(f.window.get(), &f.button, Frame::Q(-100, -50, 100, 50));
        Qv::DrawProbe::Sink->TouchArea(&f.plain, -300, 0, 300, 100);
        Qv::DrawProbe::Sink->TouchArea(&f.button, -100, -50, 100, 50);
+     }},
+    {"a list's tile scrolled under the bar above the list is masked away: the bar's button stays on top", "",
+     [](Frame& f) {
+       f.Quad(f.window.get(), &f.button, Frame::Q(-900, 300, -700, 390));
+       Qv::DrawProbe::Sink->TouchArea(&f.button, -900, 300, -700, 390);
+       Qv::DrawProbe* s = Qv::DrawProbe::Sink;
+       s->LayerBegin(*f.other, 0, f.plain2);
+       s->Quad(&f.back, Frame::Q(-878, 233, -698, 413), Qv::ColorEx(0xFFFFFFFFu), 1);
+       s->LayerEnd();
+       s->TouchArea(nullptr, -878, 233, -698, 413);  // the tile's press test, asked as it is drawn
+     }},
+    {"a strip's area is seen through the pictures drawn inside its mask", "",
+     [](Frame& f) {
+       Qv::DrawProbe* s = Qv::DrawProbe::Sink;
+       s->LayerBegin(*f.other, 0, f.plain2);
+       s->Quad(&f.back, Frame::Q(-843, -535, -177, -340), Qv::ColorEx(0xFFFFFFFFu), 1);
+       s->LayerEnd();
+       s->TouchArea(nullptr, -880, -520, -140, -360);
      }},
     {"the topmost area asked first is what a player expects", "",
      [](Frame& f) {

@@ -4,7 +4,8 @@
 // readable, playable screen keeps:
 //   (a) every text lies inside the screen, and inside the frame it is written on (the smallest picture of
 //       its own layout, drawn before it, under the text's anchor and at least a line high);
-//   (b) no text, number or button is covered by an opaque picture drawn later over it;
+//   (b) no text, number or button is covered by an opaque picture drawn later over it, nor a button's
+//       word by a small picture of another layout (an indicator, a lesson's arrow);
 //   (c) every touch area that answers is visible, and none is overlapped by an area asked first (which
 //       takes the tap) while the other is drawn over it;
 //   (d) the header bar, where shown, lies whole inside the screen and nothing opaque is drawn over it.
@@ -16,6 +17,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "framework/ae/ae_layer.h"
@@ -192,8 +194,9 @@ inline std::vector<std::string> CheckScreen(const ScreenRecord& r, const ScreenC
            r.layers[static_cast<size_t>(it.owner)].name == "Black";
   };
   std::vector<long> levels;
+  std::vector<std::pair<long, const Qv::AePlayer*>> dimmers;  // where each level starts, and whose it is
   for (const Item& it : r.items)
-    if (dimmer(it)) levels.push_back(it.order);
+    if (dimmer(it)) levels.push_back(it.order), dimmers.emplace_back(it.order, r.RootOf(it.owner));
   std::sort(levels.begin(), levels.end());
   const auto level_of = [&](const Item& it) {
     return std::upper_bound(levels.begin(), levels.end(), it.order) - levels.begin();
@@ -271,11 +274,42 @@ inline std::vector<std::string> CheckScreen(const ScreenRecord& r, const ScreenC
     }
   }
 
+  // (b) a button's word (the middle of its face) under a small picture of another layout drawn later: an
+  // indicator or a pointer laid over a neighbour's word hides it, also from over a veil the picture's own
+  // layout did not lay (a lesson's arrow over the dimmed screen). Windows and panels are left to the
+  // rules above, and a button drawn over a button (a lesson's highlight on it) is a touch area's matter (c).
+  for (const Item& t : r.items) {
+    if (!drawn(t) || t.text || !is_button(t) || is_number(t) >= 0) continue;
+    const ScreenBox word{t.box.x0 + t.box.W() * 0.1f, t.box.y0 + t.box.H() * 0.15f,
+                         t.box.x1 - t.box.W() * 0.1f, t.box.y1 - t.box.H() * 0.15f};
+    for (const Item& c : r.items) {
+      if (!opaque(c) || c.order <= t.order || c.owner < 0 || r.RootOf(c.owner) == r.RootOf(t.owner)) continue;
+      if (c.box.Area() > t.box.Area() * 2 || is_button(c)) continue;
+      if (c.box.Overlap(word) < word.Area() * 0.1f) continue;
+      // A popup's own veil puts the screen under it out of play.
+      const bool veiled = std::any_of(dimmers.begin(), dimmers.end(), [&](const auto& d) {
+        return d.first > t.order && d.first < c.order && d.second == r.RootOf(c.owner);
+      });
+      if (veiled) continue;
+      // A picture that lies on a window drawn over the button too (a lesson's frame and its icon) covers
+      // only what the window covers already.
+      const bool under_window = std::any_of(r.items.begin(), r.items.end(), [&](const Item& w) {
+        return opaque(w) && w.order > t.order && w.box.Area() > t.box.Area() * 2 &&
+               w.box.Overlap(c.box) >= c.box.Area() * 0.9f;
+      });
+      if (under_window) continue;
+      out.push_back("(b) the word of button " + r.NameOf(t.owner) + " " + t.box.Str() + " is covered by " +
+                    r.NameOf(c.owner) + " " + c.box.Str());
+      break;
+    }
+  }
+
   // (c) touch areas: visible, and none taking the taps of one drawn over it.
   std::vector<const Qv::AePlayer*> top_root;
   // Where an area is drawn: its own layer's pictures; for a bare area (no layer, or a layer that draws
   // nothing of its own) the pictures under its centre.
-  const auto top_of = [&](const ScreenRecord::Touch& a) -> long {
+  // with_masked false: pictures inside a mask are left out for bare areas (below).
+  const auto top_of = [&](const ScreenRecord::Touch& a, bool with_masked) -> long {
     long top = -1;
     top_root.push_back(nullptr);
     const auto take = [&](const Item& it) {
@@ -295,7 +329,9 @@ inline std::vector<std::string> CheckScreen(const ScreenRecord& r, const ScreenC
     }
     const float cx = (a.box.x0 + a.box.x1) / 2, cy = (a.box.y0 + a.box.y1) / 2;
     for (const Item& it : r.items)
-      if (drawn(it) && !it.text && it.box.Contains(cx, cy) && it.box.Area() < screen_area * 0.9f) take(it);
+      if (drawn(it) && !it.text && (with_masked || !masked(it)) && it.box.Contains(cx, cy) &&
+          it.box.Area() < screen_area * 0.9f)
+        take(it);
     return top;
   };
   const auto touch_name = [&](const ScreenRecord::Touch& a) {
@@ -303,12 +339,15 @@ inline std::vector<std::string> CheckScreen(const ScreenRecord& r, const ScreenC
       if (r.layers[i].layer == a.owner) return r.NameOf(static_cast<int>(i));
     return std::string(a.owner != nullptr ? "(hidden layer)" : "(area)");
   };
-  std::vector<long> tops;
-  for (const auto& a : r.touches) tops.push_back(top_of(a));
+  // Whether an area is seen counts what its mask shows; which of two areas lies on top does not count a
+  // picture inside a mask (a list's tile scrolled under the bar above the list shows only inside the
+  // list, so it lies over nothing of the bar).
+  std::vector<long> tops, seen;
+  for (const auto& a : r.touches) seen.push_back(top_of(a, true)), tops.push_back(top_of(a, false));
   for (size_t i = 0; i < r.touches.size(); ++i) {
     const auto& a = r.touches[i];
     if (a.box.Area() >= screen_area * 0.9f || a.box.Area() <= 0) continue;
-    if (tops[i] < 0)
+    if (seen[i] < 0)
       out.push_back("(c) touch area " + touch_name(a) + " " + a.box.Str() + " answers but is not drawn");
   }
   for (size_t i = 0; i < r.touches.size(); ++i) {

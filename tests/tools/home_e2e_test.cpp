@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -48,9 +49,11 @@
 #include "platform/gfx/gfx.h"
 #include "framework/sound/sound.h"
 #include "run/ui/rewarded_video_flow.h"
+#include "support/screen_check.h"
 #include "platform/host/object.h"
 #include "platform/host/scenes.h"
 #include "tools/content/app_title_content.h"
+#include "tools/content/banner_content.h"
 #include "tools/content/home2_content.h"
 #include "tools/content/home_content.h"
 
@@ -138,10 +141,18 @@ class HomeE2eTest : public E2e::Fixture {
     return RunUntil([&] { return home->GetState() == Home::Home::State::MAIN; });
   }
   static std::string Text(const std::shared_ptr<Qv::AePlayer>& ae, int layer) { return ae->Item(layer)->String(); }
+  // The picture of the next frame, and the screen check of that frame.
   void Shot(const std::string& name) {
     Platform::Host::DrawNextFrame();
-    Frame();
+    QvTest::ScreenRecord rec;
+    rec.Capture([&] { Frame(); });
     EXPECT_TRUE(Platform::Gfx::SaveScreenshot(QvTest::OutPath(name)));
+    QvTest::ScreenCheckOptions opt;
+    opt.outlines.assign(std::begin(HomeContent::kOutlines), std::end(HomeContent::kOutlines));
+    if (const auto* header = ::Header::Instance(); header != nullptr && header->Ae() && header->Ae()->Visible)
+      opt.header = header->Ae().get();
+    const auto faults = QvTest::CheckScreen(rec, opt);
+    EXPECT_TRUE(faults.empty()) << name << ":\n" << QvTest::JoinFindings(faults);
   }
 };
 
@@ -441,6 +452,27 @@ TEST_F(HomeFlowTest, ABannerAnswersOnlyInsideItsStrip) {
   // Inside the strip the same picture answers (its record leads to stage select).
   Tap({x - 1, (std::max(picture.Y0, strip.Y0) + std::min(picture.Y2, strip.Y2)) / 2 - 1, 2, 2});
   EXPECT_TRUE(RunUntil([] { return Qv::SceneManager::ActiveSceneName() == "StageSelect"; }));
+}
+
+TEST_F(HomeFlowTest, TheBannerStripShowsThePicturesWordsWhole) {
+  // The strip trims what stands over its edges: no more than the picture's plain border (its title was
+  // cut at its top).
+  Account(kThree);
+  Home::Home* home = Arrive();
+  ASSERT_NE(home, nullptr);
+  Home::Banner* banner = home->GetBanner();
+  ASSERT_TRUE(RunUntil([&] { return banner->GetState() == Home::Banner::State::Idle; }));
+  ASSERT_FALSE(banner->Elements().empty());
+  Frame();
+  const auto box = [](const Qv::Position4& q) {
+    return std::array<float, 2>{std::min({q.Y0, q.Y1, q.Y2, q.Y3}), std::max({q.Y0, q.Y1, q.Y2, q.Y3})};
+  };
+  const auto strip = box(home->GetCharaDisp()->Ae()->Item(AeId::Home::BannerScroll)->Pos());
+  const auto picture = box(banner->Elements()[0].Ae->Item(AeId::Banner::BannerButton)->Pos());
+  const float h = picture[1] - picture[0];
+  ASSERT_GT(h, 0);
+  EXPECT_LE(picture[1] - strip[1], h * BannerContent::kWordsTop) << "trimmed at the top";
+  EXPECT_LE(strip[0] - picture[0], h * BannerContent::kWordsBottom) << "trimmed at the bottom";
 }
 
 TEST_F(HomeFlowTest, ACharacterTheMasterDataLacksIsLeftOut) {
