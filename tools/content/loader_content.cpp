@@ -84,10 +84,20 @@ std::vector<uint8_t> LoadScreenAe() {
 }
 
 std::vector<uint8_t> ConnectionAtlas() {
-  return CellAtlas({{"ConnectFrame", 200, 0, 0, 0},
-                    {"ConnectSquare", 255, 40, 120, 220},
-                    {"Moj_Connect", 255, 255, 255, 255},
-                    {"Moj_Dot", 255, 255, 255, 255}});
+  // The word and the dots are laid out for the size they are drawn at (a square cell stretched to the
+  // word's strip squashed its letters and cut their tops).
+  std::vector<PlaceholderArt::Cell> out;
+  for (const Cell& c : std::vector<Cell>{{"ConnectFrame", 200, 0, 0, 0},
+                                         {"ConnectSquare", 255, 40, 120, 220},
+                                         {"Moj_Connect", 255, 255, 255, 255},
+                                         {"Moj_Dot", 255, 255, 255, 255}}) {
+    PlaceholderArt::Cell cell{
+        .name = std::string(c.name), .argb = {c.a, c.r, c.g, c.b}, .w = kCell, .h = kCell};
+    if (c.name == "Moj_Connect") cell.shown_w = 160, cell.shown_h = 32;
+    if (c.name == "Moj_Dot") cell.shown_w = cell.shown_h = 16;
+    out.push_back(std::move(cell));
+  }
+  return PlaceholderArt::LabelledAtlas(out);
 }
 
 std::vector<uint8_t> ConnectionAe() {
