@@ -191,10 +191,8 @@ bool SameTable(dom::element doc, const char* key, const std::vector<Row>& rows,
         case Type::ENUM: {
           int64_t n = 0;
           if (!zero && v.get_int64().get(n)) return fail(f.key);
-          MasterValue value;
-          value.kind = MasterValue::Kind::INT;
-          value.i = n;
-          if (!f.set(parsed, value)) return fail(f.key);
+          if (n < INT32_MIN || n > INT32_MAX) return fail(f.key);
+          f.set(parsed, static_cast<int32_t>(n));
           break;
         }
       }

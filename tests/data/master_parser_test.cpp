@@ -161,6 +161,20 @@ TEST(MasterParser, LenientWhereTheFormatAllows) {
          EXPECT_EQ(d.Text(d.TextSystem[2].ja), "三");
          EXPECT_EQ(d.Text(d.TextSystem[2].en), "");
        }},
+      {"keys and texts written with escapes read as their characters",
+       R"({"Ch\u0061ra":[{"i\u0064":5,"n\u0061me":"\u0041\/b","disp_name":"\"\\"}]})",
+       [](const MasterData::MasterDatas& d) {
+         ASSERT_EQ(d.Chara.size(), 1u);
+         EXPECT_EQ(d.Chara[0].id, 5);
+         EXPECT_EQ(d.Chara[0].name, "A/b");
+         EXPECT_EQ(d.Chara[0].disp_name, "\"\\");
+       }},
+      {"skipped numbers of any length and exponent that are JSON",
+       R"({"X":[123456789012345678901234567890.5,1e-99999999999999999999,-0.0e-999,0e99999],"Gachas":[{"id":1}]})",
+       [](const MasterData::MasterDatas& d) {
+         ASSERT_EQ(d.Gachas.size(), 1u);
+         EXPECT_EQ(d.Gachas[0].id, 1);
+       }},
       {"empty arrays and an empty object", R"({"Chara":[],"Quests":[]})",
        [](const MasterData::MasterDatas& d) {
          EXPECT_TRUE(d.Chara.empty());
@@ -208,6 +222,14 @@ TEST(MasterParser, FloatFieldsRoundEachNumberOnceFromItsText) {
       {"-0", true, -0.0f},
       {"-0.0", true, -0.0f},
       {"-0e3", true, -0.0f},
+      {"1e-400", true, 0.0f},  // beyond a double too
+      {"-1e-400", true, -0.0f},
+      {"0.00000000000000000000000000000000000000000000001", true, 0.0f},  // no exponent
+      {"1e39", false, 0.0f},
+      {"1.5e1", true, 15.0f},
+      {"0.30000001192092896", true, 0.3f},
+      {"9999999e10", true, 9999999e10f},
+      {"1234567.5", true, 1234567.5f},
   };
   for (const Case& c : cases) {
     // Texts with digits, signs and quotes come first, so each number is found again behind them.
@@ -302,6 +324,17 @@ TEST(MasterParser, RejectsWhatIsNotAMasterFile) {
       {R"({"Chara":[]} x)", "JSON error"},
       {R"({"Chara":[{"id":1})", "JSON error"},
       {R"({"Chara":[{"id":1},)", "JSON error"},
+      {R"({"X":"a":1})", "JSON error"},
+      {R"({"Chara":[{"name":"a":1}]})", "JSON error"},
+      {R"({"Chara":[{"id":"1"}]} x)", "JSON error"},  // the text's fault before a field's
+      {R"({"Chara":[{"id":1}],"X":[1e99999999999999999999]})", "JSON error"},
+      {R"({"X":[1.]})", "JSON error"},
+      {R"({"Chara":[{"jump_min":01}]})", "JSON error"},
+      {R"({"Chara":[{"jump_min":-}]})", "JSON error"},
+      {R"({"Chara":[{"id":nul}]})", "JSON error"},
+      {R"({"X":"\x"})", "JSON error"},
+      {R"({"Chara":[{"id":1e2}]})", "Chara.id"},
+      {R"({"Chara":[{"id":-0.0}]})", "Chara.id"},
       {"{\"Titles\":[{\"text\":\"\xff\"}]}", "JSON error"},
       {deep, "nested deeper"},
   };
@@ -333,6 +366,9 @@ TEST(MasterParser, BoundsRowsAndTexts) {
       {R"({"Gachas":[{"name":"123456789"}]})", false, "longer than 8"},
       {R"({"TextSystem":[{"ja":"12345678","en":"123456789"}]})", false, "longer than 8"},
       {R"({"Unknown":"123456789"})", false, "longer than 8"},
+      {R"({"Gachas":[{"name":"\n\n\n\n\n\n\n\n"}]})", true, ""},  // the bound counts the text's bytes
+      {R"({"Gachas":[{"name":"\u3042\u3042\u3042"}]})", false, "longer than 8"},
+      {R"({"Chara":[{"id":1}]})", true, ""},
       // Depth counts the root object as 1, skipped values included.
       {R"({"X":[[[]]]})", true, ""},
       {R"({"X":[[[[]]]]})", false, "nested deeper than 4"},

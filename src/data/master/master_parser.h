@@ -2,7 +2,9 @@
 // The master file's JSON text read straight into MasterData::MasterDatas, in one streaming pass (no
 // document tree): keys map to row fields by name, unknown keys are skipped, missing keys keep the
 // zero value. The text is outside input: nesting, row counts and text lengths are bounded, and any
-// mistyped value rejects the whole file. Never throws; safe on any thread (one parse per call).
+// mistyped value rejects the whole file; a text that is not JSON is reported as a JSON error wherever
+// its fault lies, before any fault of its contents. Never throws; safe on any thread (one parse per
+// call).
 
 #include <cstddef>
 #include <string>
