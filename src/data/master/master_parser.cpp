@@ -275,6 +275,9 @@ class Sink final : public RowSink {
     return -1;
   }
 
+  // The refusal of a value its field cannot take, out of the way of the values it can.
+  [[gnu::noinline]] bool Wrong(Reader& reader, std::string_view table, int index) const;
+
   std::vector<Row>& rows_;
   std::span<const MasterField<Row>> fields_;
   std::string* pool_;
@@ -574,6 +577,12 @@ class Reader {
 };
 
 template <class Row>
+bool Sink<Row>::Wrong(Reader& reader, std::string_view table, int index) const {
+  return reader.Fail(std::string(table) + "." + std::string(keys_[static_cast<size_t>(index)]) +
+                     " has a value of the wrong type or range");
+}
+
+template <class Row>
 bool Sink<Row>::ReadRows(Reader& reader, std::string_view table, od::array rows) {
   using Type = typename MasterField<Row>::Type;
   const size_t max_rows = reader.Limits().max_rows;
@@ -607,10 +616,7 @@ bool Sink<Row>::ReadRows(Reader& reader, std::string_view table, od::array rows)
         continue;
       }
       const MasterField<Row>& f = fields_[static_cast<size_t>(index)];
-      const auto wrong = [&] {
-        return reader.Fail(std::string(table) + "." + std::string(keys_[static_cast<size_t>(index)]) +
-                           " has a value of the wrong type or range");
-      };
+      const auto wrong = [&] { return Wrong(reader, table, index); };
       // The value's kind by its first byte, as simdjson tells it, from the one look at its token.
       const std::string_view token = TrimEnd(v.raw_json_token());
       switch (KindOf(token)) {
