@@ -6,11 +6,12 @@
 #            it runs in the background beside the release stage and is waited for after it;
 #   release  the release build (no debug display, log or menus, no test accounts or server switches)
 #            and the tests that apply to it;
-#   bench    each benchmark once, briefly (never fails on a time);
+#   bench    each benchmark once, briefly (never fails on a time); it runs in the background beside the
+#            sanitizer stages and is waited for after them;
 #   asan     the tests under AddressSanitizer + UndefinedBehaviorSanitizer;
 #   tsan     each test program under ThreadSanitizer;
 #   arm64    the arm64 cross build (scripts/stage-arm64.sh, when present);
-#   fuzz     each libFuzzer target for a fixed number of runs (clang).
+#   fuzz     each libFuzzer target for a fixed number of runs (clang), the targets side by side.
 # Every build treats compiler warnings as errors (g++ and clang). Each stage prints its wall time, and
 # each CTest stage its slowest tests.
 #
@@ -32,6 +33,10 @@ export MESA_SHADER_CACHE_DISABLE=true
 # llvmpipe on one thread per test process: CTest already runs a process per core.
 export LP_NUM_THREADS=0
 export QV_DATA_DIR="$root/build/test-data"
+
+# The optimised builds keep line tables only (-g1): backtraces and sanitizer reports still name file and
+# line, and the builds compile about a sixth faster and link much smaller programs.
+relwithdebinfo=(-DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG")
 
 # The 15 slowest tests of a CTest run, from CTest's own timings in its output.
 slowest_tests() {
@@ -114,7 +119,7 @@ run_whole() {
 }
 
 stage_build() {
-  cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQV_WERROR=ON >/dev/null
+  cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${relwithdebinfo[@]}" -DQV_WERROR=ON >/dev/null
   cmake --build build -j "$jobs"
 }
 
@@ -148,24 +153,57 @@ whole_wait() {
 }
 
 stage_release() {
-  cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQV_DEVELOP=OFF -DQV_WERROR=ON \
+  cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${relwithdebinfo[@]}" -DQV_DEVELOP=OFF -DQV_WERROR=ON \
     -DQV_BUILD_BENCH=OFF -DQV_BUILD_FUZZ=OFF >/dev/null
   cmake --build build-release -j "$jobs"
   QV_DATA_DIR="$root/build-release/test-data" ctest_run build-release build-release/ctest.log --timeout 600
 }
 
-stage_bench() {
-  local b
+# The benchmarks only print their figures (none fails on a time) and mostly keep one core busy, so they
+# run in the background beside the sanitizer stages; bench_wait prints what they printed, in order.
+bench_pid=""
+bench_start=0
+run_benches() {
+  local b name
   for b in build/bench/bench_*; do
     [ -x "$b" ] || continue
-    echo "-- $(basename "$b")"
-    timeout -k 30 600 "$b" --benchmark_min_time=0.01 >"build/$(basename "$b").txt" 2>&1 || {
-      cat "build/$(basename "$b").txt"
-      echo "benchmark $b failed"
+    name=$(basename "$b")
+    if ! timeout -k 30 600 "$b" --benchmark_min_time=0.01 >"build/$name.txt" 2>&1; then
+      echo "benchmark $b failed" >>"build/$name.txt"
+      echo "$name" >build/bench-failed.txt
       return 1
-    }
-    tail -n 25 "build/$(basename "$b").txt"
+    fi
   done
+}
+stage_bench() {
+  bench_start=$SECONDS
+  rm -f build/bench-failed.txt build/bench_*.txt
+  run_benches &
+  bench_pid=$!
+  echo "-- running in the background (output: build/bench_*.txt)"
+  return 0
+}
+bench_wait() {
+  [ -n "$bench_pid" ] || return 0
+  local pid=$bench_pid rc=0 b
+  bench_pid=""
+  current_stage=bench
+  wait "$pid" || rc=$?
+  current_stage=""
+  for b in build/bench_*.txt; do
+    [ -f "$b" ] || continue
+    echo "-- $(basename "$b" .txt)"
+    if [ "$rc" != 0 ] && [ "$(basename "$b" .txt)" = "$(cat build/bench-failed.txt 2>/dev/null)" ]; then
+      cat "$b"
+    else
+      tail -n 25 "$b"
+    fi
+  done
+  echo "== bench took $((SECONDS - bench_start)) s (beside the stages after it)"
+  if [ "$rc" != 0 ]; then
+    echo "== stage bench failed"
+    exit 1
+  fi
 }
 
 # Mesa's llvmpipe frees with the wrong deallocator in places; that is its matter, not ours.
@@ -199,7 +237,7 @@ stage_asan() {
 # (a process per test would repeat each program's set-up some 600 times at the sanitizer's pace). The
 # fuzz replays, which start no thread, are left to the other builds.
 stage_tsan() {
-  cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQV_TSAN=ON -DQV_WERROR=ON \
+  cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${relwithdebinfo[@]}" -DQV_TSAN=ON -DQV_WERROR=ON \
     -DQV_BUILD_BENCH=OFF -DQV_BUILD_FUZZ=OFF >/dev/null
   cmake --build build-tsan -j "$jobs"
   # tests/tsan.supp says what is suppressed and why; any other report fails its program.
@@ -219,27 +257,40 @@ stage_fuzz() {
   ls fuzz/fuzz_*.cpp >/dev/null 2>&1 || return 0
   cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
     -DQV_FUZZ_ENGINE=ON -DQV_SANITIZE=OFF -DQV_WERROR=ON -DQV_BUILD_TESTS=OFF -DQV_BUILD_BENCH=OFF >/dev/null
-  cmake --build build-fuzz -j "$jobs"
-  local f name work
+  local f name work failed=0
+  local -a targets=() pids=() names=()
+  for f in fuzz/fuzz_*.cpp; do targets+=("$(basename "$f" .cpp)"); done
+  # Only the fuzz targets and what they link (not the game, the tools or their content).
+  cmake --build build-fuzz -j "$jobs" --target "${targets[@]}"
   local -x ASAN_OPTIONS=$asan_options LSAN_OPTIONS=$lsan_options
-  for f in build-fuzz/fuzz/fuzz_*; do
+  mkdir -p build-fuzz/artifacts
+  # Each target runs on one core, all of them side by side; a fixed seed and run count keep every run
+  # the same from one CI run to the next.
+  for name in "${targets[@]}"; do
+    f="build-fuzz/fuzz/$name"
     [ -x "$f" ] || continue
-    name=$(basename "$f")
     work="build-fuzz/corpus-$name"
     rm -rf "$work"
     mkdir -p "$work"
     [ -d "fuzz/corpus/$name" ] && cp -r "fuzz/corpus/$name/." "$work/"
+    "$f" -seed=1 -runs="${QV_FUZZ_RUNS:-30000}" -max_total_time="${QV_FUZZ_SECONDS:-30}" -rss_limit_mb=2048 \
+      -print_final_stats=1 -artifact_prefix="build-fuzz/artifacts/$name-" "$work" >"build-fuzz/$name.log" 2>&1 &
+    pids+=($!)
+    names+=("$name")
+  done
+  local i
+  for i in "${!pids[@]}"; do
+    name=${names[$i]}
     echo "-- $name"
-    mkdir -p build-fuzz/artifacts
-    # A fixed seed and run count keep the run the same from one CI run to the next.
-    if ! "$f" -seed=1 -runs="${QV_FUZZ_RUNS:-30000}" -max_total_time="${QV_FUZZ_SECONDS:-30}" -rss_limit_mb=2048 -print_final_stats=1 \
-        -artifact_prefix="build-fuzz/artifacts/$name-" "$work" >"build-fuzz/$name.log" 2>&1; then
+    if wait "${pids[$i]}"; then
+      tail -n 3 "build-fuzz/$name.log"
+    else
       tail -n 60 "build-fuzz/$name.log"
       echo "fuzzer $name found a failure (input saved under build-fuzz/artifacts/)"
-      return 1
+      failed=1
     fi
-    tail -n 3 "build-fuzz/$name.log"
   done
+  return "$failed"
 }
 
 # Runs stage_<name> unless QV_SKIP_<NAME>=1 or QV_ONLY leaves it out, and prints its wall time.
@@ -266,8 +317,9 @@ stage_start=0
 on_exit() {
   local rc=$?
   [ "$rc" = 0 ] || [ -z "$current_stage" ] || echo "== stage $current_stage failed after $((SECONDS - stage_start)) s"
-  # A failed stage leaves no whole-pass processes behind.
+  # A failed stage leaves no whole-pass or benchmark processes behind.
   [ -z "$whole_pid" ] || kill -TERM "$whole_pid" 2>/dev/null || true
+  [ -z "$bench_pid" ] || { pkill -TERM -P "$bench_pid"; kill -TERM "$bench_pid"; } 2>/dev/null || true
 }
 trap on_exit EXIT
 run_stage() {
@@ -277,7 +329,7 @@ run_stage() {
   current_stage=$name
   stage_start=$SECONDS
   "stage_$name"
-  [ "$name" = whole ] || echo "== $name took $((SECONDS - stage_start)) s"
+  [ "$name" = whole ] || [ "$name" = bench ] || echo "== $name took $((SECONDS - stage_start)) s"
   current_stage=""
 }
 
@@ -293,6 +345,7 @@ whole_wait
 run_stage bench
 run_stage asan
 run_stage tsan
+bench_wait
 run_stage arm64
 run_stage fuzz
 whole_wait
