@@ -11,13 +11,17 @@
 namespace {
 
 struct Marker {
-  const char* text;  // a string only that facility's code holds
+  // A string only that facility's code holds, or the name of its code (a symbol).
+  const char* text;
   const char* what;
+  // Literals are stored NUL-terminated. A short string the code only builds a std::string from is
+  // written into the instructions instead, and names stand inside the symbols' mangled names, so those
+  // are looked for anywhere in the bytes.
+  bool terminated = true;
 };
 
-// The binary's bytes contain the string as the compiler stores literals (NUL-terminated).
-bool Contains(const std::string& bytes, const char* text) {
-  return bytes.find(std::string(text) + '\0') != std::string::npos;
+bool Contains(const std::string& bytes, const Marker& m) {
+  return bytes.find(m.terminated ? std::string(m.text) + '\0' : std::string(m.text)) != std::string::npos;
 }
 
 TEST(BuildContentsTest, DevelopmentFacilitiesAreInDevelopmentBuildsOnly) {
@@ -27,18 +31,18 @@ TEST(BuildContentsTest, DevelopmentFacilitiesAreInDevelopmentBuildsOnly) {
   ASSERT_GT(bytes.size(), 100000u);
   const Marker markers[] = {
       {"DebugSettings", "the debug menu scene"},
-      {"TestUser", "the debug menu's test account"},
+      {"TestUser", "the debug menu's test account", false},
       {"UNKAI_SERVER_ENV", "the server environment switch"},
       {"UNKAI_RESOURCE_ENV", "the resource environment switch"},
       {"--debug-menu", "the debug menu's command-line option"},
-      {"DebugSystem", "the debug display"},
+      {"DrawOverlayText", "the debug display's drawing", false},
       {"debug_log.txt", "the debug log file"},
   };
   for (const Marker& m : markers) {
 #if QV_DEVELOP
-    EXPECT_TRUE(Contains(bytes, m.text)) << m.what << " (\"" << m.text << "\") is missing from a development build";
+    EXPECT_TRUE(Contains(bytes, m)) << m.what << " (\"" << m.text << "\") is missing from a development build";
 #else
-    EXPECT_FALSE(Contains(bytes, m.text)) << m.what << " (\"" << m.text << "\") is in the release build";
+    EXPECT_FALSE(Contains(bytes, m)) << m.what << " (\"" << m.text << "\") is in the release build";
 #endif
   }
   // Dear ImGui draws the debug menu; a release build links none of it.
