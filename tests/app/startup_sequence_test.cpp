@@ -116,7 +116,8 @@ TEST_F(StartupSequenceTest, SettingsRecordStep) {
     Frame();
     if (c.popup) {
       ASSERT_EQ(SequenceState(), State::SAVELOAD_ERR);
-      ASSERT_TRUE(RunUntil([] { return OpenWindow() != nullptr; }, 300));
+      // The window's pictures load on the pool's threads: the wait is bounded by time, not frames.
+      ASSERT_GE(QvTest::StepUntil([] { return OpenWindow() != nullptr; }, [this] { Frame(); }), 0);
       EXPECT_EQ(OpenWindow()->Text(), UserText::START_SAVEDATA_BROKEN());
       EXPECT_EQ(OpenWindow()->Button(), UserText::OK());
       // The sequence waits for the player however long it takes.

@@ -12,6 +12,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "data/ui/popup_system.h"
+#include "data/ui/popup_window.h"
 #include "data/ids/ae_id.h"
 #include "framework/ae/ae_player.h"
 #include "framework/core/task.h"
@@ -142,6 +144,12 @@ TEST_F(ResultTest, ReportsTheRunWatchesTheVideoAndCountsTheBonusUp) {
   EXPECT_EQ(retry_.Step(), Retry::STEP::END);
 }
 
+// The advert's question is open and answers taps (its window loaded and shown, not merely queued).
+bool QuestionTakesTaps() {
+  const auto win = std::dynamic_pointer_cast<Popup::YesNoWindow>(Popup::System::Head());
+  return win != nullptr && win->GetState() == Popup::OneWindow::State::MAIN;
+}
+
 TEST_F(ResultTest, AFailedVideoAsksAndGivingUpKeepsTheOfferHidden) {
   UseAdverts(false);
   retry_.StartRetry(UserData::Player()->SelectCharaUID, 500, 10, 5, false, false);
@@ -150,8 +158,7 @@ TEST_F(ResultTest, AFailedVideoAsksAndGivingUpKeepsTheOfferHidden) {
   ASSERT_TRUE(RunUntil([&] { return retry_.Step() == Retry::STEP::AD_PAUSE; }));
   // Try again, and this time the video plays.
   UseAdverts(true);
-  ASSERT_TRUE(RunUntil([] { return Popup::System::Active(); }));
-  for (int i = 0; i < 5; ++i) Frame();
+  ASSERT_TRUE(RunUntil(QuestionTakesTaps));
   Tap(UiContent::kButtonYes);
   ASSERT_TRUE(RunUntil([&] { return retry_.Step() == Retry::STEP::RETRY && retry_.EndCoin() > 10; }));
 
@@ -161,8 +168,7 @@ TEST_F(ResultTest, AFailedVideoAsksAndGivingUpKeepsTheOfferHidden) {
   ASSERT_TRUE(RunUntil([&] { return retry_.Step() == Retry::STEP::RETRY; }));
   Tap(Run2Content::kResultAd);
   ASSERT_TRUE(RunUntil([&] { return retry_.Step() == Retry::STEP::AD_PAUSE; }));
-  ASSERT_TRUE(RunUntil([] { return Popup::System::Active(); }));
-  for (int i = 0; i < 5; ++i) Frame();
+  ASSERT_TRUE(RunUntil(QuestionTakesTaps));
   Tap(UiContent::kButtonNo);
   ASSERT_TRUE(RunUntil([&] { return retry_.Step() == Retry::STEP::RETRY; }));
   EXPECT_FALSE(retry_.ResultAe()->Item(L::AdButton)->Visible);
