@@ -293,8 +293,10 @@ TEST_F(SystemWindowTest, FingerHeldFromBeforeCannotPressTheButton) {
   Down(kButtonOk.CenterX(), kButtonOk.CenterY());
   Frame();
   auto w = System::Open<Popup::OkWindow>("x");
-  Frame(30);  // ready long since, but the finger never left
-  EXPECT_EQ(w->GetState(), Popup::OneWindow::State::CREATE2);
+  // Its pictures load on the pool's threads; once they are in, it waits for the finger however long.
+  ASSERT_TRUE(RunUntil([&] { return w->GetState() >= Popup::OneWindow::State::CREATE2; }));
+  Frame(30);
+  EXPECT_EQ(w->GetState(), Popup::OneWindow::State::CREATE2) << "opened under a finger held from before";
   Up(kButtonOk.CenterX(), kButtonOk.CenterY());
   Frame(2);
   EXPECT_FALSE(w->Done());
