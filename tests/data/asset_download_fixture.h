@@ -73,8 +73,31 @@ class DownloadFixture : public ::testing::Test {
   // Steps frames until pred holds; downloads come from a real socket, so only a generous wall-clock
   // bound ends the wait (it keeps a broken build from hanging).
   bool RunUntil(const std::function<bool()>& pred) {
-    return QvTest::StepUntil(
-               pred, [this] { Frame(); }, std::chrono::microseconds(0)) >= 0;
+    std::string why;
+    if (UntilOrLatch(
+            pred, [this] { Frame(); }, std::chrono::microseconds(0), &why))
+      return true;
+    ADD_FAILURE() << why;
+    return false;
+  }
+
+  // A wait for downloads and loads that also ends, as a failure, when the asset error latch is up and
+  // pred does not hold: under the latch nothing is fetched again until the player answers it, so the
+  // wait could only run out its bound. Tests that expect the latch wait for it by name. False, with
+  // the reason in *why, when pred did not come to hold.
+  static bool UntilOrLatch(const std::function<bool()>& pred, const std::function<void()>& step,
+                           std::chrono::microseconds pause, std::string* why) {
+    bool latched = false;
+    const bool held = QvTest::StepUntil(
+                          [&] {
+                            if (pred()) return true;
+                            latched = Asset::Error::Active();
+                            return latched;
+                          },
+                          step, pause) >= 0;
+    if (held && !latched) return true;
+    *why = latched ? "the asset error latch came up: " + Asset::Error::Text() : "the wait ran out its bound";
+    return false;
   }
 
   // Starts the set-up and runs it to its end.

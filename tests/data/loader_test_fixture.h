@@ -68,10 +68,15 @@ class Fixture : public AssetTest::DownloadFixture {
     std::this_thread::sleep_for(std::chrono::microseconds(200));
   }
 
-  // Loads run on the pool and downloads on a socket: a generous wall-clock bound, no frame count.
+  // Loads run on the pool and downloads on a socket: a generous wall-clock bound, no frame count; the
+  // asset error latch ends the wait as a failure (see UntilOrLatch).
   bool Until(const std::function<bool()>& pred) {
-    return QvTest::StepUntil(
-               pred, [this] { Step(); }, std::chrono::microseconds(0)) >= 0;
+    std::string why;
+    if (UntilOrLatch(
+            pred, [this] { Step(); }, std::chrono::microseconds(0), &why))
+      return true;
+    ADD_FAILURE() << why;
+    return false;
   }
 
   // Runs until no load is queued.

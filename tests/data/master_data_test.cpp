@@ -106,6 +106,13 @@ class MasterDownload : public ::testing::Test {
     return QvTest::StepUntil(
                pred, [] { QvTest::RunFrames(1); }, std::chrono::microseconds(200)) >= 0;
   }
+  // Until the tables are ready; a raised error latch ends the wait as well (nothing is fetched again
+  // until it is answered), so a failed download fails the test at once.
+  static bool RunUntilReady() {
+    if (!RunUntil([] { return MasterData::Ready() || Asset::Error::Active(); })) return false;
+    EXPECT_FALSE(Asset::Error::Active()) << Asset::Error::Text();
+    return MasterData::Ready();
+  }
 
   MasterServer server_;
 };
@@ -134,7 +141,7 @@ TEST_F(MasterDownload, TextLanguageComesFromTheSettingsRecord) {
   SaveLoad::Data().Language = Platform::SystemLanguage::ENGLISH;
   server_.Serve("/MasterData.bin", MasterContent::BuildFile(false));
   Start(Env::S3, server_.Base());
-  ASSERT_TRUE(RunUntil([] { return MasterData::Ready(); }));
+  ASSERT_TRUE(RunUntilReady());
   EXPECT_EQ(MasterData::TextSystem()->Item(Id::SYSTEM_TEXT::COMMON_BACK), "Back");
   // Changing the setting afterwards changes nothing until the tables are built again.
   SaveLoad::Data().Language = Platform::SystemLanguage::JAPANESE;
@@ -144,7 +151,7 @@ TEST_F(MasterDownload, TextLanguageComesFromTheSettingsRecord) {
 TEST_F(MasterDownload, AddressIsJoinedAsItStands) {
   server_.Serve("/mdMasterData.bin", MasterContent::BuildFile(false));
   Start(Env::S3, server_.Base() + "md");
-  ASSERT_TRUE(RunUntil([] { return MasterData::Ready(); }));
+  ASSERT_TRUE(RunUntilReady());
   EXPECT_EQ(server_.Paths(), (std::vector<std::string>{"/mdMasterData.bin"}));
 }
 
@@ -163,7 +170,7 @@ TEST_F(MasterDownload, TransportFailuresWaitForTheLatchAndRepeat) {
     EXPECT_FALSE(MasterData::Ready());
     Asset::Error::Retry();
   }
-  ASSERT_TRUE(RunUntil([] { return MasterData::Ready(); }));
+  ASSERT_TRUE(RunUntilReady());
   EXPECT_EQ(server_.Paths().size(), 3u);
   EXPECT_EQ(server_.Paths().back(), "/MasterData.bin");
 }
@@ -195,7 +202,7 @@ TEST_F(MasterDownload, AFileThatDoesNotDecodeRaisesTheLatchAndIsFetchedAgain) {
     QvTest::RunFrames(5);
     EXPECT_EQ(server_.Paths().size(), requests + 1);
     Asset::Error::Retry();
-    ASSERT_TRUE(RunUntil([] { return MasterData::Ready(); }));
+    ASSERT_TRUE(RunUntilReady());
     EXPECT_EQ(server_.Paths().size(), requests + 2);
     EXPECT_EQ(MasterData::Chara()->Length(), 8);
     MasterData::OnDestroy();
@@ -213,7 +220,7 @@ TEST_F(MasterDownload, EmptyTablesStillBecomeReady) {
   json += "}";
   server_.Serve("/MasterData.bin", MasterContent::EncodeFile(json, false));
   Start(Env::S3, server_.Base());
-  ASSERT_TRUE(RunUntil([] { return MasterData::Ready(); })) << MasterData::LastError();
+  ASSERT_TRUE(RunUntilReady()) << MasterData::LastError();
   EXPECT_EQ(MasterData::Chara()->Length(), 0);
   EXPECT_EQ(MasterData::TextSystem()->Length(), 0);
 }
@@ -231,7 +238,7 @@ TEST_F(MasterDownload, OnDestroyStopsADownloadInFlight) {
   EXPECT_EQ(MasterData::Chara(), nullptr);
   // A new start-up downloads again and gets there.
   Start(Env::S3, server_.Base());
-  ASSERT_TRUE(RunUntil([] { return MasterData::Ready(); }));
+  ASSERT_TRUE(RunUntilReady());
   EXPECT_EQ(server_.Paths().size(), 2u);
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <utility>
 #include <vector>
 
@@ -179,18 +180,23 @@ TEST_F(SoundPlayersTest, MusicWithoutAClipDoesNotBlockLaterMusic) {
 }
 
 TEST_F(SoundPlayersTest, SameVoiceRestartsAtOnceWithoutReloading) {
-  sounds_.Put(Group::Voice, 2, MakeWav(3.0f), "voice_a");
+  sounds_.Put(Group::Voice, 2, MakeWav(30.0f), "voice_a");
   SoundSystem::Init();
   VoicePlayer::Play(Id::Voice{2}, 0);
   ASSERT_TRUE(RunUntil([] { return VoicePlayer::GetState() == VoicePlayer::State::PLAY; }));
   auto* p = VoicePlayer::GetPlayer();
   ASSERT_NE(p, nullptr);
   EXPECT_EQ(p, Qv::Voice::Item(0));
-  p->SetTime(2.0f);
-  ASSERT_GE(p->Time(), 1.9f);
+  p->SetTime(25.0f);
+  ASSERT_GE(p->Time(), 24.9f);
+  // After the restart the position is what the device has mixed since, which keeps to the wall clock
+  // (at most a buffer or so ahead) however long the frame takes; without it the voice would be past
+  // 25 s. Measured against the frame's own length, so a slow machine cannot fail it.
+  const auto before = std::chrono::steady_clock::now();
   VoicePlayer::Play(Id::Voice{2}, 0);
   Frame();
-  EXPECT_LT(VoicePlayer::GetPlayer()->Time(), 1.0f);
+  const float since = std::chrono::duration<float>(std::chrono::steady_clock::now() - before).count();
+  EXPECT_LT(VoicePlayer::GetPlayer()->Time(), since + 0.5f) << "a frame of " << since << " s";
   EXPECT_TRUE(VoicePlayer::GetPlayer()->Active);
   EXPECT_EQ(sounds_.reads_started, 1);
 }

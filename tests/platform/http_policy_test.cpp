@@ -132,6 +132,7 @@ class HttpPolicyTest : public ::testing::Test {
       std::lock_guard lock(redirect_mutex_);
       res.set_redirect((req.has_param("tls") ? "https://" : "http://") + redirect_target_);
     });
+    QvTest::SetPatientTimeouts(plain_);
     plain_port_ = plain_.bind_to_any_port("0.0.0.0");
     ASSERT_GT(plain_port_, 0);
     plain_thread_ = std::thread([this] { plain_.listen_after_bind(); });

@@ -57,7 +57,8 @@ class Fixture : public LoaderTest::Fixture {
   void SetUp() override {
     LoaderTest::Fixture::SetUp();
     if (HasFatalFailure()) return;
-    ASSERT_TRUE(MasterData::InitForTest(MasterContent::BuildJson({.scale = 1, .run_rows = true}), Platform::SystemLanguage::JAPANESE))
+    ASSERT_TRUE(MasterData::InitForTest(MasterContent::BuildJson({.scale = 1, .run_rows = true}),
+                                        Platform::SystemLanguage::JAPANESE))
         << MasterData::LastError();
     UserData::Init();
     LoaderScreen::Init();
@@ -85,7 +86,8 @@ class Fixture : public LoaderTest::Fixture {
     AssetPackContent::Pack pack = LoaderTest::Fixture::MakePack();
     // The home's files too: the development master rows give every character the home's atlas.
     for (const auto& files : {RunContent::AssetFiles(), Run2Content::AssetFiles(), HomeContent::AssetFiles()})
-      for (const auto& f : files) pack.groups[static_cast<size_t>(f.group)].push_back({f.name, f.bytes, f.id});
+      for (const auto& f : files)
+        pack.groups[static_cast<size_t>(f.group)].push_back({f.name, f.bytes, f.id});
     return pack;
   }
 
@@ -114,11 +116,21 @@ class Fixture : public LoaderTest::Fixture {
     QvTest::RunFrames(1, dt);
   }
   static void WaitForLoads() {
+    // A load that did not end fails the test once; the test's later frames then step without waiting
+    // (each would otherwise wait the whole bound again).
+    static const ::testing::TestInfo* failed_in = nullptr;
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    if (failed_in != nullptr && failed_in == test) return;
     RunTrace::SetMuted(true);
     // Loads run on worker threads in real time: the shared bound (steps and a scaled clock) waits them out.
-    QvTest::StepUntil([] { return !Loader::System::Loading(); }, [] { QvTest::RunFrames(1, 0.0); },
-                      std::chrono::microseconds(200));
+    std::string why;
+    const bool ended = UntilOrLatch([] { return !Loader::System::Loading(); },
+                                    [] { QvTest::RunFrames(1, 0.0); }, std::chrono::microseconds(200), &why);
     RunTrace::SetMuted(false);
+    if (!ended) {
+      failed_in = test;
+      ADD_FAILURE() << "a load the run asked for did not end: " << why;
+    }
   }
 
   // Finger 0 at the screen centre.
@@ -205,7 +217,8 @@ class Trace {
   void CheckBox(const std::string& line) {
     int slot = 0, w = 0, gap = 0;
     float x = 0, y = 0;
-    ASSERT_EQ(std::sscanf(line.c_str(), "box slot=%d x=%f y=%f w=%d gap=%d", &slot, &x, &y, &w, &gap), 5) << line;
+    ASSERT_EQ(std::sscanf(line.c_str(), "box slot=%d x=%f y=%f w=%d gap=%d", &slot, &x, &y, &w, &gap), 5)
+        << line;
     const StageData& s = g_.Stage();
     ASSERT_GE(gap, s.NarakuMin) << line;
     ASSERT_LT(gap, s.NarakuMax) << line;
@@ -222,9 +235,16 @@ class Trace {
 };
 
 // Compares with tests/data/run/<name>.trace; QV_UPDATE_GOLDENS=1 writes it instead. The message names
-// the first line that differs.
+// the first line that differs. With QV_TRACE_OUT set to a folder, the trace run is also written there
+// as <name>.trace, for a byte-for-byte comparison of builds (the arm64 stage compares the emulated
+// build's traces with the stored ones).
 inline void ExpectGolden(const std::string& name, const Trace& trace) {
   const std::string path = std::string(QV_TEST_DATA_DIR) + "/run/" + name + ".trace";
+  if (const char* out = std::getenv("QV_TRACE_OUT"); out != nullptr && out[0] != '\0') {
+    std::ofstream copy(std::string(out) + "/" + name + ".trace", std::ios::binary);
+    copy << trace.Text();
+    EXPECT_TRUE(copy.good()) << "cannot write the trace into " << out;
+  }
   if (const char* u = std::getenv("QV_UPDATE_GOLDENS"); u != nullptr && std::string(u) == "1") {
     std::ofstream(path, std::ios::binary) << trace.Text();
     return;
