@@ -181,7 +181,7 @@ bool MasterData::Decode(std::vector<uint8_t>& bytes, bool local, MasterDatas& ou
       error = "the file is larger than " + std::to_string(max_bytes) + " bytes";
       return false;
     }
-    std::vector<uint8_t> plain;
+    QvUtil::GZip::Bytes plain;  // inflated in place, never zeroed first
     std::span<const uint8_t> text;
     if (local) {
       text = bytes;

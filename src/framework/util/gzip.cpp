@@ -80,9 +80,8 @@ std::string SanitizeUtf8(std::string_view s) {
   return out;
 }
 
-std::optional<std::vector<uint8_t>> GZip::DecompressBytes(std::span<const uint8_t> compressed,
-                                                          size_t max_output, std::string* error,
-                                                          size_t slack) {
+std::optional<GZip::Bytes> GZip::DecompressBytes(std::span<const uint8_t> compressed, size_t max_output,
+                                                 std::string* error, size_t slack) {
   if (compressed.empty()) {
     SetError(error, "empty input");
     return std::nullopt;
@@ -98,7 +97,7 @@ std::optional<std::vector<uint8_t>> GZip::DecompressBytes(std::span<const uint8_
     SetError(error, "no memory for the inflater");
     return std::nullopt;
   }
-  std::vector<uint8_t> out;
+  Bytes out;
   const size_t limit = max_output == SIZE_MAX ? max_output : max_output + 1;
   size_t start = std::max<size_t>(compressed.size() * 6, 4096);
   if (compressed.size() >= 18) {  // the smallest gzip member: 10 bytes of header, 8 of trailer
@@ -114,9 +113,9 @@ std::optional<std::vector<uint8_t>> GZip::DecompressBytes(std::span<const uint8_
   while (read < compressed.size()) {  // members one after another (concatenated gzip files)
     size_t in_bytes = 0;
     size_t out_bytes = 0;
-    const libdeflate_result rc = libdeflate_gzip_decompress_ex(
-        inflater.get(), compressed.data() + read, compressed.size() - read, out.data() + used,
-        out.size() - used, &in_bytes, &out_bytes);
+    const libdeflate_result rc =
+        libdeflate_gzip_decompress_ex(inflater.get(), compressed.data() + read, compressed.size() - read,
+                                      out.data() + used, out.size() - used, &in_bytes, &out_bytes);
     if (rc == LIBDEFLATE_INSUFFICIENT_SPACE) {
       if (out.size() >= limit) {
         SetError(error, "gzip output larger than allowed");

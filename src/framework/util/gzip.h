@@ -4,16 +4,41 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace QvUtil {
 
+// An allocator whose new elements are left as they are instead of zeroed: for a buffer that an
+// inflater fills anyway, so growing it to the stated size is not a pass over memory of its own.
+template <class T>
+struct UninitializedAllocator : std::allocator<T> {
+  template <class U>
+  struct rebind {
+    using other = UninitializedAllocator<U>;
+  };
+  UninitializedAllocator() = default;
+  template <class U>
+  UninitializedAllocator(const UninitializedAllocator<U>&) noexcept {}
+  template <class U>
+  void construct(U* p) noexcept {
+    ::new (static_cast<void*>(p)) U;
+  }
+  template <class U, class... Args>
+  void construct(U* p, Args&&... args) {
+    ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+  }
+};
+
 class GZip {
  public:
+  // Inflated bytes; bytes past its size (the slack) are not set.
+  using Bytes = std::vector<uint8_t, UninitializedAllocator<uint8_t>>;
   static constexpr size_t kDefaultMaxOutput = size_t{256} << 20;  // 256 MB
 
   // The whole stream decoded as UTF-8 text (invalid sequences become U+FFFD). nullopt for a corrupt
@@ -21,11 +46,11 @@ class GZip {
   static std::optional<std::string> Decompress(std::span<const uint8_t> compressed,
                                                size_t max_output = kDefaultMaxOutput,
                                                std::string* error = nullptr);
-  // The raw bytes, same rules. The vector's capacity leaves at least `slack` bytes after them (for
-  // readers that look ahead past the end, such as a SIMD parser).
-  static std::optional<std::vector<uint8_t>> DecompressBytes(std::span<const uint8_t> compressed,
-                                                             size_t max_output = kDefaultMaxOutput,
-                                                             std::string* error = nullptr, size_t slack = 0);
+  // The raw bytes, same rules. The vector's capacity leaves at least `slack` readable bytes after them
+  // (for readers that look ahead past the end, such as a SIMD parser); their values are not set.
+  static std::optional<Bytes> DecompressBytes(std::span<const uint8_t> compressed,
+                                              size_t max_output = kDefaultMaxOutput,
+                                              std::string* error = nullptr, size_t slack = 0);
   static std::vector<uint8_t> Compress(std::string_view text);
   static std::vector<uint8_t> Compress(std::span<const uint8_t> data);
 };
