@@ -115,6 +115,28 @@ size_t PlainStringLength(const char* p) {
   }
 }
 
+// Whether a short text holds a backslash, eight bytes at a time (the last eight overlap the ones
+// before), without a call per text.
+inline bool HasBackslash(std::string_view t) {
+  constexpr uint64_t kOnes = 0x0101010101010101ull;
+  constexpr uint64_t kHigh = 0x8080808080808080ull;
+  const auto any = [](uint64_t w) {
+    const uint64_t x = w ^ (kOnes * '\\');
+    return ((x - kOnes) & ~x & kHigh) != 0;
+  };
+  const size_t n = t.size();
+  if (n < 8) {
+    for (const char c : t) {
+      if (c == '\\') return true;
+    }
+    return false;
+  }
+  for (size_t at = 0; at + 8 < n; at += 8) {
+    if (any(Load8(t.data() + at))) return true;
+  }
+  return any(Load8(t.data() + n - 8));
+}
+
 // A number token as JSON's grammar reads it: -?(0|[1-9][0-9]*)(.[0-9]+)?([eE][+-]?[0-9]+)?
 struct NumberScan {
   uint64_t digits = 0;   // all the digits as one integer, when there are at most 19 of them
@@ -236,10 +258,7 @@ class Sink final : public RowSink {
  public:
   // `pool` takes the table's pooled texts; a table without them needs none.
   Sink(std::vector<Row>& rows, std::span<const MasterField<Row>> fields, std::string* pool = nullptr)
-      : rows_(rows), fields_(fields), pool_(pool) {
-    keys_.reserve(fields.size());
-    for (const auto& f : fields) keys_.emplace_back(f.key);
-  }
+      : rows_(rows), fields_(fields), pool_(pool), keys_(KeysOf(fields)) {}
   void Clear() override { rows_.clear(); }
   bool ReadRows(Reader& reader, std::string_view table, od::array rows) override;
 
@@ -281,7 +300,18 @@ class Sink final : public RowSink {
   std::vector<Row>& rows_;
   std::span<const MasterField<Row>> fields_;
   std::string* pool_;
-  std::vector<std::string_view> keys_;
+  std::span<const std::string_view> keys_;
+
+  // The fields' keys with their lengths, found once per row type (a table has one field list).
+  static std::span<const std::string_view> KeysOf(std::span<const MasterField<Row>> fields) {
+    static const std::vector<std::string_view> keys = [&] {
+      std::vector<std::string_view> k;
+      k.reserve(fields.size());
+      for (const auto& f : fields) k.emplace_back(f.key);
+      return k;
+    }();
+    return keys;
+  }
 };
 
 struct Table {
@@ -346,7 +376,7 @@ class Reader {
   // The same with the value's token already looked up: it runs from the opening quote to the next
   // token simdjson marked, past the closing quote.
   bool String(od::value& value, std::string_view token, std::string_view& out) {
-    if (token.size() >= 2 && token.back() == '"' && token.find('\\', 1) == std::string_view::npos) {
+    if (token.size() >= 2 && token.back() == '"' && !HasBackslash(token.substr(1))) {
       // Stepped over here: left to the iterator, a string before a ':' would pass for a key.
       od::raw_json_string consumed;
       if (const auto e = value.get_raw_json_string().get(consumed)) return Malformed(e);
@@ -721,6 +751,9 @@ bool MasterParser::ParsePadded(std::string_view json, size_t capacity, MasterDat
                                std::string& error, const Limits& limits) {
   error.clear();
   out = MasterData::MasterDatas{};
+  // The pooled texts are a part of the text: room for all of it once (the pool is the parse's own and
+  // is copied out by the table; only the bytes written are ever touched) instead of regrowing.
+  out.TextPool.reserve(json.size());
   Sink chara(out.Chara, MasterChara::Fields());
   Sink constants(out.Constants, MasterConstants::Fields());
   Sink constants_float(out.ConstantsFloat, MasterConstantsFloat::Fields());
