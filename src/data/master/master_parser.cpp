@@ -68,7 +68,7 @@ inline bool IsDigit(char c) {
 
 // What a value is by the first byte of its token (as simdjson's own `type` tells it); an empty or
 // unknown start is left to the getters to refuse.
-inline simdjson::ondemand::json_type KindOf(std::string_view token) {
+[[gnu::always_inline]] inline simdjson::ondemand::json_type KindOf(std::string_view token) {
   using T = simdjson::ondemand::json_type;
   switch (token.empty() ? '\0' : token[0]) {
     case '"':
@@ -619,13 +619,12 @@ bool Sink<Row>::ReadRows(Reader& reader, std::string_view table, od::array rows)
   for (auto item : rows) {
     if (const auto e = item.error()) return reader.Malformed(e);
     od::value& value = item.value_unsafe();
-    od::json_type type;
-    if (const auto e = value.type().get(type)) return reader.Malformed(e);
-    if (type != od::json_type::object)
+    // In a text that is JSON only a row that is no object fails here (any other fault is the text's,
+    // and the validating parse says so first).
+    od::object object;
+    if (value.get_object().get(object) != simdjson::SUCCESS)
       return reader.Fail("a row of " + std::string(table) + " is not an object");
     if (!reader.Enter(3)) return false;
-    od::object object;
-    if (const auto e = value.get_object().get(object)) return reader.Malformed(e);
     if (rows_.size() >= max_rows) {
       return reader.Fail(std::string(table) + " has more than " + std::to_string(max_rows) + " rows");
     }
