@@ -36,8 +36,11 @@ std::vector<uint8_t> WriteAtlas(const std::vector<std::string>& sprites, int w, 
     std::string label;
     for (const auto& [sprite, word] : words)
       if (sprite == sprites[i]) label = word;
+    // The popups' veil dims what lies under it (the home stays in sight behind a window).
+    const bool veil = sprites[i] == "Black";
     cells.push_back({.name = sprites[i],
-                     .argb = {255, rgb[0], rgb[1], rgb[2]},
+                     .argb = veil ? std::array<uint8_t, 4>{160, 0, 0, 0}
+                                  : std::array<uint8_t, 4>{255, rgb[0], rgb[1], rgb[2]},
                      .label = label,
                      .w = static_cast<float>(w),
                      .h = static_cast<float>(h),
