@@ -458,7 +458,9 @@ class Reader {
  private:
   bool ReadAll() {
     od::parser parser;
-    if (const auto e = parser.allocate(text_.size(), static_cast<size_t>(limits_.max_depth)))
+    // One level more than the bound: a value one past it is entered before the walk refuses it, and the
+    // reader keeps a position for every level it enters.
+    if (const auto e = parser.allocate(text_.size(), static_cast<size_t>(limits_.max_depth) + 1))
       return Malformed(e);
     simdjson::padded_string copy;
     const char* data = text_.data();
