@@ -14,8 +14,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
 jobs=${QV_ARM64_JOBS:-$(nproc)}
-# The application program is not in the default for its emulated time (README); it runs when named.
-programs=${QV_ARM64_PROGRAMS:-"test_framework test_net test_platform test_data test_run test_home"}
+programs=${QV_ARM64_PROGRAMS:-"test_framework test_net test_platform test_data test_run test_home test_app"}
 start=$SECONDS
 # Its own time, also when it fails (a pass prints it in its last line).
 trap 'rc=$?; [ "$rc" = 0 ] || echo "-- arm64 stage failed after $((SECONDS - start)) s"' EXIT
