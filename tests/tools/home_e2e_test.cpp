@@ -50,6 +50,7 @@
 #include "framework/sound/sound.h"
 #include "run/ui/rewarded_video_flow.h"
 #include "support/screen_check.h"
+#include "tools/home_screen_check.h"
 #include "platform/host/object.h"
 #include "platform/host/scenes.h"
 #include "tools/content/app_title_content.h"
@@ -147,11 +148,7 @@ class HomeE2eTest : public E2e::Fixture {
     QvTest::ScreenRecord rec;
     rec.Capture([&] { Frame(); });
     EXPECT_TRUE(Platform::Gfx::SaveScreenshot(QvTest::OutPath(name)));
-    QvTest::ScreenCheckOptions opt;
-    opt.outlines.assign(std::begin(HomeContent::kOutlines), std::end(HomeContent::kOutlines));
-    if (const auto* header = ::Header::Instance(); header != nullptr && header->Ae() && header->Ae()->Visible)
-      opt.header = header->Ae().get();
-    const auto faults = QvTest::CheckScreen(rec, opt);
+    const auto faults = QvTest::CheckScreen(rec, QvTest::GameScreenOptions());
     EXPECT_TRUE(faults.empty()) << name << ":\n" << QvTest::JoinFindings(faults);
   }
 };

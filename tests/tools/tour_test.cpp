@@ -73,6 +73,7 @@
 #include "home/popups/sort_window.h"
 #include "support/headless.h"
 #include "support/screen_check.h"
+#include "tools/home_screen_check.h"
 #include "support/touch.h"
 #include "support/wait.h"
 #include "data/tutorial/script_format.h"
@@ -183,11 +184,7 @@ class TourTest : public ::testing::Test {
     rec.Capture([] { QvTest::RunFrames(1); });
     EXPECT_TRUE(ok) << name;
     if (std::getenv("TOUR_FILL_DETAIL") != nullptr) FillDetail(rec, name);
-    QvTest::ScreenCheckOptions opt;
-    opt.outlines.assign(std::begin(HomeContent::kOutlines), std::end(HomeContent::kOutlines));
-    if (const auto* header = ::Header::Instance(); header != nullptr && header->Ae() && header->Ae()->Visible)
-      opt.header = header->Ae().get();
-    const auto faults = QvTest::CheckScreen(rec, opt);
+    const auto faults = QvTest::CheckScreen(rec, QvTest::GameScreenOptions());
     EXPECT_TRUE(faults.empty()) << name << ":\n" << QvTest::JoinFindings(faults);
     if (faults.empty()) return;
     const std::string found = name + std::string(":\n") + QvTest::JoinFindings(faults);
